@@ -1,16 +1,15 @@
 // senki: the viewer. `senki [SAVE]` opens the window, and SAVE in it as
 // File > "開く" would.
 
-#include "app/handler_boundary.h"
-#include "app/main_window.h"
+#include "map/base_map.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
-#include <exception>
-#include <memory>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -39,18 +38,17 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::unique_ptr<senki::TForm1> window;
-    try {
-        window = std::make_unique<senki::TForm1>();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "senki: %s\n", error.what());
+    const senki::Result<QImage> baseMap = senki::LoadBaseMap();
+    if (!baseMap) {
+        std::fprintf(stderr, "senki: %s\n", baseMap.error().message.c_str());
         return 1;
     }
-    window->show();
+    senki::QtDialogs dialogs;
+    senki::MainWindow window(dialogs, *baseMap);
+    window.show();
     if (!arguments.isEmpty()) {
         const QString fileName = QFileInfo(arguments[0]).absoluteFilePath();
-        senki::TForm1* form = window.get();
-        QTimer::singleShot(0, form, [form, fileName] { senki::RunHandler(form, [&] { form->OpenFile(fileName); }); });
+        QTimer::singleShot(0, &window, [&window, fileName] { window.OpenFile(fileName); });
     }
     return app.exec();
 }

@@ -1,8 +1,13 @@
-// The movie export's frame loop (every record shown, dated and handed to the
-// writer fifteen times, the window repainted) against the bare writing of the
-// same number of frames of one picture, in the same run.
+// The movie export's frame loop (every record painted, dated and handed to
+// the writer fifteen times) against the bare writing of the same number of
+// frames of one picture, in the same run.
 
-#include "app/main_window.h"
+#include "export/movie_export.h"
+#include "history/history_loader.h"
+#include "history/history_store.h"
+#include "map/base_map.h"
+#include "map/territory_maps.h"
+#include "movie/movie_writer.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <benchmark/benchmark.h>
@@ -23,7 +28,7 @@ void BM_ExportFrameLoopAgainstBareWriting(benchmark::State& state)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string save = (dir / "senki-bench-export.sav").string();
-    const QString movie = QString::fromStdString((dir / "senki-bench-export.avi").string());
+    const std::string movie = (dir / "senki-bench-export.avi").string();
     senki::savegen::SaveOptions options;  // the demo's war: 144 records
     options.records = 144;
     options.seed = 1939;
@@ -32,32 +37,31 @@ void BM_ExportFrameLoopAgainstBareWriting(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    senki::TForm1 window;
-    window.OpenFile(QString::fromStdString(save));
-    window.show();
-    senki::TAviWriter& writer = window.AviWriter1;
-    writer.SetCompress(false);  // frames only: no re-save
+    senki::HistoryStore history;
+    history.Replace(senki::ReadSaveFile(save)->historyArea);
+    senki::TerritoryMaps maps(senki::LoadBaseMap().value());
+    senki::MovieWriter writer;
     writer.SetFileName(movie);
     writer.SetWidth(560);
     writer.SetHeight(375);
-    const QImage picture = window.Maps->WorkMap();
-    const int records = window.History.LastIndex() + 1;
+    const QImage picture = maps.WorkMap();
+    const int records = history.LastIndex() + 1;
 
     double exportSeconds = 0, bareSeconds = 0;
     auto run = [&](bool exportLoop) {
         const auto start = std::chrono::steady_clock::now();
-        if (!writer.Open()) {
-            state.SkipWithError("cannot open the movie");
-            return 0.0;
+        if (exportLoop) {
+            if (!senki::WriteHistoryMovie(history, maps, writer))
+                state.SkipWithError("the export failed");
+        } else {
+            if (!writer.Open())
+                state.SkipWithError("cannot open the movie");
+            for (int frame = 0; frame < records * senki::kFramesPerRecord; ++frame)
+                (void)writer.AddFrame(picture);
+            (void)writer.Close();
         }
-        if (exportLoop)
-            window.WriteMovieFrames();
-        else
-            for (int frame = 0; frame < records * 15; ++frame)
-                writer.AddFrame(picture);
-        writer.Close();
         const double seconds = Seconds(start);
-        std::filesystem::remove(movie.toStdString());
+        std::filesystem::remove(movie);
         ::sync();  // untimed: the next run starts without dirty pages waiting
         return seconds;
     };

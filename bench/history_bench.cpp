@@ -22,7 +22,7 @@ void BM_LoadHistory(benchmark::State& state)
     }
     for (auto _ : state) {
         senki::HistoryStore store;
-        store.Replace(senki::ReadSaveFile(path).historyArea);
+        store.Replace(senki::ReadSaveFile(path)->historyArea);
         benchmark::DoNotOptimize(store.SeriesTable());
     }
     std::filesystem::remove(path);

@@ -22,7 +22,7 @@ const std::vector<senki::HistoryRecord>& DemoWar()
 
 void BM_CopyBaseMap(benchmark::State& state)
 {
-    senki::TerritoryMaps maps(senki::LoadBaseMap());
+    senki::TerritoryMaps maps(senki::LoadBaseMap().value());
     for (auto _ : state) {
         maps.ClearWorkMap();
         benchmark::DoNotOptimize(maps.WorkMap().constBits());
@@ -35,7 +35,7 @@ BENCHMARK(BM_CopyBaseMap)->Unit(benchmark::kMicrosecond);
 // compares it with a copy of the base map timed in the same run.
 void BM_PaintMap(benchmark::State& state)
 {
-    senki::TerritoryMaps maps(senki::LoadBaseMap());
+    senki::TerritoryMaps maps(senki::LoadBaseMap().value());
     constexpr int kCopies = 2000;
     const auto copyStart = Clock::now();
     for (int i = 0; i < kCopies; ++i) {

@@ -2,10 +2,12 @@
 // the chart refill at 256 points, the caption and the map view's picture,
 // followed by a forced repaint of what is on screen.
 
-#include "app/main_window.h"
-#include "app/map_view.h"
-#include "app/value_chart.h"
+#include "map/base_map.h"
 #include "tools/savegen/synthetic_save.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/map_view.h"
+#include "ui/value_chart.h"
 
 #include <QAction>
 #include <QImage>
@@ -35,7 +37,12 @@ public:
     }
     ~LoadedWindow() { std::filesystem::remove(path_); }
 
-    senki::TForm1 window;
+    QAction* Action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
+    senki::ValueChart* Chart() const { return window.findChild<senki::ValueChart*>(QStringLiteral("valueChart")); }
+    QWidget* MapView() const { return window.findChild<senki::MapView*>(QStringLiteral("mapView")); }
+
+    senki::QtDialogs dialogs;
+    senki::MainWindow window{dialogs, senki::LoadBaseMap().value()};
 
 private:
     std::string path_;
@@ -54,10 +61,11 @@ void Render(QWidget* widget, QImage& into)
 void BM_ShowRecord(benchmark::State& state)
 {
     LoadedWindow loaded;
-    senki::TForm1& window = loaded.window;
+    senki::MainWindow& window = loaded.window;
     const View view = View(state.range(0));
-    (view == kMap ? window.N7 : view == kTable ? window.N8 : window.N9)->trigger();
-    QWidget* shown = view == kMap ? static_cast<QWidget*>(window.Image1) : window.Chart1;
+    loaded.Action(view == kMap ? "mapViewAction" : view == kTable ? "chartViewAction" : "mapAndChartViewAction")
+        ->trigger();
+    QWidget* shown = view == kMap ? loaded.MapView() : loaded.Chart();
     QImage screen(560, 374, QImage::Format_RGB32);
     int record = 255;
     for (auto _ : state) {
@@ -75,13 +83,13 @@ BENCHMARK(BM_ShowRecord)->Arg(kMap)->Arg(kTable)->Arg(kMapAndTable)->Unit(benchm
 void BM_ShowRecordScrub(benchmark::State& state)
 {
     LoadedWindow loaded;
-    senki::TForm1& window = loaded.window;
-    window.N9->trigger();
+    senki::MainWindow& window = loaded.window;
+    loaded.Action("mapAndChartViewAction")->trigger();
     QImage screen(560, 374, QImage::Format_RGB32);
     int record = 192, direction = 1;
     for (auto _ : state) {
         window.ShowRecord(record);
-        Render(window.Chart1, screen);
+        Render(loaded.Chart(), screen);
         if (record + direction < 192 || record + direction > 255)
             direction = -direction;
         record += direction;
@@ -95,14 +103,15 @@ BENCHMARK(BM_ShowRecordScrub)->Unit(benchmark::kMicrosecond);
 void BM_ChartOnly(benchmark::State& state)
 {
     LoadedWindow loaded;
-    senki::TForm1& window = loaded.window;
-    window.N9->trigger();
+    senki::MainWindow& window = loaded.window;
+    loaded.Action("mapAndChartViewAction")->trigger();
+    senki::ValueChart* chart = loaded.Chart();
     QImage screen(560, 374, QImage::Format_RGB32);
     for (auto _ : state) {
-        window.Chart1->EmptySeries();
-        window.Chart1->FillSeries(window.History.SeriesTable(), 255);
-        window.Chart1->SetBackgroundPicture(window.Maps->WorkMap());
-        Render(window.Chart1, screen);
+        chart->EmptySeries();
+        chart->FillSeries(window.History().SeriesTable(), 255);
+        chart->SetBackgroundPicture(window.Maps().WorkMap());
+        Render(chart, screen);
         benchmark::DoNotOptimize(screen.constBits());
     }
 }

@@ -13,4 +13,7 @@ int RunInfo(const Arguments& args);
 int RunSnapshot(const Arguments& args);
 int RunMovie(const Arguments& args);
 
+// Prints "senki-export: message" on standard error and returns 1.
+int Fail(const std::string& message);
+
 }  // namespace senki::cli

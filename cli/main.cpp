@@ -37,6 +37,12 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
+int senki::cli::Fail(const std::string& message)
+{
+    std::fprintf(stderr, "senki-export: %s\n", message.c_str());
+    return 1;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {

@@ -5,19 +5,17 @@
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
 
-#include "avi/avi_writer.h"
-#include "avi/codec_catalog.h"
-#include "avi/fourcc.h"
-#include "avi/movie_transcoder.h"
-#include "avi/temp_movie_name.h"
-#include "export/movie_frames.h"
+#include "codec/codec_catalog.h"
+#include "container/fourcc.h"
+#include "export/movie_export.h"
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_maps.h"
-#include "ui/message_box.h"
+#include "movie/compress_in_place.h"
+#include "movie/movie_writer.h"
+#include "movie/temp_movie_name.h"
 
-#include <QFile>
 #include <QGuiApplication>
 
 extern "C" {
@@ -26,7 +24,7 @@ extern "C" {
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -91,26 +89,8 @@ void ListCodecs()
     std::printf("%-10s %-6s %-9s %s\n", "NAME", "FOURCC", "LOSSLESS", "CODEC");
     for (const CodecEntry& codec : AvailableCodecs())
         std::printf("%-10s %-6s %-9s %s\n", codec.encoder ? codec.encoder : "none", FourCCText(codec.handler).c_str(),
-                    codec.lossless ? "yes" : "no", codec.label.toUtf8().constData());
+                    codec.lossless ? "yes" : "no", codec.label);
 }
-
-// The writer reports through message boxes; here they go to standard error.
-class MessagesToStandardError {
-public:
-    MessagesToStandardError()
-        : previous_(SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-              std::fprintf(stderr, "senki-export: %s\n", request.text.toUtf8().constData());
-              reported_ = true;
-          }))
-    {
-    }
-    ~MessagesToStandardError() { SetMessageBoxHandler(std::move(previous_)); }
-    bool Reported() const { return reported_; }
-
-private:
-    MessageBoxHandler previous_;
-    bool reported_ = false;
-};
 
 // The catalogue entry of `name` when this machine has its encoder.
 const CodecEntry* AvailableCodec(const std::string& name)
@@ -121,12 +101,6 @@ const CodecEntry* AvailableCodec(const std::string& name)
             if (available.handler == codec->handler)
                 return codec;
     return nullptr;
-}
-
-int Fail(const std::string& message)
-{
-    std::fprintf(stderr, "senki-export: %s\n", message.c_str());
-    return 1;
 }
 
 }  // namespace
@@ -146,13 +120,13 @@ int RunMovie(const Arguments& args)
     if (!codec)
         return Fail("the codec \"" + parsed.codec + "\" is not available here; see senki-export movie --list-codecs");
 
-    SaveFileReading reading = ReadSaveFile(parsed.save);
-    if (reading.result == SaveFileReading::Result::Unreadable)
-        return Fail(reading.error);
-    if (reading.result == SaveFileReading::Result::NoHistory)
+    Result<SaveFileContents> contents = ReadSaveFile(parsed.save);
+    if (!contents)
+        return Fail(contents.error().message);
+    if (!contents->HasHistory())
         return Fail(parsed.save + ": " + kNoHistoryMessage);
     HistoryStore store;
-    store.Replace(std::move(reading.historyArea));
+    store.Replace(std::move(contents->historyArea));
 
     // Fonts for the date need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -163,56 +137,45 @@ int RunMovie(const Arguments& args)
     std::unique_ptr<QGuiApplication> application;
     if (!QGuiApplication::instance())
         application = std::make_unique<QGuiApplication>(argc, argv);
-
     av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would break the progress bar
-    const MessagesToStandardError messages;
-    const QString out = QString::fromStdString(parsed.out);
-    try {
-        TerritoryMaps maps(LoadBaseMap());
-        TAviWriter writer;
-        writer.SetCompress(false);  // compressed below with the named codec, without a dialog
-        writer.SetFileName(out);
-        writer.SetWidth(std::uint16_t(maps.WorkMap().width()));
-        writer.SetHeight(std::uint16_t(maps.WorkMap().height()));
-        if (writer.Open()) {
-            TerminalProgress progress("frames  ");
-            for (std::int32_t record = 0; record <= store.LastIndex(); ++record) {
-                maps.PaintMap(store.ReadRecord(record).OwnerCodes);
-                QImage picture = maps.WorkMap();  // the date goes on this copy only
-                if (!AddRecordFrames(writer, picture, record))
-                    break;
-                progress.Update(int(100LL * (record + 1) / (store.LastIndex() + 1)));
-            }
-        }
-        writer.Close();
-    } catch (const std::exception& error) {
-        QFile::remove(out);
-        return Fail(error.what());
+
+    const Result<QImage> baseMap = LoadBaseMap();
+    if (!baseMap)
+        return Fail(baseMap.error().message);
+    TerritoryMaps maps(*baseMap);
+    MovieWriter writer;
+    writer.SetFileName(parsed.out);
+    writer.SetWidth(std::uint16_t(maps.WorkMap().width()));
+    writer.SetHeight(std::uint16_t(maps.WorkMap().height()));
+    {
+        TerminalProgress progress("frames  ");
+        const Result<> written = WriteHistoryMovie(store, maps, writer, [&](std::int32_t record, const QImage&) {
+            progress.Update(int(100LL * (record + 1) / (store.LastIndex() + 1)));
+            return true;
+        });
+        if (!written)
+            return Fail(written.error().message);
     }
-    if (messages.Reported())
-        return 1;
     if (!codec->encoder)
         return 0;
 
-    SaveOptions options;
-    options.fccType = kStreamTypeVideo;
-    options.fccHandler = codec->handler;
+    CompressionOptions options;
+    options.codec = codec->handler;
     options.quality = parsed.quality ? *parsed.quality * 100 : -1;
     options.keyFrameEvery = parsed.keyFrames.value_or(0);
     options.bytesPerSecond = parsed.kilobitsPerSecond ? *parsed.kilobitsPerSecond * 1000 / 8 : 0;
-    const QString temporary = TempMovieName(out);
     TerminalProgress progress("compress");
-    const TranscodeResult result = TranscodeMovie(out.toStdString(), temporary.toStdString(), options, [&](int percent) {
+    const Result<> compressed = CompressInPlace(parsed.out, options, [&](int percent) {
         progress.Update(percent);
-        return 0;
+        return true;
     });
     progress.Finish();
-    if (!result.Done() || std::rename(temporary.toLocal8Bit().constData(), out.toLocal8Bit().constData()) != 0) {
-        const std::string why = result.Done() ? "cannot replace \"" + parsed.out + "\" with the compressed movie"
-                                              : result.error;
-        QFile::remove(temporary);
-        QFile::remove(out);
-        return Fail(why);
+    if (!compressed) {
+        // The full frames alone are no use here: nothing is left behind.
+        std::error_code ignored;
+        std::filesystem::remove(TempMovieName(parsed.out), ignored);
+        std::filesystem::remove(parsed.out, ignored);
+        return Fail(compressed.error().message);
     }
     return 0;
 }

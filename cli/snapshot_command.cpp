@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 namespace senki::cli {
 
@@ -51,41 +50,26 @@ int RunSnapshot(const Arguments& args)
         return 2;
     }
 
-    SaveFileReading reading = ReadSaveFile(path);
-    if (reading.result == SaveFileReading::Result::Unreadable) {
-        std::fprintf(stderr, "senki-export: %s\n", reading.error.c_str());
-        return 1;
-    }
-    if (reading.result == SaveFileReading::Result::NoHistory) {
-        std::fprintf(stderr, "senki-export: %s: %s\n", path.c_str(), kNoHistoryMessage);
-        return 1;
-    }
+    Result<SaveFileContents> contents = ReadSaveFile(path);
+    if (!contents)
+        return Fail(contents.error().message);
+    if (!contents->HasHistory())
+        return Fail(path + ": " + kNoHistoryMessage);
     HistoryStore store;
-    store.Replace(std::move(reading.historyArea));
-    if (!store.HoldsRecord(index)) {
-        std::fprintf(stderr, "senki-export: record %lld is not in the history; it holds records 0 to %d\n", index,
-                     store.LastIndex());
-        return 1;
-    }
+    store.Replace(std::move(contents->historyArea));
+    if (!store.HoldsRecord(index))
+        return Fail("record " + std::to_string(index) + " is not in the history; it holds records 0 to " +
+                    std::to_string(store.LastIndex()));
 
-    try {
-        TerritoryMaps maps(LoadBaseMap());
-        maps.PaintMap(store.ReadRecord(std::int32_t(index)).OwnerCodes);
-        const QString target = QString::fromStdString(out);
-        QString error;
-        if (target.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-            if (!maps.WorkMap().save(target, "PNG")) {
-                std::fprintf(stderr, "senki-export: cannot write \"%s\"\n", out.c_str());
-                return 1;
-            }
-        } else if (!WriteMapSnapshot(maps.WorkMap(), target, error)) {
-            std::fprintf(stderr, "senki-export: %s\n", error.toLocal8Bit().constData());
-            return 1;
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "senki-export: %s\n", e.what());
-        return 1;
-    }
+    const Result<QImage> baseMap = LoadBaseMap();
+    if (!baseMap)
+        return Fail(baseMap.error().message);
+    TerritoryMaps maps(*baseMap);
+    maps.PaintMap(store.ReadRecord(std::int32_t(index)).OwnerCodes);
+    const bool png = out.size() >= 4 && QString::fromLocal8Bit(out.substr(out.size() - 4)).toLower() == ".png";
+    if (Result<> written = WriteMapSnapshot(maps.WorkMap(), out, png ? SnapshotFormat::Png : SnapshotFormat::Bmp);
+        !written)
+        return Fail(written.error().message);
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "export/map_snapshot.h"
 
-#include <QDir>
+#include "container/bitmap_info.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QSaveFile>
 
 #include <cstdint>
@@ -9,69 +12,55 @@ namespace senki {
 
 namespace {
 
-constexpr int kFileHeaderSize = 14;
-constexpr int kInfoHeaderSize = 40;
-constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+constexpr int kFileHeaderBytes = 14;
+constexpr std::int32_t kPixelsPerMetre = 3780;  // 96 dots per inch
 
-void Put16(char*& out, std::uint16_t value)
-{
-    *out++ = char(value & 0xFF);
-    *out++ = char(value >> 8);
-}
-
-void Put32(char*& out, std::uint32_t value)
+void Put32(char* out, std::uint32_t value)
 {
     for (int b = 0; b < 4; ++b)
-        *out++ = char((value >> (8 * b)) & 0xFF);
+        out[b] = char((value >> (8 * b)) & 0xFF);
 }
 
 }  // namespace
 
 QByteArray EncodeMapSnapshot(const QImage& map)
 {
-    const QImage rgb = map.convertToFormat(QImage::Format_RGB32);
-    const std::uint32_t width = std::uint32_t(rgb.width()), height = std::uint32_t(rgb.height());
-    const std::uint32_t imageSize = width * height * 4;
-    const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
-    QByteArray file(qsizetype(offset + imageSize), '\0');
+    BitmapInfo info;
+    info.width = map.width();
+    info.height = map.height();  // positive: bottom row first
+    info.bitCount = 32;
+    info.imageSize = std::uint32_t(BitmapRowBytes(info.width, 32) * std::size_t(info.height));
+    info.xPixelsPerMetre = info.yPixelsPerMetre = kPixelsPerMetre;
+    const std::uint32_t offset = kFileHeaderBytes + kBitmapInfoBytes;
+
+    QByteArray file(qsizetype(offset + info.imageSize), '\0');
     char* out = file.data();
-
-    *out++ = 'B';
-    *out++ = 'M';
-    Put32(out, offset + imageSize);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, offset);
-
-    Put32(out, kInfoHeaderSize);
-    Put32(out, width);
-    Put32(out, height);  // positive: bottom row first
-    Put16(out, 1);       // planes
-    Put16(out, 32);      // bits per pixel
-    Put32(out, 0);       // uncompressed RGB
-    Put32(out, imageSize);
-    Put32(out, kPixelsPerMetre);
-    Put32(out, kPixelsPerMetre);
-    Put32(out, 0);  // colours used
-    Put32(out, 0);  // important colours
-
-    for (int y = int(height) - 1; y >= 0; --y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (std::uint32_t x = 0; x < width; ++x)
-            Put32(out, row[x] & 0xFFFFFFu);
-    }
+    out[0] = 'B';
+    out[1] = 'M';
+    Put32(out + 2, offset + info.imageSize);  // the file's size; two reserved words of 0 follow
+    Put32(out + 10, offset);
+    const std::vector<std::uint8_t> header = SerializeBitmapInfo(info);
+    std::copy(header.begin(), header.end(), out + kFileHeaderBytes);
+    ConvertToBitmap(map.convertToFormat(QImage::Format_RGB32), info, reinterpret_cast<std::uint8_t*>(out + offset),
+                    info.imageSize);
     return file;
 }
 
-bool WriteMapSnapshot(const QImage& map, const QString& path, QString& error)
+Result<> WriteMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = EncodeMapSnapshot(map);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("Cannot write file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
+    QByteArray bytes;
+    if (format == SnapshotFormat::Bmp) {
+        bytes = EncodeMapSnapshot(map);
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!map.save(&buffer, "PNG"))
+            return Fail("Cannot encode the map as PNG");
     }
-    return true;
+    QSaveFile file(QFile::decodeName(path.native().c_str()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Fail("Cannot write file \"" + path.native() + "\": " + file.errorString().toStdString());
+    return {};
 }
 
 }  // namespace senki

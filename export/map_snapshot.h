@@ -1,9 +1,13 @@
 #pragma once
-// The map snapshot: a map written as an uncompressed 32-bit BMP file.
+// The map snapshot: a map written as an uncompressed 32-bit BMP file, or as
+// a PNG file.
+
+#include "base/error.h"
 
 #include <QByteArray>
 #include <QImage>
-#include <QString>
+
+#include <filesystem>
 
 namespace senki {
 
@@ -12,9 +16,12 @@ namespace senki {
 // A 560 × 375 map gives 840,054 bytes.
 QByteArray EncodeMapSnapshot(const QImage& map);
 
-// Writes EncodeMapSnapshot(map) to `path`, creating or replacing the file.
-// The file appears only once it is complete; on failure `error` names the
-// file and the system's reason and any earlier file is left as it was.
-bool WriteMapSnapshot(const QImage& map, const QString& path, QString& error);
+enum class SnapshotFormat { Bmp, Png };
+
+// Writes `map` to `path` in `format`, creating or replacing the file. The
+// file appears only once it is complete; on failure any earlier file is left
+// as it was.
+Result<> WriteMapSnapshot(const QImage& map, const std::filesystem::path& path,
+                          SnapshotFormat format = SnapshotFormat::Bmp);
 
 }  // namespace senki

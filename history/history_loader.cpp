@@ -4,7 +4,6 @@
 #include "history/save_layout.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -17,7 +16,7 @@ namespace {
 
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~ReadOnlyFile()
     {
         if (fd_ >= 0)
@@ -53,17 +52,16 @@ private:
     int fd_;
 };
 
-SaveFileReading Failure(const std::string& path, const std::string& what, int error)
+std::unexpected<Error> Failure(const std::filesystem::path& path, std::string_view what, int error)
 {
-    SaveFileReading reading;
-    reading.result = SaveFileReading::Result::Unreadable;
-    reading.error = what + " \"" + path + "\": " + (error ? std::strerror(error) : "the file ended early");
-    return reading;
+    if (error == 0)
+        return Fail(std::string(what) + " \"" + path.native() + "\": the file ended early");
+    return Fail(FileFailure(what, path, error));
 }
 
 }  // namespace
 
-SaveFileReading ReadSaveFile(const std::string& path)
+Result<SaveFileContents> ReadSaveFile(const std::filesystem::path& path)
 {
     const ReadOnlyFile file(path);
     if (!file.IsOpen())
@@ -77,39 +75,36 @@ SaveFileReading ReadSaveFile(const std::string& path)
     if (!S_ISREG(status.st_mode))
         return Failure(path, "Cannot read file", EINVAL);
 
-    SaveFileReading reading;
-    reading.fileLength = status.st_size;
+    SaveFileContents contents;
+    contents.fileLength = status.st_size;
 
     std::uint8_t head[kCountsEnd] = {};
     const std::size_t headLength =
-        reading.fileLength >= kCountsEnd ? std::size_t(kCountsEnd) : std::size_t(reading.fileLength);
+        contents.fileLength >= kCountsEnd ? std::size_t(kCountsEnd) : std::size_t(contents.fileLength);
     if (!file.ReadAt(0, head, headLength))
         return Failure(path, "Cannot read file", errno);
 
-    const auto offset = LocateHistory(head, headLength, reading.fileLength);
+    const auto offset = LocateHistory(head, headLength, contents.fileLength);
     // A history area shorter than one record holds nothing to show, so it is
     // treated as no history at all: the store is never left without record 0.
-    if (!offset || reading.fileLength - *offset < kRecordSize) {
-        reading.result = SaveFileReading::Result::NoHistory;
+    if (!offset || contents.fileLength - *offset < kRecordSize) {
         if (offset)
-            reading.historyOffset = *offset;
-        return reading;
+            contents.historyOffset = *offset;
+        return contents;
     }
-    reading.historyOffset = *offset;
+    contents.historyOffset = *offset;
 
-    const std::int64_t areaLength = reading.fileLength - *offset;
+    const std::int64_t areaLength = contents.fileLength - *offset;
     if ((areaLength / kRecordSize) > INT32_MAX)
         return Failure(path, "Cannot load file", EFBIG);
     try {
-        reading.historyArea.resize(std::size_t(areaLength));
+        contents.historyArea.resize(std::size_t(areaLength));
     } catch (const std::bad_alloc&) {
         return Failure(path, "Cannot load file", ENOMEM);
     }
-    if (!file.ReadAt(*offset, reading.historyArea.data(), reading.historyArea.size()))
+    if (!file.ReadAt(*offset, contents.historyArea.data(), contents.historyArea.size()))
         return Failure(path, "Cannot read file", errno);
-
-    reading.result = SaveFileReading::Result::History;
-    return reading;
+    return contents;
 }
 
 }  // namespace senki

@@ -1,4 +1,4 @@
-#include "avi/movie_probe.h"
+#include "support/movie_probe.h"
 #include "export/date_overlay.h"
 #include "history/calendar.h"
 #include "map/base_map.h"
@@ -28,7 +28,7 @@ protected:
     // The map of `record` with its date, as a 16-bit frame decoded to rgb24.
     std::string ExpectedFrame(int record)
     {
-        QImage picture = testing::ReferencePaint(LoadBaseMap(), savegen::SyntheticWar(options.records, options.seed)[record].OwnerCodes);
+        QImage picture = testing::ReferencePaint(LoadBaseMap().value(), savegen::SyntheticWar(options.records, options.seed)[record].OwnerCodes);
         DrawDateOverlay(picture, QString::fromStdString(RecordDateText(record)));
         return testing::ExpectedRgb24From16Bits(picture);
     }

@@ -40,13 +40,13 @@ TEST_F(SnapshotCommandTest, WritesTheRecordsMapAsAnIndependentFillWouldPaintIt)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         QFile file(QString::fromStdString(dir.File("map.bmp")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), EncodeMapSnapshot(testing::ReferencePaint(LoadBaseMap(), war[record].OwnerCodes)))
+        EXPECT_EQ(file.readAll(), EncodeMapSnapshot(testing::ReferencePaint(LoadBaseMap().value(), war[record].OwnerCodes)))
             << "record " << record;
     }
     const auto png = Snapshot("--record 39 -o '" + dir.File("map.png") + "'");
     ASSERT_EQ(png.exitCode, 0) << png.err;
     EXPECT_TRUE(testing::SameColours(QImage(QString::fromStdString(dir.File("map.png"))),
-                                     testing::ReferencePaint(LoadBaseMap(), war[39].OwnerCodes)));
+                                     testing::ReferencePaint(LoadBaseMap().value(), war[39].OwnerCodes)));
 }
 
 TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)

@@ -48,7 +48,7 @@ TEST(DateOverlayTest, UsesAJapaneseFaceWithATenPixelCell)
 
 TEST(DateOverlayTest, TheMapShowsBetweenTheLetters)
 {
-    QImage picture = LoadBaseMap();
+    QImage picture = LoadBaseMap().value();
     const QImage before = picture.copy();
     DrawDateOverlay(picture, QString::fromStdString(RecordDateText(1)));
     int changed = 0, unchanged = 0;

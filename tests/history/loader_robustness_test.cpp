@@ -50,15 +50,16 @@ TEST(LoaderRobustnessTest, RandomFilesGiveAConsistentResult)
         const std::string path = dir.File("random.sav");
         testing::WriteBytes(path, HeadWithCounts(b720, b544, std::size_t(length)));
 
-        const SaveFileReading reading = ReadSaveFile(path);
+        const Result<SaveFileContents> contents = ReadSaveFile(path);
         SCOPED_TRACE("round " + std::to_string(round) + " length " + std::to_string(length));
+        ASSERT_TRUE(contents) << contents.error().message;
         const bool hasRecord = length >= kCountsEnd && length - f >= kRecordSize;
-        ASSERT_EQ(reading.result, hasRecord ? SaveFileReading::Result::History : SaveFileReading::Result::NoHistory);
+        ASSERT_EQ(contents->HasHistory(), hasRecord);
         if (!hasRecord)
             continue;
-        ASSERT_EQ(std::int64_t(reading.historyArea.size()), length - f);
+        ASSERT_EQ(std::int64_t(contents->historyArea.size()), length - f);
         HistoryStore store;
-        store.Replace(reading.historyArea);
+        store.Replace(contents->historyArea);
         EXPECT_EQ(store.LastIndex(), (length - f) / kRecordSize - 1);
         EXPECT_NO_THROW(store.ReadRecord(store.LastIndex()));
     }
@@ -83,12 +84,12 @@ TEST(LoaderRobustnessTest, HistoryBehindAFixedPartOfSeveralGigabytes)
         ASSERT_EQ(::pwrite(fd, record, sizeof record, off_t(f + 4 * kRecordSize)), ssize_t(sizeof record));
         ::close(fd);
     }
-    const SaveFileReading reading = ReadSaveFile(path);
-    ASSERT_EQ(reading.result, SaveFileReading::Result::History) << reading.error;
-    EXPECT_EQ(reading.historyOffset, f);
-    ASSERT_EQ(reading.historyArea.size(), std::size_t(5 * kRecordSize + 9));
+    const Result<SaveFileContents> contents = ReadSaveFile(path);
+    ASSERT_TRUE(contents) << contents.error().message;
+    EXPECT_EQ(contents->historyOffset, f);
+    ASSERT_EQ(contents->historyArea.size(), std::size_t(5 * kRecordSize + 9));
     HistoryStore store;
-    store.Replace(reading.historyArea);
+    store.Replace(contents->historyArea);
     EXPECT_EQ(store.LastIndex(), 4);
     EXPECT_EQ(store.SeriesTable()[0][4], 42);
 }
@@ -98,9 +99,10 @@ TEST(LoaderRobustnessTest, ExtremeCountsLeaveNoHistory)
     testing::TempDir dir;
     for (const std::int32_t count : {INT32_MAX, INT32_MIN}) {
         testing::WriteBytes(dir.File("c.sav"), HeadWithCounts(count, count, 800'000));
-        const auto reading = ReadSaveFile(dir.File("c.sav"));
+        const auto contents = ReadSaveFile(dir.File("c.sav"));
+        ASSERT_TRUE(contents);
         // INT32_MIN counts as no blocks, so the history begins at 746824.
-        EXPECT_EQ(reading.result, count < 0 ? SaveFileReading::Result::History : SaveFileReading::Result::NoHistory);
+        EXPECT_EQ(contents->HasHistory(), count < 0);
     }
 }
 

@@ -77,7 +77,7 @@ struct LengthCase {
     const char* name;
     std::int64_t length;  // relative to F when `afterFixedPart`, else absolute
     bool afterFixedPart;
-    SaveFileReading::Result result;
+    bool hasHistory;
     std::size_t records;
     friend std::ostream& operator<<(std::ostream& out, const LengthCase& c) { return out << c.name; }
 };
@@ -97,24 +97,25 @@ TEST_P(HistoryLengthTest, FindsTheWholeRecordsBehindTheFixedPart)
     bytes.resize(std::size_t(c.afterFixedPart ? f + c.length : c.length), 0x5C);
     testing::WriteBytes(dir.File("save.sav"), bytes);
 
-    const SaveFileReading reading = ReadSaveFile(dir.File("save.sav"));
-    EXPECT_EQ(reading.result, c.result);
-    EXPECT_EQ(reading.historyArea.size() / kRecordSize, c.records);
-    if (c.result == SaveFileReading::Result::History) {
-        EXPECT_EQ(reading.historyOffset, f);
-        EXPECT_EQ(std::int64_t(reading.historyArea.size()), c.length) << "trailing bytes stay in the area";
+    const Result<SaveFileContents> contents = ReadSaveFile(dir.File("save.sav"));
+    ASSERT_TRUE(contents) << contents.error().message;
+    EXPECT_EQ(contents->HasHistory(), c.hasHistory);
+    EXPECT_EQ(contents->historyArea.size() / kRecordSize, c.records);
+    if (c.hasHistory) {
+        EXPECT_EQ(contents->historyOffset, f);
+        EXPECT_EQ(std::int64_t(contents->historyArea.size()), c.length) << "trailing bytes stay in the area";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, HistoryLengthTest,
-    ::testing::Values(LengthCase{"empty", 0, false, SaveFileReading::Result::NoHistory, 0},
-                      LengthCase{"countsIncomplete", 383, false, SaveFileReading::Result::NoHistory, 0},
-                      LengthCase{"exactlyFixedPart", 0, true, SaveFileReading::Result::NoHistory, 0},
-                      LengthCase{"oneByteOfHistory", 1, true, SaveFileReading::Result::NoHistory, 0},
-                      LengthCase{"partRecordOnly", 122, true, SaveFileReading::Result::NoHistory, 0},
-                      LengthCase{"oneRecord", 123, true, SaveFileReading::Result::History, 1},
-                      LengthCase{"twoRecordsAndFourBytes", 250, true, SaveFileReading::Result::History, 2}),
+    ::testing::Values(LengthCase{"empty", 0, false, false, 0},
+                      LengthCase{"countsIncomplete", 383, false, false, 0},
+                      LengthCase{"exactlyFixedPart", 0, true, false, 0},
+                      LengthCase{"oneByteOfHistory", 1, true, false, 0},
+                      LengthCase{"partRecordOnly", 122, true, false, 0},
+                      LengthCase{"oneRecord", 123, true, true, 1},
+                      LengthCase{"twoRecordsAndFourBytes", 250, true, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveLayoutTest, OnlyTheCountsOfTheFixedPartMatter)
@@ -130,7 +131,7 @@ TEST(SaveLayoutTest, OnlyTheCountsOfTheFixedPartMatter)
             changed[i] ^= 0xFF;
     testing::WriteBytes(dir.File("a.sav"), original);
     testing::WriteBytes(dir.File("b.sav"), changed);
-    EXPECT_EQ(ReadSaveFile(dir.File("a.sav")).historyArea, ReadSaveFile(dir.File("b.sav")).historyArea);
+    EXPECT_EQ(ReadSaveFile(dir.File("a.sav"))->historyArea, ReadSaveFile(dir.File("b.sav"))->historyArea);
 }
 
 TEST(SaveLayoutTest, UnreadableFilesNameTheFileAndTheReason)
@@ -144,10 +145,11 @@ TEST(SaveLayoutTest, UnreadableFilesNameTheFileAndTheReason)
         {dir.Path().string(), "Is a directory"},
     };
     for (const auto& c : cases) {
-        const SaveFileReading reading = ReadSaveFile(c.path);
-        EXPECT_EQ(reading.result, SaveFileReading::Result::Unreadable) << c.path;
-        EXPECT_NE(reading.error.find(c.path), std::string::npos) << reading.error;
-        EXPECT_NE(reading.error.find(c.reason), std::string::npos) << reading.error;
+        const Result<SaveFileContents> contents = ReadSaveFile(c.path);
+        ASSERT_FALSE(contents) << c.path;
+        const std::string& message = contents.error().message;
+        EXPECT_NE(message.find(c.path), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
 }
 

@@ -16,7 +16,7 @@ QRgb At(const QImage& image, SeedPoint p) { return image.pixel(p.x, p.y) | 0xFF0
 
 class TerritoryMapsTest : public ::testing::Test {
 protected:
-    TerritoryMaps maps{LoadBaseMap()};
+    TerritoryMaps maps{LoadBaseMap().value()};
 };
 
 TEST_F(TerritoryMapsTest, StartsAsThreeIndependentCopiesOfTheBaseMap)
@@ -28,7 +28,7 @@ TEST_F(TerritoryMapsTest, StartsAsThreeIndependentCopiesOfTheBaseMap)
     owners.fill(18);
     maps.PaintMap(owners);
     EXPECT_NE(maps.WorkMap(), maps.BaseMap());
-    EXPECT_EQ(maps.ChartBackMap(), LoadBaseMap().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(maps.ChartBackMap(), LoadBaseMap().value().convertToFormat(QImage::Format_RGB32));
     maps.CopyWorkMapToChartBack();
     EXPECT_EQ(maps.ChartBackMap(), maps.WorkMap());
 }

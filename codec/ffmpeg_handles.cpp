@@ -1,0 +1,57 @@
+#include "codec/ffmpeg_handles.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+namespace senki::ffmpeg {
+
+void InputDeleter::operator()(AVFormatContext* context) const
+{
+    avformat_close_input(&context);
+}
+
+void OutputDeleter::operator()(AVFormatContext* context) const
+{
+    if (context && !(context->oformat->flags & AVFMT_NOFILE))
+        avio_closep(&context->pb);
+    avformat_free_context(context);
+}
+
+void CodecContextDeleter::operator()(AVCodecContext* context) const
+{
+    avcodec_free_context(&context);
+}
+
+void FrameDeleter::operator()(AVFrame* frame) const
+{
+    av_frame_free(&frame);
+}
+
+void PacketDeleter::operator()(AVPacket* packet) const
+{
+    av_packet_free(&packet);
+}
+
+void ScalerDeleter::operator()(SwsContext* context) const
+{
+    sws_freeContext(context);
+}
+
+std::string Reason(int error)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+std::unexpected<senki::Error> Failure(const std::string& what, int error)
+{
+    return senki::Fail(what + ": " + Reason(error));
+}
+
+}  // namespace senki::ffmpeg

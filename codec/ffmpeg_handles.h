@@ -1,0 +1,52 @@
+#pragma once
+// Owning handles for FFmpeg's objects, so that no path can leak one. The
+// structs are only declared here and the deleters defined out of line, so a
+// class header can hold these handles without including FFmpeg.
+
+#include "base/error.h"
+
+#include <memory>
+#include <string>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace senki::ffmpeg {
+
+struct InputDeleter {
+    void operator()(AVFormatContext* context) const;
+};
+// An output context together with the file it writes, which is closed first.
+struct OutputDeleter {
+    void operator()(AVFormatContext* context) const;
+};
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const;
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const;
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const;
+};
+struct ScalerDeleter {
+    void operator()(SwsContext* context) const;
+};
+
+using InputPtr = std::unique_ptr<AVFormatContext, InputDeleter>;
+using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+
+// FFmpeg's text for one of its error codes.
+std::string Reason(int error);
+
+// An error "what: FFmpeg's reason".
+std::unexpected<senki::Error> Failure(const std::string& what, int error);
+
+}  // namespace senki::ffmpeg

@@ -1,0 +1,52 @@
+#pragma once
+// Sequential output to one file through a large buffer: one system write per
+// few megabytes, however small the pieces. Size fields that become known
+// later are patched in place. The first failure sticks: every later call does
+// nothing, Failed() stays true and ErrorNumber() keeps the system's reason.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace senki {
+
+class FileSink {
+public:
+    // Creates or truncates the file. Check Failed() afterwards.
+    explicit FileSink(const std::filesystem::path& path, std::size_t bufferBytes = std::size_t(4) << 20);
+    ~FileSink();
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+
+    void Append(const void* data, std::size_t size);
+    // Overwrites bytes already appended (after writing out the buffer).
+    void Patch(std::uint64_t offset, const void* data, std::size_t size);
+    // Writes out the buffer and closes the file; false if anything failed.
+    bool Close();
+
+    std::uint64_t Position() const { return flushed_ + used_; }
+    bool Failed() const { return error_ != 0; }
+    // The errno value of the first failure; 0 while none.
+    int ErrorNumber() const { return error_; }
+    // Makes the sink fail as if the system had answered `errorNumber`.
+    void MarkFailed(int errorNumber)
+    {
+        if (error_ == 0)
+            error_ = errorNumber;
+    }
+
+private:
+    static constexpr std::size_t kDirectBytes = 128 << 10;
+    void Flush();
+    bool WriteAll(const std::uint8_t* data, std::size_t size);
+
+    int fd_ = -1;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+    std::uint64_t flushed_ = 0;
+    int error_ = 0;
+};
+
+}  // namespace senki

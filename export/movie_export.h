@@ -1,0 +1,34 @@
+#pragma once
+// The whole history as a movie: every record's map with its date in the
+// corner, fifteen frames a record, half a second at 30 frames a second.
+
+#include "base/error.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+
+namespace senki {
+
+class HistoryStore;
+class MovieWriter;
+class TerritoryMaps;
+
+inline constexpr int kFramesPerRecord = 15;
+
+// Writes the date of `record` into `picture` and adds the picture to the
+// movie kFramesPerRecord times; stops at the first frame that fails.
+Result<> AddRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record);
+
+// Told of each record once its frames are written, with the picture they
+// show (the map with its date); returns false to stop the export.
+using RecordWritten = std::function<bool(std::int32_t record, const QImage& picture)>;
+
+// Opens `writer` (file name and geometry set), writes every record of
+// `history` in order, painted with `maps`, and closes it. A failed or stopped
+// export leaves no movie behind: stopping gives a cancelled error.
+Result<> WriteHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
+                           const RecordWritten& recordWritten = {});
+
+}  // namespace senki

@@ -1,0 +1,100 @@
+#pragma once
+// Turns a sequence of pictures into an AVI movie with one video stream named
+// "VIDEO". Set the file name and the frame geometry, Open, AddFrame once per
+// frame, then Close. The frames are stored uncompressed at 16 or 24 bits, or,
+// when Open is given a codec, compressed one by one as they arrive.
+
+#include "base/error.h"
+#include "codec/compression_options.h"
+#include "container/avi_file.h"
+#include "container/bitmap_info.h"
+#include "container/injected_faults.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace senki {
+
+class FrameCompressor;
+
+// The texts of the writer's failures, shown to the user as they are.
+inline constexpr const char* kCannotCreateMovie = "ＡＶＩファイルを作成できませんでした.";
+inline constexpr const char* kCannotCreateStream = "映像ストリームを作成できませんでした.";
+inline constexpr const char* kCannotStartCompression = "フレームシーケンス圧縮のリソースが初期化出来ません.";
+inline constexpr const char* kCannotCompressFrame = "フレームシーケンス圧縮が出来ませんでした.";
+// %1 is the movie's file name.
+inline constexpr const char* kMovieIncomplete = "ＡＶＩファイル %1 の書き込みに失敗しました. 完成していないため削除しました.";
+
+class MovieWriter {
+public:
+    MovieWriter();
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    const std::filesystem::path& FileName() const { return fileName_; }
+    void SetFileName(const std::filesystem::path& value) { fileName_ = value; }
+    std::uint16_t Width() const { return width_; }
+    void SetWidth(std::uint16_t value) { width_ = value; }
+    std::uint16_t Height() const { return height_; }
+    void SetHeight(std::uint16_t value) { height_ = value; }
+    std::int32_t FrameRate() const { return frameRate_; }
+    void SetFrameRate(std::int32_t value);  // clamped to 1..30
+    std::uint16_t BitDepth() const { return bitDepth_; }
+    void SetBitDepth(int value);  // only the low 8 bits count; 16 and 24 stay, anything else becomes 16
+
+    // Creates the movie file, replacing any file of that name, and its video
+    // stream. With `compression` (other than full frames) each frame is
+    // compressed with that codec as it is added.
+    Result<> Open(const std::optional<CompressionOptions>& compression = std::nullopt);
+    // Writes `picture`, stretched to Width × Height, as the next frame. A
+    // null picture writes nothing. After a failed write the movie is
+    // incomplete: Close then removes it.
+    Result<> AddFrame(const QImage& picture);
+    // Finishes the movie. A movie whose frames could not all be written is
+    // removed and reported, never left as if it were finished.
+    Result<> Close();
+    bool IsOpen() const { return movieFile_ != nullptr; }
+
+    // What Open set up, and the frames written so far.
+    const BitmapInfo& FrameFormat() const { return frameFormat_; }
+    std::int64_t FrameBytes() const { return frameBytes_; }
+    const StreamHeader& Header() const { return header_; }
+    std::int64_t FrameCount() const { return header_.length; }
+    bool Compressing() const { return compressor_ != nullptr; }
+
+    // The RIFF part size and index room of the files written (tests use small parts).
+    void SetFileLayout(const AviFileLayout& layout) { layout_ = layout; }
+    // Makes steps fail on purpose (tests).
+    void SetInjectedFaults(const InjectedFaults& faults) { faults_ = faults; }
+
+private:
+    void Release();
+
+    std::filesystem::path fileName_;
+    std::uint16_t width_ = 320;
+    std::uint16_t height_ = 240;
+    std::int32_t frameRate_ = 30;
+    std::uint16_t bitDepth_ = 16;
+
+    std::unique_ptr<AviFile> movieFile_;
+    AviStream* movieStream_ = nullptr;  // owned by movieFile_
+    StreamHeader header_;               // its length counts the frames written
+    BitmapInfo frameFormat_;
+    // One frame in the format of frameFormat_, kept for the whole movie so
+    // that no frame allocates.
+    std::vector<std::uint8_t> frameBuffer_;
+    std::int64_t frameBytes_ = 0;
+    qint64 convertedPicture_ = 0;  // cache key of the picture now in frameBuffer_; 0 for none
+    std::unique_ptr<FrameCompressor> compressor_;
+    std::optional<Error> writeFailure_;
+    AviFileLayout layout_;
+    InjectedFaults faults_;
+};
+
+}  // namespace senki

@@ -1,0 +1,140 @@
+// Compressing a finished movie in place: which file lies at the movie's name
+// and at the temporary name after every way through.
+
+#include "container/fourcc.h"
+#include "movie/compress_in_place.h"
+#include "movie/temp_movie_name.h"
+#include "support/movie_probe.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace senki {
+namespace {
+
+using testing::FileBytes;
+using testing::ProbeVideo;
+
+constexpr int kFrames = 45;
+const CompressionOptions kMjpeg{.codec = FourCC("MJPG")};
+
+class CompressInPlaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testing::MakeUncompressedMovie(movie_, kFrames));
+        uncompressed_ = FileBytes(movie_);
+    }
+    bool TempFileExists() const { return std::filesystem::exists(TempMovieName(movie_)); }
+
+    testing::TempDir dir_;
+    std::string movie_ = dir_.File("war.avi");
+    std::string uncompressed_;
+};
+
+TEST_F(CompressInPlaceTest, TheCompressedMovieTakesTheName)
+{
+    const Result<> compressed = CompressInPlace(movie_, kMjpeg, {});
+    ASSERT_TRUE(compressed) << compressed.error().message;
+    auto probe = ProbeVideo(movie_);
+    EXPECT_EQ(probe["codec_name"], "mjpeg");
+    EXPECT_EQ(probe["nb_read_frames"], std::to_string(kFrames));
+    EXPECT_FALSE(TempFileExists());
+}
+
+TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
+{
+    const struct {
+        const char* what;
+        CompressionOptions options;
+        bool goOn;
+        bool cancelled;
+    } rows[] = {
+        {"cancelled", kMjpeg, false, true},
+        {"unknown codec", {.codec = FourCC("????")}, true, false},
+        {"full frames", {.codec = kFullFramesHandler}, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Result<> compressed = CompressInPlace(movie_, row.options, [&](int) { return row.goOn; });
+        ASSERT_FALSE(compressed);
+        EXPECT_EQ(compressed.error().cancelled, row.cancelled);
+        EXPECT_TRUE(compressed.error().message.starts_with(kCompressionAborted)) << compressed.error().message;
+        EXPECT_EQ(compressed.error().message.size() > std::string(kCompressionAborted).size(), !row.cancelled)
+            << "a failure says why below the text";
+        EXPECT_FALSE(TempFileExists());
+        EXPECT_TRUE(FileBytes(movie_) == uncompressed_);
+    }
+}
+
+// When the compressed movie cannot take the movie's name, the user learns
+// both names, and neither movie is lost.
+TEST_F(CompressInPlaceTest, AFailedReplaceNamesBothFiles)
+{
+    bool replaced = false;
+    const Result<> compressed = CompressInPlace(movie_, kMjpeg, [&](int) {
+        // Meanwhile something else takes the movie's name: a folder, which
+        // the compressed file cannot replace.
+        if (!replaced) {
+            std::filesystem::remove(movie_);
+            std::filesystem::create_directory(movie_);
+            testing::WriteBytes(movie_ + "/keep", {1});
+            replaced = true;
+        }
+        return true;
+    });
+    ASSERT_FALSE(compressed);
+    const std::string temp = TempMovieName(movie_);
+    EXPECT_NE(compressed.error().message.find(temp), std::string::npos) << compressed.error().message;
+    EXPECT_NE(compressed.error().message.find(movie_ + " "), std::string::npos);
+    EXPECT_EQ(ProbeVideo(temp)["codec_name"], "mjpeg");
+}
+
+TEST_F(CompressInPlaceTest, AMovieOrStreamThatCannotBeOpenedIsNamedAsSuch)
+{
+    struct Case {
+        const char* what;
+        std::string make;  // an ffmpeg command line writing to the movie, "garbage", or empty for no file
+        const char* text;
+    };
+    const Case cases[] = {
+        {"missing file", "", kCannotOpenMovie},
+        {"not a movie", "garbage", kCannotOpenMovie},
+        {"sound only", "-f lavfi -i sine=duration=0.2 -c:a pcm_s16le", kCannotOpenVideoStream},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(movie_);
+        if (c.make == "garbage")
+            testing::WriteBytes(movie_, std::vector<std::uint8_t>(4096, 0x5A));
+        else if (!c.make.empty())
+            ASSERT_TRUE(testing::RunTool("ffmpeg -v error -y " + c.make + " '" + movie_ + "'", movie_));
+        const Result<> compressed = CompressInPlace(movie_, kMjpeg, {});
+        ASSERT_FALSE(compressed);
+        EXPECT_TRUE(compressed.error().message.starts_with(std::string(c.text) + "\n")) << compressed.error().message;
+        EXPECT_FALSE(TempFileExists());
+    }
+}
+
+TEST(TempMovieName, ReplacesTheExtensionOfTheLastPathComponent)
+{
+    struct Case {
+        const char* fileName;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"war.avi", "war_.avi"},
+        {"/home/p/movies/war.avi", "/home/p/movies/war_.avi"},
+        {"/home/p/war", "/home/p/war_.avi"},
+        {"/home/p/v1.2/war", "/home/p/v1.2/war_.avi"},
+        {"/home/p/v1.2/war.x.mov", "/home/p/v1.2/war.x_.avi"},
+        {"war.", "war_.avi"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TempMovieName(c.fileName).native(), c.expected);
+}
+
+}  // namespace
+}  // namespace senki

@@ -1,0 +1,65 @@
+#pragma once
+// Dialogs answered by the test instead of a user: file dialogs answer from a
+// queue (an empty queue cancels), the compression choice from a function,
+// and every message box is recorded.
+
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace senki::testing {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        MessageKind kind;
+        QString caption;
+        QString text;
+        bool progressWindowVisible;  // whether a progress window was still on screen
+    };
+
+    void ShowMessage(QWidget*, MessageKind kind, const QString& caption, const QString& text) override
+    {
+        messages.push_back({kind, caption, text, ProgressWindowVisible()});
+    }
+
+    QString ChooseFile(QWidget*, const FileDialogSettings& settings, const QString& offered) override
+    {
+        fileSettings.push_back(settings);
+        offeredNames.push_back(offered);
+        if (fileAnswers.empty())
+            return {};
+        const QString answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<CompressionOptions> ChooseCompression(QWidget*, const std::filesystem::path&,
+                                                        const CompressionOptions& previous) override
+    {
+        offeredCompressions.push_back(previous);
+        return compressionAnswer ? compressionAnswer(previous) : std::nullopt;
+    }
+
+    static bool ProgressWindowVisible()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("progressWindow") && widget->isVisible())
+                return true;
+        return false;
+    }
+
+    std::vector<Message> messages;
+    std::deque<QString> fileAnswers;
+    std::vector<FileDialogSettings> fileSettings;
+    std::vector<QString> offeredNames;
+    std::function<std::optional<CompressionOptions>(const CompressionOptions&)> compressionAnswer;
+    std::vector<CompressionOptions> offeredCompressions;
+};
+
+}  // namespace senki::testing

@@ -1,0 +1,166 @@
+// The last step of saving a movie from the window: the choice of a codec,
+// the progress window with its abort button, and what the user is told.
+
+#include "container/fourcc.h"
+#include "movie/compress_in_place.h"
+#include "movie/temp_movie_name.h"
+#include "support/movie_probe.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+#include "ui/compressing_resave.h"
+#include "ui/progress_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace senki {
+namespace {
+
+using testing::FileBytes;
+using testing::ProbeVideo;
+
+constexpr int kFrames = 45;
+
+QWidget* ShownProgressWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("progressWindow") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+class CompressingResaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testing::MakeUncompressedMovie(movie_, kFrames));
+        uncompressed_ = FileBytes(movie_);
+        dialogs_.compressionAnswer = [this](const CompressionOptions& previous) {
+            if (onDialog_)
+                onDialog_();
+            CompressionOptions choice = previous;
+            choice.codec = choice_;
+            return std::optional(choice);
+        };
+    }
+
+    void Resave() { RunCompressingResave(dialogs_, nullptr, movie_, remembered_); }
+    bool TempFileExists() const { return std::filesystem::exists(TempMovieName(movie_)); }
+
+    testing::TempDir dir_;
+    std::string movie_ = dir_.File("war.avi");
+    std::string uncompressed_;
+    testing::ScriptedDialogs dialogs_;
+    CompressionOptions remembered_;
+    std::uint32_t choice_ = FourCC("MJPG");
+    std::function<void()> onDialog_;
+};
+
+TEST_F(CompressingResaveTest, FullFramesOrNoChoiceLeaveTheMovieAlone)
+{
+    choice_ = kFullFramesHandler;
+    bool windowShown = false;
+    onDialog_ = [&] { QTimer::singleShot(0, [&] { windowShown = ShownProgressWindow() != nullptr; }); };
+    Resave();
+    dialogs_.compressionAnswer = [](const CompressionOptions&) { return std::nullopt; };
+    Resave();
+    QApplication::processEvents();
+    EXPECT_FALSE(windowShown);
+    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_FALSE(TempFileExists());
+    EXPECT_TRUE(FileBytes(movie_) == uncompressed_);
+}
+
+TEST_F(CompressingResaveTest, TheChoiceIsOfferedAgainNextTime)
+{
+    remembered_.quality = 6000;
+    bool windowDuringSave = false;
+    onDialog_ = [&] { QTimer::singleShot(0, [&] { windowDuringSave = ShownProgressWindow() != nullptr; }); };
+    Resave();
+    EXPECT_TRUE(windowDuringSave);
+    EXPECT_EQ(ShownProgressWindow(), nullptr);
+    EXPECT_TRUE(dialogs_.messages.empty());
+    EXPECT_EQ(ProbeVideo(movie_)["codec_name"], "mjpeg");
+    ASSERT_EQ(dialogs_.offeredCompressions.size(), 1u);
+    EXPECT_EQ(dialogs_.offeredCompressions[0].quality, 6000);
+    EXPECT_EQ(remembered_.codec, FourCC("MJPG"));
+}
+
+// A click on 中断 while the movie is compressed: the window closes before the
+// warning, nothing remains at the temporary name, and the next time is not
+// stopped by the old click.
+TEST_F(CompressingResaveTest, AbortKeepsTheUncompressedMovie)
+{
+    onDialog_ = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* window = ShownProgressWindow();
+            ASSERT_NE(window, nullptr);
+            window->findChild<QPushButton*>(QStringLiteral("abortButton"))->click();
+        });
+    };
+    Resave();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(dialogs_.messages[0].text, QString::fromUtf8(kCompressionAborted));
+    EXPECT_FALSE(dialogs_.messages[0].progressWindowVisible);
+    EXPECT_FALSE(TempFileExists());
+    EXPECT_TRUE(FileBytes(movie_) == uncompressed_);
+
+    onDialog_ = nullptr;
+    Resave();
+    EXPECT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(ProbeVideo(movie_)["codec_name"], "mjpeg");
+}
+
+TEST_F(CompressingResaveTest, AMovieThatCannotBeOpenedIsToldBeforeAnyChoice)
+{
+    std::filesystem::remove(movie_);
+    Resave();
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(dialogs_.messages[0].text.startsWith(QString::fromUtf8(kCannotOpenMovie)));
+    EXPECT_TRUE(dialogs_.offeredCompressions.empty());
+}
+
+TEST(ProgressWindowTest, LayoutAndReports)
+{
+    ProgressWindow window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("進行状況"));
+    EXPECT_EQ(window.size(), QSize(200, 80));
+    const auto* label = window.findChild<QLabel*>();
+    const auto* bar = window.findChild<QProgressBar*>();
+    auto* abort = window.findChild<QPushButton*>();
+    EXPECT_EQ(label->pos(), QPoint(8, 8));
+    EXPECT_EQ(label->text(), QStringLiteral("圧縮ＡＶＩファイル作成中..."));
+    EXPECT_EQ(bar->geometry(), QRect(20, 24, 160, 16));
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    EXPECT_EQ(abort->geometry(), QRect(64, 48, 72, 24));
+    EXPECT_EQ(abort->text(), QStringLiteral("中断"));
+
+    // The bar shows the percentages unscaled; the click is returned by the
+    // report in which it is handled.
+    window.ShowCentred();
+    for (int percent : {0, 1, 37, 99, 100}) {
+        EXPECT_TRUE(window.Report(percent));
+        EXPECT_EQ(bar->value(), percent);
+    }
+    QTimer::singleShot(0, [&] { abort->click(); });
+    EXPECT_FALSE(window.Report(50));
+
+    // The close box only hides the window.
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Report(60));
+    EXPECT_EQ(bar->value(), 60);
+}
+
+}  // namespace
+}  // namespace senki

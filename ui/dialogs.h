@@ -1,0 +1,62 @@
+#pragma once
+// Every modal dialog and message box of the window goes through Dialogs:
+// the program shows the real ones (QtDialogs), and tests answer them with a
+// script of their own instead of a modal loop.
+
+#include "codec/compression_options.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+class QWidget;
+
+namespace senki {
+
+enum class MessageKind {
+    Plain,    // no icon; the caller's caption
+    Warning,  // caption "警告"
+    Error,    // caption "エラー"
+};
+
+inline constexpr const char* kWarningCaption = "警告";
+inline constexpr const char* kErrorCaption = "エラー";
+
+struct FileDialogSettings {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString filter;         // Qt's form: "description (*.ext)"
+    QString defaultSuffix;  // appended to a name typed without one, e.g. "sav"
+    QString initialDir;     // relative names count from the current directory
+    QString title;          // empty: the system's default title
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal box with an OK button; returns when it is closed. Warning and
+    // Error boxes carry their fixed captions whatever `caption` says.
+    virtual void ShowMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text) = 0;
+    // A file dialog offering `offered`; the chosen path, or empty when cancelled.
+    virtual QString ChooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) = 0;
+    // The choice of a codec and its settings for the movie at `movie`,
+    // starting from `previous`; nothing when cancelled.
+    virtual std::optional<CompressionOptions> ChooseCompression(QWidget* owner, const std::filesystem::path& movie,
+                                                                const CompressionOptions& previous) = 0;
+
+    void ShowWarning(QWidget* owner, const QString& text) { ShowMessage(owner, MessageKind::Warning, {}, text); }
+    void ShowError(QWidget* owner, const QString& text) { ShowMessage(owner, MessageKind::Error, {}, text); }
+};
+
+// The real dialogs and boxes, modal over their owner.
+class QtDialogs : public Dialogs {
+public:
+    void ShowMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text) override;
+    QString ChooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) override;
+    std::optional<CompressionOptions> ChooseCompression(QWidget* owner, const std::filesystem::path& movie,
+                                                        const CompressionOptions& previous) override;
+};
+
+}  // namespace senki

@@ -1,0 +1,14 @@
+#include "ui/file_dialog.h"
+
+namespace senki {
+
+bool FileDialog::Execute(Dialogs& dialogs, QWidget* owner)
+{
+    const QString chosen = dialogs.ChooseFile(owner, settings, fileName_);
+    if (chosen.isEmpty())
+        return false;
+    fileName_ = chosen;
+    return true;
+}
+
+}  // namespace senki

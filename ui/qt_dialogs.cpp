@@ -1,0 +1,52 @@
+#include "ui/compression_dialog.h"
+#include "ui/dialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace senki {
+
+void QtDialogs::ShowMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text)
+{
+    const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning
+                                   : kind == MessageKind::Error ? QMessageBox::Critical
+                                                                : QMessageBox::NoIcon;
+    const QString title = kind == MessageKind::Warning ? QString::fromUtf8(kWarningCaption)
+                          : kind == MessageKind::Error ? QString::fromUtf8(kErrorCaption)
+                                                       : caption;
+    QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+QString QtDialogs::ChooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered)
+{
+    QFileDialog dialog(owner, settings.title);
+    const bool open = settings.kind == FileDialogSettings::Kind::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // A typed name of a missing file is accepted; the load reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // An existing file is replaced without asking, as the export commands expect.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!settings.filter.isEmpty())
+        dialog.setNameFilter(settings.filter);
+    dialog.setDefaultSuffix(settings.defaultSuffix);
+    if (!settings.initialDir.isEmpty())
+        dialog.setDirectory(QDir::current().absoluteFilePath(settings.initialDir));
+    if (!offered.isEmpty())
+        dialog.selectFile(offered);  // the last name chosen is offered again
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<CompressionOptions> QtDialogs::ChooseCompression(QWidget* owner, const std::filesystem::path& movie,
+                                                               const CompressionOptions& previous)
+{
+    CompressionDialog dialog(owner, movie, previous);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
+}
+
+}  // namespace senki
