@@ -2,12 +2,18 @@
 // How library code reports a failure: a Result holds either the value or an
 // Error whose message says what failed, on which file, and why (the system's
 // or FFmpeg's reason). The window and the command line decide how to show it.
+//
+// Result is the part of std::expected that we use, with its names. It is our
+// own because GCC 12 has std::expected but Clang 14, which builds the fuzzer,
+// cannot compile it.
 
-#include <expected>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 namespace senki {
 
@@ -16,18 +22,75 @@ struct Error {
     bool cancelled = false;  // stopped on request, not failed
 };
 
+// What a failed Result is made from: `return Fail("why");`.
+struct Unexpected {
+    Error error;
+};
+
+inline Unexpected Fail(std::string message)
+{
+    return {Error{std::move(message)}};
+}
+
+inline Unexpected Fail(Error error)
+{
+    return {std::move(error)};
+}
+
+inline Unexpected CancelledError()
+{
+    return {Error{"cancelled", true}};
+}
+
 template <typename T = void>
-using Result = std::expected<T, Error>;
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Unexpected failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 
-inline std::unexpected<Error> Fail(std::string message)
-{
-    return std::unexpected(Error{std::move(message)});
-}
+    bool has_value() const { return state_.index() == 0; }
+    explicit operator bool() const { return has_value(); }
 
-inline std::unexpected<Error> Cancelled()
-{
-    return std::unexpected(Error{"cancelled", true});
-}
+    T& operator*() { return std::get<0>(state_); }
+    const T& operator*() const { return std::get<0>(state_); }
+    T* operator->() { return &std::get<0>(state_); }
+    const T* operator->() const { return &std::get<0>(state_); }
+    // The value; throws with the error's message when there is none.
+    T& value()
+    {
+        Check();
+        return std::get<0>(state_);
+    }
+    const T& value() const
+    {
+        Check();
+        return std::get<0>(state_);
+    }
+    const Error& error() const { return std::get<1>(state_); }
+
+private:
+    void Check() const
+    {
+        if (!has_value())
+            throw std::runtime_error(error().message);
+    }
+
+    std::variant<T, Error> state_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Unexpected failure) : error_(std::move(failure.error)) {}
+
+    bool has_value() const { return !error_; }
+    explicit operator bool() const { return has_value(); }
+    const Error& error() const { return *error_; }
+
+private:
+    std::optional<Error> error_;
+};
 
 // The system's text for an errno value, such as "No space left on device".
 std::string SystemReason(int errorNumber);

@@ -45,7 +45,7 @@ Result<> CodecPreview::Load(const std::filesystem::path& movie)
     const Result<bool> read = reader.ReadFrame(frame_.get());
     if (!read || !*read) {
         frame_.reset();
-        return read ? Fail("the movie has no frames") : std::unexpected(read.error());
+        return read ? Fail("the movie has no frames") : Fail(read.error());
     }
     original_ = ToImage(frame_.get(), frame_->width, frame_->height);
     return {};
@@ -63,7 +63,7 @@ Result<QImage> CodecPreview::Compressed(const CompressionOptions& options) const
 
     VideoEncoder encoder;
     if (Result<> opened = encoder.Open(*codec, options, {.width = frame_->width, .height = frame_->height}); !opened)
-        return std::unexpected(opened.error());
+        return Fail(opened.error());
     const AVCodecContext* encoding = encoder.Context();
     const AVCodec* decoding = avcodec_find_decoder(encoding->codec_id);
     ffmpeg::CodecContextPtr decoder(decoding ? avcodec_alloc_context3(decoding) : nullptr);
@@ -87,13 +87,13 @@ Result<QImage> CodecPreview::Compressed(const CompressionOptions& options) const
         return Failure("cannot open the decoder", result);
 
     if (Result<> sent = encoder.Send(frame_.get(), 0); !sent)
-        return std::unexpected(sent.error());
+        return Fail(sent.error());
     if (Result<> flushed = encoder.Send(nullptr, 0); !flushed)
-        return std::unexpected(flushed.error());
+        return Fail(flushed.error());
     for (;;) {
         const Result<bool> got = encoder.ReceivePacket(packet.get());
         if (!got)
-            return std::unexpected(got.error());
+            return Fail(got.error());
         if (!*got)
             break;
         const int result = avcodec_send_packet(decoder.get(), packet.get());

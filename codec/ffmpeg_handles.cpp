@@ -49,7 +49,7 @@ std::string Reason(int error)
     return text;
 }
 
-std::unexpected<senki::Error> Failure(const std::string& what, int error)
+senki::Unexpected Failure(const std::string& what, int error)
 {
     return senki::Fail(what + ": " + Reason(error));
 }

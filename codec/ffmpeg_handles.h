@@ -47,6 +47,6 @@ using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
 std::string Reason(int error);
 
 // An error "what: FFmpeg's reason".
-std::unexpected<senki::Error> Failure(const std::string& what, int error);
+senki::Unexpected Failure(const std::string& what, int error);
 
 }  // namespace senki::ffmpeg

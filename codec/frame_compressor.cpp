@@ -23,7 +23,7 @@ Result<std::unique_ptr<FrameCompressor>> FrameCompressor::Start(const Compressio
     compressor->input_ = input;
     EncoderSetup setup{.width = input.width, .height = input.height, .rateNum = frameRate, .packetPerFrame = true};
     if (Result<> opened = compressor->encoder_.Open(*entry, options, setup); !opened)
-        return std::unexpected(opened.error());
+        return Fail(opened.error());
     compressor->frame_.reset(av_frame_alloc());
     compressor->packet_.reset(av_packet_alloc());
     if (!compressor->frame_ || !compressor->packet_)
@@ -43,11 +43,11 @@ Result<CompressedFrame> FrameCompressor::Compress(const std::uint8_t* bitmap)
     frame.data[0] = const_cast<std::uint8_t*>(bitmap) + std::size_t(rowBytes) * std::size_t(input_.height - 1);
     frame.linesize[0] = -rowBytes;
     if (Result<> sent = encoder_.Send(&frame, nextIndex_++); !sent)
-        return std::unexpected(sent.error());
+        return Fail(sent.error());
     av_packet_unref(packet_.get());
     const Result<bool> received = encoder_.ReceivePacket(packet_.get());
     if (!received)
-        return std::unexpected(received.error());
+        return Fail(received.error());
     if (!*received)
         return Fail("the codec held a frame back");
     return CompressedFrame{{packet_->data, std::size_t(packet_->size)}, (packet_->flags & AV_PKT_FLAG_KEY) != 0};

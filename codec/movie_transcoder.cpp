@@ -36,7 +36,7 @@ public:
                 std::error_code ignored;
                 std::filesystem::remove(output_, ignored);
             }
-            return std::unexpected(written.error());
+            return Fail(written.error());
         }
         return frames_;
     }
@@ -91,11 +91,11 @@ private:
             return Failure("cannot read the movie", AVERROR(ENOMEM));
 
         if (!progress_.At(0))
-            return Cancelled();
+            return CancelledError();
         for (std::int64_t index = 0;; ++index) {
             const Result<bool> read = source_.ReadFrame(frame.get());
             if (!read)
-                return std::unexpected(read.error());
+                return Fail(read.error());
             if (!*read)
                 break;
             if (Result<> sent = encoder_.Send(frame.get(), index); !sent)
@@ -104,7 +104,7 @@ private:
                 return packets;
             ++frames_;
             if (!progress_.At(frames_))
-                return Cancelled();
+                return CancelledError();
         }
         if (Result<> flushed = encoder_.Send(nullptr, 0); !flushed)
             return flushed;
@@ -115,7 +115,7 @@ private:
         if ((result = avio_closep(&muxer->pb)) < 0)
             return Failure("cannot write " + output_.native(), result);
         if (!progress_.Finished())
-            return Cancelled();
+            return CancelledError();
         return {};
     }
 
@@ -125,7 +125,7 @@ private:
         for (;;) {
             const Result<bool> received = encoder_.ReceivePacket(packet_.get());
             if (!received)
-                return std::unexpected(received.error());
+                return Fail(received.error());
             if (!*received)
                 return {};
             av_packet_rescale_ts(packet_.get(), encoder_.Context()->time_base, stream_->time_base);

@@ -99,7 +99,7 @@ struct AviFile::State {
     }
 
     // Why the file could not be written, with its name and the system's reason.
-    std::unexpected<Error> WriteFailure() const
+    Unexpected WriteFailure() const
     {
         return Fail(FileFailure("Cannot write file", path, sink.ErrorNumber()));
     }

@@ -35,7 +35,7 @@ Result<> WriteHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, Mov
                 return closed;
             std::error_code ignored;
             std::filesystem::remove(writer.FileName(), ignored);
-            return added ? Cancelled() : added;
+            return added ? CancelledError() : added;
         }
     }
     return writer.Close();

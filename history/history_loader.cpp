@@ -52,7 +52,7 @@ private:
     int fd_;
 };
 
-std::unexpected<Error> Failure(const std::filesystem::path& path, std::string_view what, int error)
+Unexpected Failure(const std::filesystem::path& path, std::string_view what, int error)
 {
     if (error == 0)
         return Fail(std::string(what) + " \"" + path.native() + "\": the file ended early");

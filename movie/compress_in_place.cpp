@@ -18,7 +18,7 @@ std::string Replaced(std::string text, std::string_view mark, const std::string&
     return text;
 }
 
-std::unexpected<Error> Failure(const char* text, const Error& cause)
+Unexpected Failure(const char* text, const Error& cause)
 {
     return Fail(std::string(text) + "\n" + cause.message);
 }
@@ -44,7 +44,7 @@ Result<> CompressInPlace(const std::filesystem::path& path, const CompressionOpt
             return opened;
         if (Result<std::int64_t> written = TranscodeMovie(movie, temporary, options, progress); !written) {
             if (written.error().cancelled)
-                return std::unexpected(Error{kCompressionAborted, true});
+                return Fail(Error{kCompressionAborted, true});
             return Failure(kCompressionAborted, written.error());
         }
     }

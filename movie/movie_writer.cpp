@@ -18,7 +18,7 @@ constexpr std::int32_t kFullQuality = 10000;
 constexpr std::int64_t kMaxFrameBytes = std::int64_t(1) << 30;
 
 // The user's text, and below it what went wrong underneath.
-std::unexpected<Error> Failure(const char* text, const Error& cause)
+Unexpected Failure(const char* text, const Error& cause)
 {
     return Fail(std::string(text) + "\n" + cause.message);
 }
@@ -122,7 +122,7 @@ Result<> MovieWriter::AddFrame(const QImage& picture)
     if (!movieStream_)
         return Fail("no movie is open");
     if (writeFailure_)
-        return std::unexpected(*writeFailure_);
+        return Fail(*writeFailure_);
     // A null picture has nothing to draw: no frame, but the movie goes on.
     if (picture.isNull())
         return {};

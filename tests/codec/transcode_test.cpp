@@ -44,7 +44,7 @@ protected:
     {
         MovieReader source;
         if (Result<> opened = OpenMovie(source, input); !opened)
-            return std::unexpected(opened.error());
+            return Fail(opened.error());
         return TranscodeMovie(source, output, options, progress);
     }
 
