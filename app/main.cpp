@@ -17,10 +17,9 @@ extern "C" {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: senki [SAVE]\n"
-    "\n"
-    "Opens the viewer, and the save file SAVE in it when one is given.\n";
+constexpr const char* kUsage = "usage: senki [SAVE]\n"
+                               "\n"
+                               "Opens the viewer, and the save file SAVE in it when one is given.\n";
 
 }  // namespace
 
@@ -38,7 +37,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const senki::Result<QImage> baseMap = senki::LoadBaseMap();
+    const senki::Result<QImage> baseMap = senki::loadBaseMap();
     if (!baseMap) {
         std::fprintf(stderr, "senki: %s\n", baseMap.error().message.c_str());
         return 1;
@@ -48,7 +47,7 @@ int main(int argc, char** argv)
     window.show();
     if (!arguments.isEmpty()) {
         const QString fileName = QFileInfo(arguments[0]).absoluteFilePath();
-        QTimer::singleShot(0, &window, [&window, fileName] { window.OpenFile(fileName); });
+        QTimer::singleShot(0, &window, [&window, fileName] { window.openFile(fileName); });
     }
     return app.exec();
 }

@@ -27,17 +27,17 @@ struct Unexpected {
     Error error;
 };
 
-inline Unexpected Fail(std::string message)
+inline Unexpected fail(std::string message)
 {
     return {Error{std::move(message)}};
 }
 
-inline Unexpected Fail(Error error)
+inline Unexpected fail(Error error)
 {
     return {std::move(error)};
 }
 
-inline Unexpected CancelledError()
+inline Unexpected cancelledError()
 {
     return {Error{"cancelled", true}};
 }
@@ -48,8 +48,8 @@ public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Unexpected failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 
-    bool has_value() const { return state_.index() == 0; }
-    explicit operator bool() const { return has_value(); }
+    bool hasValue() const { return state_.index() == 0; }
+    explicit operator bool() const { return hasValue(); }
 
     T& operator*() { return std::get<0>(state_); }
     const T& operator*() const { return std::get<0>(state_); }
@@ -58,20 +58,20 @@ public:
     // The value; throws with the error's message when there is none.
     T& value()
     {
-        Check();
+        check();
         return std::get<0>(state_);
     }
     const T& value() const
     {
-        Check();
+        check();
         return std::get<0>(state_);
     }
     const Error& error() const { return std::get<1>(state_); }
 
 private:
-    void Check() const
+    void check() const
     {
-        if (!has_value())
+        if (!hasValue())
             throw std::runtime_error(error().message);
     }
 
@@ -84,8 +84,8 @@ public:
     Result() = default;
     Result(Unexpected failure) : error_(std::move(failure.error)) {}
 
-    bool has_value() const { return !error_; }
-    explicit operator bool() const { return has_value(); }
+    bool hasValue() const { return !error_; }
+    explicit operator bool() const { return hasValue(); }
     const Error& error() const { return *error_; }
 
 private:
@@ -93,9 +93,9 @@ private:
 };
 
 // The system's text for an errno value, such as "No space left on device".
-std::string SystemReason(int errorNumber);
+std::string systemReason(int errorNumber);
 
 // "what "path": reason", the path as the system spells it.
-std::string FileFailure(std::string_view what, const std::filesystem::path& path, int errorNumber);
+std::string fileFailure(std::string_view what, const std::filesystem::path& path, int errorNumber);
 
 }  // namespace senki

@@ -19,15 +19,15 @@ public:
     ProgressReport(ProgressCallback callback, long long total) : callback_(std::move(callback)), total_(total) {}
 
     // False once the callback asked to stop.
-    bool At(long long done)
+    bool at(long long done)
     {
         const int percent = total_ > 0 ? int(std::min(100LL, done * 100 / total_)) : 0;
-        return Report(percent);
+        return report(percent);
     }
-    bool Finished() { return Report(100); }
+    bool finished() { return report(100); }
 
 private:
-    bool Report(int percent)
+    bool report(int percent)
     {
         if (percent <= last_)
             return true;

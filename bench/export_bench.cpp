@@ -19,12 +19,12 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since)
+double secondsSince(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void BM_ExportFrameLoopAgainstBareWriting(benchmark::State& state)
+void bmExportFrameLoopAgainstBareWriting(benchmark::State& state)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string save = (dir / "senki-bench-export.sav").string();
@@ -33,34 +33,34 @@ void BM_ExportFrameLoopAgainstBareWriting(benchmark::State& state)
     options.records = 144;
     options.seed = 1939;
     std::string error;
-    if (!senki::savegen::WriteSaveFile(save, options, error)) {
+    if (!senki::savegen::writeSaveFile(save, options, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     senki::HistoryStore history;
-    history.Replace(senki::ReadSaveFile(save)->historyArea);
-    senki::TerritoryMaps maps(senki::LoadBaseMap().value());
+    history.replace(senki::readSaveFile(save)->historyArea);
+    senki::TerritoryMaps maps(senki::loadBaseMap().value());
     senki::MovieWriter writer;
-    writer.SetFileName(movie);
-    writer.SetWidth(560);
-    writer.SetHeight(375);
-    const QImage picture = maps.WorkMap();
-    const int records = history.LastIndex() + 1;
+    writer.setFileName(movie);
+    writer.setWidth(560);
+    writer.setHeight(375);
+    const QImage picture = maps.workMap();
+    const int records = history.lastIndex() + 1;
 
     double exportSeconds = 0, bareSeconds = 0;
     auto run = [&](bool exportLoop) {
         const auto start = std::chrono::steady_clock::now();
         if (exportLoop) {
-            if (!senki::WriteHistoryMovie(history, maps, writer))
+            if (!senki::writeHistoryMovie(history, maps, writer))
                 state.SkipWithError("the export failed");
         } else {
-            if (!writer.Open())
+            if (!writer.open())
                 state.SkipWithError("cannot open the movie");
             for (int frame = 0; frame < records * senki::kFramesPerRecord; ++frame)
-                (void)writer.AddFrame(picture);
-            (void)writer.Close();
+                (void)writer.addFrame(picture);
+            (void)writer.close();
         }
-        const double seconds = Seconds(start);
+        const double seconds = secondsSince(start);
         std::filesystem::remove(movie);
         ::sync();  // untimed: the next run starts without dirty pages waiting
         return seconds;
@@ -83,6 +83,6 @@ void BM_ExportFrameLoopAgainstBareWriting(benchmark::State& state)
     state.counters["export_per_bare"] = exportSeconds / bareSeconds;
     std::filesystem::remove(save);
 }
-BENCHMARK(BM_ExportFrameLoopAgainstBareWriting)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmExportFrameLoopAgainstBareWriting)->Iterations(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

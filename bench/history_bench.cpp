@@ -10,23 +10,23 @@
 
 namespace {
 
-void BM_LoadHistory(benchmark::State& state)
+void bmLoadHistory(benchmark::State& state)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "senki-bench-load.sav").string();
     senki::savegen::SaveOptions options;
     options.records = int(state.range(0));
     std::string error;
-    if (!senki::savegen::WriteSaveFile(path, options, error)) {
+    if (!senki::savegen::writeSaveFile(path, options, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     for (auto _ : state) {
         senki::HistoryStore store;
-        store.Replace(senki::ReadSaveFile(path)->historyArea);
-        benchmark::DoNotOptimize(store.SeriesTable());
+        store.replace(senki::readSaveFile(path)->historyArea);
+        benchmark::DoNotOptimize(store.seriesTable());
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadHistory)->Arg(144)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmLoadHistory)->Arg(144)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

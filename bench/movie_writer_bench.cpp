@@ -24,7 +24,7 @@ constexpr int kHeight = 375;
 constexpr int kFrames = 3840;
 constexpr std::size_t kFrameBytes = 420000;
 
-QImage MapLikePicture()
+QImage mapLikePicture()
 {
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y)
@@ -33,19 +33,19 @@ QImage MapLikePicture()
     return picture;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
+double secondsSince(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-long PeakResidentKilobytes()
+long peakResidentKilobytes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-void BM_MovieWriterAgainstPlainWrites(benchmark::State& state)
+void bmMovieWriterAgainstPlainWrites(benchmark::State& state)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string moviePath = (dir / "senki-bench-writer.avi").string();
@@ -53,9 +53,9 @@ void BM_MovieWriterAgainstPlainWrites(benchmark::State& state)
     // Arg 0: the same picture for every frame, as the export hands over each
     // record's map; arg 1: a different picture every frame, so that every
     // frame is converted.
-    std::vector<QImage> pictures{MapLikePicture()};
+    std::vector<QImage> pictures{mapLikePicture()};
     if (state.range(0) == 1)
-        pictures.push_back(MapLikePicture().mirrored(true, false));
+        pictures.push_back(mapLikePicture().mirrored(true, false));
     const std::vector<char> frame(kFrameBytes, 0x5A);
     double writerSeconds = 0, plainSeconds = 0;
     long residentGrowth = 0;
@@ -68,27 +68,27 @@ void BM_MovieWriterAgainstPlainWrites(benchmark::State& state)
                 state.SkipWithError("plain write failed");
         if (fd < 0 || ::close(fd) != 0)
             state.SkipWithError("plain file failed");
-        const double seconds = Seconds(start);
+        const double seconds = secondsSince(start);
         std::filesystem::remove(plainPath);
         ::sync();  // untimed: the next run starts without dirty pages waiting
         return seconds;
     };
     auto writeMovie = [&] {
         senki::MovieWriter writer;
-        writer.SetFileName(moviePath);
-        writer.SetWidth(kWidth);
-        writer.SetHeight(kHeight);
-        const long residentBefore = PeakResidentKilobytes();
+        writer.setFileName(moviePath);
+        writer.setWidth(kWidth);
+        writer.setHeight(kHeight);
+        const long residentBefore = peakResidentKilobytes();
         const auto start = std::chrono::steady_clock::now();
-        if (!writer.Open())
+        if (!writer.open())
             state.SkipWithError("Open failed");
         for (int i = 0; i < kFrames; ++i)
-            if (!writer.AddFrame(pictures[i % pictures.size()]))
+            if (!writer.addFrame(pictures[i % pictures.size()]))
                 state.SkipWithError("AddFrame failed");
-        if (!writer.Close())
+        if (!writer.close())
             state.SkipWithError("Close failed");
-        const double seconds = Seconds(start);
-        residentGrowth = std::max(residentGrowth, PeakResidentKilobytes() - residentBefore);
+        const double seconds = secondsSince(start);
+        residentGrowth = std::max(residentGrowth, peakResidentKilobytes() - residentBefore);
         std::filesystem::remove(moviePath);
         ::sync();
         return seconds;
@@ -118,23 +118,28 @@ void BM_MovieWriterAgainstPlainWrites(benchmark::State& state)
     state.counters["writer/plain"] = plainSeconds / writerSeconds;
     state.counters["peak_rss_growth_MB"] = double(residentGrowth) / 1024.0;
 }
-BENCHMARK(BM_MovieWriterAgainstPlainWrites)->Arg(0)->Arg(1)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmMovieWriterAgainstPlainWrites)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 // The conversion of one map picture into a 16-bit frame alone.
-void BM_ConvertFrameToRgb555(benchmark::State& state)
+void bmConvertFrameToRgb555(benchmark::State& state)
 {
-    const QImage picture = MapLikePicture();
+    const QImage picture = mapLikePicture();
     senki::BitmapInfo info;
     info.width = kWidth;
     info.height = kHeight;
     info.bitCount = 16;
     std::vector<std::uint8_t> frame(kFrameBytes);
     for (auto _ : state) {
-        senki::ConvertToBitmap(picture, info, frame.data(), frame.size());
+        senki::convertToBitmap(picture, info, frame.data(), frame.size());
         benchmark::DoNotOptimize(frame.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(kFrameBytes));
 }
-BENCHMARK(BM_ConvertFrameToRgb555)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmConvertFrameToRgb555)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

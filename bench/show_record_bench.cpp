@@ -30,19 +30,19 @@ public:
         options.records = 300;
         options.seed = 1939;
         std::string error;
-        if (!senki::savegen::WriteSaveFile(path_, options, error))
+        if (!senki::savegen::writeSaveFile(path_, options, error))
             throw std::runtime_error(error);
-        window.OpenFile(QString::fromStdString(path_));
+        window.openFile(QString::fromStdString(path_));
         window.show();
     }
     ~LoadedWindow() { std::filesystem::remove(path_); }
 
-    QAction* Action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
-    senki::ValueChart* Chart() const { return window.findChild<senki::ValueChart*>(QStringLiteral("valueChart")); }
-    QWidget* MapView() const { return window.findChild<senki::MapView*>(QStringLiteral("mapView")); }
+    QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
+    senki::ValueChart* chart() const { return window.findChild<senki::ValueChart*>(QStringLiteral("valueChart")); }
+    QWidget* mapView() const { return window.findChild<senki::MapView*>(QStringLiteral("mapView")); }
 
     senki::QtDialogs dialogs;
-    senki::MainWindow window{dialogs, senki::LoadBaseMap().value()};
+    senki::MainWindow window{dialogs, senki::loadBaseMap().value()};
 
 private:
     std::string path_;
@@ -50,7 +50,7 @@ private:
 
 enum View { kMap, kTable, kMapAndTable };
 
-void Render(QWidget* widget, QImage& into)
+void render(QWidget* widget, QImage& into)
 {
     QPainter painter(&into);
     widget->render(&painter);
@@ -58,63 +58,65 @@ void Render(QWidget* widget, QImage& into)
 
 // Arg: the view (0 マップ, 1 表, 2 マップ+表). The shown widget is rendered
 // after every record.
-void BM_ShowRecord(benchmark::State& state)
+void bmShowRecord(benchmark::State& state)
 {
     LoadedWindow loaded;
     senki::MainWindow& window = loaded.window;
     const View view = View(state.range(0));
-    loaded.Action(view == kMap ? "mapViewAction" : view == kTable ? "chartViewAction" : "mapAndChartViewAction")
+    loaded.action(view == kMap     ? "mapViewAction"
+                  : view == kTable ? "chartViewAction"
+                                   : "mapAndChartViewAction")
         ->trigger();
-    QWidget* shown = view == kMap ? loaded.MapView() : loaded.Chart();
+    QWidget* shown = view == kMap ? loaded.mapView() : loaded.chart();
     QImage screen(560, 374, QImage::Format_RGB32);
     int record = 255;
     for (auto _ : state) {
-        window.ShowRecord(record);
-        Render(shown, screen);
+        window.showRecord(record);
+        render(shown, screen);
         record = record == 255 ? 299 : 255;  // both draw 256 points per series
         benchmark::DoNotOptimize(screen.constBits());
     }
     state.SetLabel(view == kMap ? "map" : view == kTable ? "table" : "map+table");
 }
-BENCHMARK(BM_ShowRecord)->Arg(kMap)->Arg(kTable)->Arg(kMapAndTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmShowRecord)->Arg(kMap)->Arg(kTable)->Arg(kMapAndTable)->Unit(benchmark::kMicrosecond);
 
 // A drag over records 192..255 and back in the map+table view: 193 to 256
 // points, and the axes change with every record.
-void BM_ShowRecordScrub(benchmark::State& state)
+void bmShowRecordScrub(benchmark::State& state)
 {
     LoadedWindow loaded;
     senki::MainWindow& window = loaded.window;
-    loaded.Action("mapAndChartViewAction")->trigger();
+    loaded.action("mapAndChartViewAction")->trigger();
     QImage screen(560, 374, QImage::Format_RGB32);
     int record = 192, direction = 1;
     for (auto _ : state) {
-        window.ShowRecord(record);
-        Render(loaded.Chart(), screen);
+        window.showRecord(record);
+        render(loaded.chart(), screen);
         if (record + direction < 192 || record + direction > 255)
             direction = -direction;
         record += direction;
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
-BENCHMARK(BM_ShowRecordScrub)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmShowRecordScrub)->Unit(benchmark::kMicrosecond);
 
 // The chart's share of the map+table display: its refill at 256 points, its
 // background and its repaint, without the map painting and the caption.
-void BM_ChartOnly(benchmark::State& state)
+void bmChartOnly(benchmark::State& state)
 {
     LoadedWindow loaded;
     senki::MainWindow& window = loaded.window;
-    loaded.Action("mapAndChartViewAction")->trigger();
-    senki::ValueChart* chart = loaded.Chart();
+    loaded.action("mapAndChartViewAction")->trigger();
+    senki::ValueChart* chart = loaded.chart();
     QImage screen(560, 374, QImage::Format_RGB32);
     for (auto _ : state) {
-        chart->EmptySeries();
-        chart->FillSeries(window.History().SeriesTable(), 255);
-        chart->SetBackgroundPicture(window.Maps().WorkMap());
-        Render(chart, screen);
+        chart->emptySeries();
+        chart->fillSeries(window.history().seriesTable(), 255);
+        chart->setBackgroundPicture(window.maps().workMap());
+        render(chart, screen);
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
-BENCHMARK(BM_ChartOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmChartOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

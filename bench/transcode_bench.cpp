@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path& Scratch()
+const fs::path& scratch()
 {
     static const fs::path dir = [] {
         fs::path path = fs::temp_directory_path() / ("senki-bench-resave-" + std::to_string(::getpid()));
@@ -34,12 +34,13 @@ const fs::path& Scratch()
 }
 
 // Made once per run.
-const std::string& UncompressedMovie()
+const std::string& uncompressedMovie()
 {
     static const std::string path = [] {
-        const std::string movie = (Scratch() / "war.avi").string();
+        const std::string movie = (scratch() / "war.avi").string();
         const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=560x375:rate=30 -frames:v 960 "
-                                    "-c:v rawvideo -pix_fmt rgb555le '" + movie + "'";
+                                    "-c:v rawvideo -pix_fmt rgb555le '" +
+                                    movie + "'";
         return std::system(command.c_str()) == 0 ? movie : std::string();
     }();
     return path;
@@ -57,13 +58,13 @@ constexpr Case kCases[] = {
     {"h264", "-vf format=yuv420p,pad=560:376 -c:v libx264 -profile:v high"},
 };
 
-double Seconds(Clock::duration elapsed)
+double secondsOf(Clock::duration elapsed)
 {
     return std::chrono::duration<double>(elapsed).count();
 }
 
 // User and system time so far of this process's threads, or of its ended children.
-double ProcessorSeconds(int who)
+double processorSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
@@ -76,37 +77,37 @@ struct Timing {
     double processor = 0;
 };
 
-void BM_ResaveAgainstTool(benchmark::State& state)
+void bmResaveAgainstTool(benchmark::State& state)
 {
     const Case& c = kCases[state.range(0)];
     state.SetLabel(c.codec);
-    const std::string& input = UncompressedMovie();
+    const std::string& input = uncompressedMovie();
     if (input.empty()) {
         state.SkipWithError("cannot make the uncompressed movie with ffmpeg");
         return;
     }
-    const senki::CompressionOptions options{.codec = senki::FindCodecByName(c.codec)->handler};
-    const std::string ours = (Scratch() / "ours.avi").string();
-    const std::string theirs = (Scratch() / "tool.avi").string();
-    const std::string tool = std::string("ffmpeg -v error -y -i '") + input + "' " + c.toolArgs + " -f avi '" +
-                             theirs + "'";
+    const senki::CompressionOptions options{.codec = senki::findCodecByName(c.codec)->handler};
+    const std::string ours = (scratch() / "ours.avi").string();
+    const std::string theirs = (scratch() / "tool.avi").string();
+    const std::string tool =
+        std::string("ffmpeg -v error -y -i '") + input + "' " + c.toolArgs + " -f avi '" + theirs + "'";
 
     auto runResave = [&] {
-        const double processor = ProcessorSeconds(RUSAGE_SELF);
+        const double processor = processorSeconds(RUSAGE_SELF);
         const Clock::time_point start = Clock::now();
         senki::MovieReader source;
-        if (const senki::Result<> opened = senki::OpenMovie(source, input); !opened)
+        if (const senki::Result<> opened = senki::openMovie(source, input); !opened)
             state.SkipWithError(opened.error().message.c_str());
-        else if (const auto written = senki::TranscodeMovie(source, ours, options, {}); !written)
+        else if (const auto written = senki::transcodeMovie(source, ours, options, {}); !written)
             state.SkipWithError(written.error().message.c_str());
-        return Timing{Seconds(Clock::now() - start), ProcessorSeconds(RUSAGE_SELF) - processor};
+        return Timing{secondsOf(Clock::now() - start), processorSeconds(RUSAGE_SELF) - processor};
     };
     auto runTool = [&] {
-        const double processor = ProcessorSeconds(RUSAGE_CHILDREN);
+        const double processor = processorSeconds(RUSAGE_CHILDREN);
         const Clock::time_point start = Clock::now();
         if (std::system(tool.c_str()) != 0)
             state.SkipWithError("the ffmpeg tool failed");
-        return Timing{Seconds(Clock::now() - start), ProcessorSeconds(RUSAGE_CHILDREN) - processor};
+        return Timing{secondsOf(Clock::now() - start), processorSeconds(RUSAGE_CHILDREN) - processor};
     };
 
     // The two take turns going first, so that neither always meets a
@@ -138,7 +139,7 @@ void BM_ResaveAgainstTool(benchmark::State& state)
     state.counters["cpu_ratio"] = resaveTotal.processor / toolTotal.processor;
     state.counters["fps"] = 960.0 * runs / resaveTotal.wall;
 }
-BENCHMARK(BM_ResaveAgainstTool)
+BENCHMARK(bmResaveAgainstTool)
     ->DenseRange(0, int(std::size(kCases)) - 1)
     ->UseManualTime()
     ->Iterations(4)
@@ -149,7 +150,7 @@ const struct ScratchCleaner {
     ~ScratchCleaner()
     {
         std::error_code ignored;
-        fs::remove_all(Scratch(), ignored);
+        fs::remove_all(scratch(), ignored);
     }
 } scratchCleaner;
 

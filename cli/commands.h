@@ -9,11 +9,11 @@ namespace senki::cli {
 
 using Arguments = std::vector<std::string>;
 
-int RunInfo(const Arguments& args);
-int RunSnapshot(const Arguments& args);
-int RunMovie(const Arguments& args);
+int runInfo(const Arguments& args);
+int runSnapshot(const Arguments& args);
+int runMovie(const Arguments& args);
 
 // Prints "senki-export: message" on standard error and returns 1.
-int Fail(const std::string& message);
+int fail(const std::string& message);
 
 }  // namespace senki::cli

@@ -10,7 +10,7 @@
 
 namespace senki::cli {
 
-int RunInfo(const Arguments& args)
+int runInfo(const Arguments& args)
 {
     std::string path;
     bool json = false;
@@ -29,16 +29,16 @@ int RunInfo(const Arguments& args)
         return 2;
     }
 
-    const Result<SaveFileContents> contents = ReadSaveFile(path);
+    const Result<SaveFileContents> contents = readSaveFile(path);
     if (!contents)
-        return Fail(contents.error().message);
-    if (!contents->HasHistory())
-        return Fail(path + ": " + kNoHistoryMessage);
+        return fail(contents.error().message);
+    if (!contents->hasHistory())
+        return fail(path + ": " + kNoHistoryMessage);
 
     const long long records = static_cast<long long>(contents->historyArea.size() / kRecordSize);
     const long long trailing = static_cast<long long>(contents->historyArea.size() % kRecordSize);
-    const std::string first = RecordDateText(0);
-    const std::string last = RecordDateText(records - 1);
+    const std::string first = recordDateText(0);
+    const std::string last = recordDateText(records - 1);
     if (json) {
         // The texts are plain ASCII digits, slashes and two kanji: nothing to escape.
         std::printf("{\"records\": %lld, \"history_offset\": %lld, \"last_index\": %lld, "

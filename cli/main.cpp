@@ -7,22 +7,21 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: senki-export COMMAND [ARGS]\n"
-    "\n"
-    "commands:\n"
-    "  info SAVE [--json]   the history held by a save file: record count,\n"
-    "                       history offset, first and last half month\n"
-    "  snapshot SAVE --record N -o OUT\n"
-    "                       the map of record N as the viewer paints it, as a\n"
-    "                       32-bit BMP (or PNG when OUT ends in .png)\n"
-    "  movie SAVE -o OUT.avi [--codec NAME] [--quality Q] [--keyframes N] [--bitrate KBPS]\n"
-    "                       the whole history as an AVI movie, 15 frames of each\n"
-    "                       record's map with its date at 30 frames a second,\n"
-    "                       compressed with NAME (default h264; none keeps full\n"
-    "                       frames); --quality 0..100\n"
-    "  movie --list-codecs  the codecs that can be chosen\n"
-    "  --help               this text\n";
+constexpr const char* kUsage = "usage: senki-export COMMAND [ARGS]\n"
+                               "\n"
+                               "commands:\n"
+                               "  info SAVE [--json]   the history held by a save file: record count,\n"
+                               "                       history offset, first and last half month\n"
+                               "  snapshot SAVE --record N -o OUT\n"
+                               "                       the map of record N as the viewer paints it, as a\n"
+                               "                       32-bit BMP (or PNG when OUT ends in .png)\n"
+                               "  movie SAVE -o OUT.avi [--codec NAME] [--quality Q] [--keyframes N] [--bitrate KBPS]\n"
+                               "                       the whole history as an AVI movie, 15 frames of each\n"
+                               "                       record's map with its date at 30 frames a second,\n"
+                               "                       compressed with NAME (default h264; none keeps full\n"
+                               "                       frames); --quality 0..100\n"
+                               "  movie --list-codecs  the codecs that can be chosen\n"
+                               "  --help               this text\n";
 
 struct Command {
     const char* name;
@@ -30,14 +29,14 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", senki::cli::RunInfo},
-    {"snapshot", senki::cli::RunSnapshot},
-    {"movie", senki::cli::RunMovie},
+    {"info", senki::cli::runInfo},
+    {"snapshot", senki::cli::runSnapshot},
+    {"movie", senki::cli::runMovie},
 };
 
 }  // namespace
 
-int senki::cli::Fail(const std::string& message)
+int senki::cli::fail(const std::string& message)
 {
     std::fprintf(stderr, "senki-export: %s\n", message.c_str());
     return 1;

@@ -46,7 +46,7 @@ struct MovieArguments {
     bool listCodecs = false;
 };
 
-bool ParseNumber(const std::string& text, int low, int high, std::optional<int>& value)
+bool parseNumber(const std::string& text, int low, int high, std::optional<int>& value)
 {
     char* end = nullptr;
     const long number = std::strtol(text.c_str(), &end, 10);
@@ -56,7 +56,7 @@ bool ParseNumber(const std::string& text, int low, int high, std::optional<int>&
     return true;
 }
 
-bool Parse(const Arguments& args, MovieArguments& parsed)
+bool parse(const Arguments& args, MovieArguments& parsed)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -68,13 +68,13 @@ bool Parse(const Arguments& args, MovieArguments& parsed)
         else if (arg == "--codec" && hasValue)
             parsed.codec = args[++i];
         else if (arg == "--quality" && hasValue) {
-            if (!ParseNumber(args[++i], 0, 100, parsed.quality))
+            if (!parseNumber(args[++i], 0, 100, parsed.quality))
                 return false;
         } else if (arg == "--keyframes" && hasValue) {
-            if (!ParseNumber(args[++i], 1, 100000, parsed.keyFrames))
+            if (!parseNumber(args[++i], 1, 100000, parsed.keyFrames))
                 return false;
         } else if (arg == "--bitrate" && hasValue) {
-            if (!ParseNumber(args[++i], 1, 1000000, parsed.kilobitsPerSecond))
+            if (!parseNumber(args[++i], 1, 1000000, parsed.kilobitsPerSecond))
                 return false;
         } else if (parsed.save.empty() && !arg.empty() && arg[0] != '-')
             parsed.save = arg;
@@ -84,20 +84,20 @@ bool Parse(const Arguments& args, MovieArguments& parsed)
     return parsed.listCodecs || (!parsed.save.empty() && !parsed.out.empty());
 }
 
-void ListCodecs()
+void listCodecs()
 {
     std::printf("%-10s %-6s %-9s %s\n", "NAME", "FOURCC", "LOSSLESS", "CODEC");
-    for (const CodecEntry& codec : AvailableCodecs())
-        std::printf("%-10s %-6s %-9s %s\n", codec.encoder ? codec.encoder : "none", FourCCText(codec.handler).c_str(),
+    for (const CodecEntry& codec : availableCodecs())
+        std::printf("%-10s %-6s %-9s %s\n", codec.encoder ? codec.encoder : "none", fourCcText(codec.handler).c_str(),
                     codec.lossless ? "yes" : "no", codec.label);
 }
 
 // The catalogue entry of `name` when this machine has its encoder.
-const CodecEntry* AvailableCodec(const std::string& name)
+const CodecEntry* availableCodec(const std::string& name)
 {
-    const CodecEntry* codec = FindCodecByName(name);
+    const CodecEntry* codec = findCodecByName(name);
     if (codec)
-        for (const CodecEntry& available : AvailableCodecs())
+        for (const CodecEntry& available : availableCodecs())
             if (available.handler == codec->handler)
                 return codec;
     return nullptr;
@@ -105,28 +105,28 @@ const CodecEntry* AvailableCodec(const std::string& name)
 
 }  // namespace
 
-int RunMovie(const Arguments& args)
+int runMovie(const Arguments& args)
 {
     MovieArguments parsed;
-    if (!Parse(args, parsed)) {
+    if (!parse(args, parsed)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     if (parsed.listCodecs) {
-        ListCodecs();
+        listCodecs();
         return 0;
     }
-    const CodecEntry* codec = AvailableCodec(parsed.codec);
+    const CodecEntry* codec = availableCodec(parsed.codec);
     if (!codec)
-        return Fail("the codec \"" + parsed.codec + "\" is not available here; see senki-export movie --list-codecs");
+        return fail("the codec \"" + parsed.codec + "\" is not available here; see senki-export movie --list-codecs");
 
-    Result<SaveFileContents> contents = ReadSaveFile(parsed.save);
+    Result<SaveFileContents> contents = readSaveFile(parsed.save);
     if (!contents)
-        return Fail(contents.error().message);
-    if (!contents->HasHistory())
-        return Fail(parsed.save + ": " + kNoHistoryMessage);
+        return fail(contents.error().message);
+    if (!contents->hasHistory())
+        return fail(parsed.save + ": " + kNoHistoryMessage);
     HistoryStore store;
-    store.Replace(std::move(contents->historyArea));
+    store.replace(std::move(contents->historyArea));
 
     // Fonts for the date need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -139,22 +139,22 @@ int RunMovie(const Arguments& args)
         application = std::make_unique<QGuiApplication>(argc, argv);
     av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would break the progress bar
 
-    const Result<QImage> baseMap = LoadBaseMap();
+    const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
-        return Fail(baseMap.error().message);
+        return fail(baseMap.error().message);
     TerritoryMaps maps(*baseMap);
     MovieWriter writer;
-    writer.SetFileName(parsed.out);
-    writer.SetWidth(std::uint16_t(maps.WorkMap().width()));
-    writer.SetHeight(std::uint16_t(maps.WorkMap().height()));
+    writer.setFileName(parsed.out);
+    writer.setWidth(std::uint16_t(maps.workMap().width()));
+    writer.setHeight(std::uint16_t(maps.workMap().height()));
     {
         TerminalProgress progress("frames  ");
-        const Result<> written = WriteHistoryMovie(store, maps, writer, [&](std::int32_t record, const QImage&) {
-            progress.Update(int(100LL * (record + 1) / (store.LastIndex() + 1)));
+        const Result<> written = writeHistoryMovie(store, maps, writer, [&](std::int32_t record, const QImage&) {
+            progress.update(int(100LL * (record + 1) / (store.lastIndex() + 1)));
             return true;
         });
         if (!written)
-            return Fail(written.error().message);
+            return fail(written.error().message);
     }
     if (!codec->encoder)
         return 0;
@@ -165,17 +165,17 @@ int RunMovie(const Arguments& args)
     options.keyFrameEvery = parsed.keyFrames.value_or(0);
     options.bytesPerSecond = parsed.kilobitsPerSecond ? *parsed.kilobitsPerSecond * 1000 / 8 : 0;
     TerminalProgress progress("compress");
-    const Result<> compressed = CompressInPlace(parsed.out, options, [&](int percent) {
-        progress.Update(percent);
+    const Result<> compressed = compressInPlace(parsed.out, options, [&](int percent) {
+        progress.update(percent);
         return true;
     });
-    progress.Finish();
+    progress.finish();
     if (!compressed) {
         // The full frames alone are no use here: nothing is left behind.
         std::error_code ignored;
-        std::filesystem::remove(TempMovieName(parsed.out), ignored);
+        std::filesystem::remove(tempMovieName(parsed.out), ignored);
         std::filesystem::remove(parsed.out, ignored);
-        return Fail(compressed.error().message);
+        return fail(compressed.error().message);
     }
     return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage = "usage: senki-export snapshot SAVE --record N -o OUT.bmp|OUT.png\n";
 
-bool ParseRecordIndex(const std::string& text, long long& index)
+bool parseRecordIndex(const std::string& text, long long& index)
 {
     char* end = nullptr;
     index = std::strtoll(text.c_str(), &end, 10);
@@ -28,7 +28,7 @@ bool ParseRecordIndex(const std::string& text, long long& index)
 
 }  // namespace
 
-int RunSnapshot(const Arguments& args)
+int runSnapshot(const Arguments& args)
 {
     std::string path, out, recordText;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -45,31 +45,31 @@ int RunSnapshot(const Arguments& args)
         }
     }
     long long index = 0;
-    if (path.empty() || out.empty() || !ParseRecordIndex(recordText, index)) {
+    if (path.empty() || out.empty() || !parseRecordIndex(recordText, index)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
 
-    Result<SaveFileContents> contents = ReadSaveFile(path);
+    Result<SaveFileContents> contents = readSaveFile(path);
     if (!contents)
-        return Fail(contents.error().message);
-    if (!contents->HasHistory())
-        return Fail(path + ": " + kNoHistoryMessage);
+        return fail(contents.error().message);
+    if (!contents->hasHistory())
+        return fail(path + ": " + kNoHistoryMessage);
     HistoryStore store;
-    store.Replace(std::move(contents->historyArea));
-    if (!store.HoldsRecord(index))
-        return Fail("record " + std::to_string(index) + " is not in the history; it holds records 0 to " +
-                    std::to_string(store.LastIndex()));
+    store.replace(std::move(contents->historyArea));
+    if (!store.holdsRecord(index))
+        return fail("record " + std::to_string(index) + " is not in the history; it holds records 0 to " +
+                    std::to_string(store.lastIndex()));
 
-    const Result<QImage> baseMap = LoadBaseMap();
+    const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
-        return Fail(baseMap.error().message);
+        return fail(baseMap.error().message);
     TerritoryMaps maps(*baseMap);
-    maps.PaintMap(store.ReadRecord(std::int32_t(index)).OwnerCodes);
+    maps.paintMap(store.readRecord(std::int32_t(index)).OwnerCodes);
     const bool png = out.size() >= 4 && QString::fromLocal8Bit(out.substr(out.size() - 4)).toLower() == ".png";
-    if (Result<> written = WriteMapSnapshot(maps.WorkMap(), out, png ? SnapshotFormat::Png : SnapshotFormat::Bmp);
+    if (Result<> written = writeMapSnapshot(maps.workMap(), out, png ? SnapshotFormat::Png : SnapshotFormat::Bmp);
         !written)
-        return Fail(written.error().message);
+        return fail(written.error().message);
     return 0;
 }
 

@@ -12,13 +12,18 @@ constexpr int kBarWidth = 30;
 }
 
 TerminalProgress::TerminalProgress(std::string stage)
-    : stage_(std::move(stage)), enabled_(::isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now())
+    : stage_(std::move(stage)),
+      enabled_(::isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now())
 {
 }
 
-TerminalProgress::~TerminalProgress() { Finish(); }
+TerminalProgress::~TerminalProgress()
+{
+    finish();
+}
 
-void TerminalProgress::Update(int percent)
+void TerminalProgress::update(int percent)
 {
     if (!enabled_)
         return;
@@ -42,7 +47,7 @@ void TerminalProgress::Update(int percent)
     std::fflush(stderr);
 }
 
-void TerminalProgress::Finish()
+void TerminalProgress::finish()
 {
     if (enabled_ && drawn_) {
         std::fputc('\n', stderr);

@@ -15,9 +15,9 @@ public:
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
     // Shows `percent` (0..100); redraws at most a few times a second.
-    void Update(int percent);
+    void update(int percent);
     // Ends the line of a bar that was drawn.
-    void Finish();
+    void finish();
 
 private:
     std::string stage_;

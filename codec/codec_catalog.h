@@ -20,17 +20,17 @@ struct CodecEntry {
 
 // Every codec that the choice dialog may offer, full frames first, whether
 // or not this machine's FFmpeg has its encoder.
-const std::vector<CodecEntry>& KnownCodecs();
+const std::vector<CodecEntry>& knownCodecs();
 
 // The known codecs whose encoder this machine's FFmpeg has, full frames first.
-std::vector<CodecEntry> AvailableCodecs();
+std::vector<CodecEntry> availableCodecs();
 
 // The entry of a handler code, or nullptr.
-const CodecEntry* FindCodec(std::uint32_t handler);
+const CodecEntry* findCodec(std::uint32_t handler);
 
 // The entry of an FFmpeg encoder name ("libx264", "mjpeg", ...) or a short
 // alias ("h264", "xvid", "none" for full frames, ...), in any case; nullptr
 // for none. Whether this machine has the encoder is not checked.
-const CodecEntry* FindCodecByName(std::string_view name);
+const CodecEntry* findCodecByName(std::string_view name);
 
 }  // namespace senki

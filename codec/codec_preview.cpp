@@ -13,16 +13,16 @@ extern "C" {
 
 namespace senki {
 
-using ffmpeg::Failure;
+using ffmpeg::failure;
 
 namespace {
 
 // A frame as a 32-bit image of `width` × `height` from its top-left corner.
-QImage ToImage(const AVFrame* frame, int width, int height)
+QImage toImage(const AVFrame* frame, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    ffmpeg::ScalerPtr scaler(sws_getContext(width, height, AVPixelFormat(frame->format), width, height,
-                                            AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+    ffmpeg::ScalerPtr scaler(sws_getContext(width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_BGRA,
+                                            SWS_POINT, nullptr, nullptr, nullptr));
     if (!scaler || image.isNull())
         return {};
     std::uint8_t* data[4] = {image.bits(), nullptr, nullptr, nullptr};
@@ -34,43 +34,43 @@ QImage ToImage(const AVFrame* frame, int width, int height)
 
 }  // namespace
 
-Result<> CodecPreview::Load(const std::filesystem::path& movie)
+Result<> CodecPreview::load(const std::filesystem::path& movie)
 {
     MovieReader reader;
-    if (Result<> opened = OpenMovie(reader, movie); !opened)
+    if (Result<> opened = openMovie(reader, movie); !opened)
         return opened;
     frame_.reset(av_frame_alloc());
     if (!frame_)
-        return Failure("cannot read the movie", AVERROR(ENOMEM));
-    const Result<bool> read = reader.ReadFrame(frame_.get());
+        return failure("cannot read the movie", AVERROR(ENOMEM));
+    const Result<bool> read = reader.readFrame(frame_.get());
     if (!read || !*read) {
         frame_.reset();
-        return read ? Fail("the movie has no frames") : Fail(read.error());
+        return read ? fail("the movie has no frames") : fail(read.error());
     }
-    original_ = ToImage(frame_.get(), frame_->width, frame_->height);
+    original_ = toImage(frame_.get(), frame_->width, frame_->height);
     return {};
 }
 
-Result<QImage> CodecPreview::Compressed(const CompressionOptions& options) const
+Result<QImage> CodecPreview::compressed(const CompressionOptions& options) const
 {
     if (!frame_)
-        return Fail("no frame to preview");
-    const CodecEntry* codec = FindCodec(options.codec);
+        return fail("no frame to preview");
+    const CodecEntry* codec = findCodec(options.codec);
     if (!codec)
-        return Fail("unknown codec");
+        return fail("unknown codec");
     if (!codec->encoder)
         return original_;
 
     VideoEncoder encoder;
-    if (Result<> opened = encoder.Open(*codec, options, {.width = frame_->width, .height = frame_->height}); !opened)
-        return Fail(opened.error());
-    const AVCodecContext* encoding = encoder.Context();
+    if (Result<> opened = encoder.open(*codec, options, {.width = frame_->width, .height = frame_->height}); !opened)
+        return fail(opened.error());
+    const AVCodecContext* encoding = encoder.context();
     const AVCodec* decoding = avcodec_find_decoder(encoding->codec_id);
     ffmpeg::CodecContextPtr decoder(decoding ? avcodec_alloc_context3(decoding) : nullptr);
     ffmpeg::PacketPtr packet(av_packet_alloc());
     ffmpeg::FramePtr decoded(av_frame_alloc());
     if (!decoder || !packet || !decoded)
-        return Fail("no decoder for the codec");
+        return fail("no decoder for the codec");
     decoder->width = encoding->width;
     decoder->height = encoding->height;
     decoder->pix_fmt = encoding->pix_fmt;
@@ -79,32 +79,32 @@ Result<QImage> CodecPreview::Compressed(const CompressionOptions& options) const
         decoder->extradata = static_cast<std::uint8_t*>(
             av_mallocz(std::size_t(encoding->extradata_size) + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!decoder->extradata)
-            return Failure("cannot decode", AVERROR(ENOMEM));
+            return failure("cannot decode", AVERROR(ENOMEM));
         std::copy_n(encoding->extradata, encoding->extradata_size, decoder->extradata);
         decoder->extradata_size = encoding->extradata_size;
     }
     if (const int result = avcodec_open2(decoder.get(), decoding, nullptr); result < 0)
-        return Failure("cannot open the decoder", result);
+        return failure("cannot open the decoder", result);
 
-    if (Result<> sent = encoder.Send(frame_.get(), 0); !sent)
-        return Fail(sent.error());
-    if (Result<> flushed = encoder.Send(nullptr, 0); !flushed)
-        return Fail(flushed.error());
+    if (Result<> sent = encoder.send(frame_.get(), 0); !sent)
+        return fail(sent.error());
+    if (Result<> flushed = encoder.send(nullptr, 0); !flushed)
+        return fail(flushed.error());
     for (;;) {
-        const Result<bool> got = encoder.ReceivePacket(packet.get());
+        const Result<bool> got = encoder.receivePacket(packet.get());
         if (!got)
-            return Fail(got.error());
+            return fail(got.error());
         if (!*got)
             break;
         const int result = avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
         if (result < 0)
-            return Failure("cannot decode", result);
+            return failure("cannot decode", result);
     }
     avcodec_send_packet(decoder.get(), nullptr);
     if (const int result = avcodec_receive_frame(decoder.get(), decoded.get()); result < 0)
-        return Failure("cannot decode", result);
-    return ToImage(decoded.get(), frame_->width, frame_->height);
+        return failure("cannot decode", result);
+    return toImage(decoded.get(), frame_->width, frame_->height);
 }
 
 }  // namespace senki

@@ -15,12 +15,12 @@ namespace senki {
 class CodecPreview {
 public:
     // Reads the first frame of the movie.
-    Result<> Load(const std::filesystem::path& movie);
+    Result<> load(const std::filesystem::path& movie);
 
-    QImage Original() const { return original_; }
+    QImage original() const { return original_; }
     // The first frame compressed with `options` and decoded again. Full
     // frames give the original.
-    Result<QImage> Compressed(const CompressionOptions& options) const;
+    Result<QImage> compressed(const CompressionOptions& options) const;
 
 private:
     ffmpeg::FramePtr frame_;

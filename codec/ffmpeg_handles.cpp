@@ -42,16 +42,16 @@ void ScalerDeleter::operator()(SwsContext* context) const
     sws_freeContext(context);
 }
 
-std::string Reason(int error)
+std::string reason(int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(error, text, sizeof text);
     return text;
 }
 
-senki::Unexpected Failure(const std::string& what, int error)
+senki::Unexpected failure(const std::string& what, int error)
 {
-    return senki::Fail(what + ": " + Reason(error));
+    return senki::fail(what + ": " + reason(error));
 }
 
 }  // namespace senki::ffmpeg

@@ -44,9 +44,9 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
 
 // FFmpeg's text for one of its error codes.
-std::string Reason(int error);
+std::string reason(int error);
 
 // An error "what: FFmpeg's reason".
-senki::Unexpected Failure(const std::string& what, int error);
+senki::Unexpected failure(const std::string& what, int error);
 
 }  // namespace senki::ffmpeg

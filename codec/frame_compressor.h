@@ -24,16 +24,16 @@ class FrameCompressor {
 public:
     // Opens the codec of `options` for frames described by `input` (16 or 24
     // bits, bottom-up) at `frameRate` frames a second.
-    static Result<std::unique_ptr<FrameCompressor>> Start(const CompressionOptions& options,
-                                                           const BitmapInfo& input, int frameRate);
+    static Result<std::unique_ptr<FrameCompressor>> start(const CompressionOptions& options, const BitmapInfo& input,
+                                                          int frameRate);
 
     // Compresses the next frame, given as rows in the format of `input`.
-    Result<CompressedFrame> Compress(const std::uint8_t* bitmap);
+    Result<CompressedFrame> compress(const std::uint8_t* bitmap);
 
     // The stream format of the compressed frames: a bitmap information
     // header with the codec's handler code as its compression and the
     // codec's size and bit count, followed by any codec data the decoder needs.
-    std::vector<std::uint8_t> StreamFormat() const;
+    std::vector<std::uint8_t> streamFormat() const;
 
 private:
     FrameCompressor() = default;

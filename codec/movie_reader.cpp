@@ -7,9 +7,9 @@ extern "C" {
 
 namespace senki {
 
-using ffmpeg::Failure;
+using ffmpeg::failure;
 
-Result<> MovieReader::OpenFile(const std::filesystem::path& path)
+Result<> MovieReader::openFile(const std::filesystem::path& path)
 {
     decoder_.reset();
     input_.reset();
@@ -19,22 +19,22 @@ Result<> MovieReader::OpenFile(const std::filesystem::path& path)
 
     AVFormatContext* input = nullptr;
     if (const int result = avformat_open_input(&input, path.c_str(), nullptr, nullptr); result < 0)
-        return Failure("cannot open " + path.native(), result);
+        return failure("cannot open " + path.native(), result);
     input_.reset(input);
     if (const int result = avformat_find_stream_info(input, nullptr); result < 0)
-        return Failure("cannot read the streams of " + path.native(), result);
+        return failure("cannot read the streams of " + path.native(), result);
     return {};
 }
 
-Result<> MovieReader::OpenVideoStream()
+Result<> MovieReader::openVideoStream()
 {
     AVFormatContext* input = input_.get();
     if (!input)
-        return Fail("no movie is open");
+        return fail("no movie is open");
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index < 0 || !codec)
-        return Failure("no video stream that can be decoded in " + path_.native(),
+        return failure("no video stream that can be decoded in " + path_.native(),
                        index < 0 ? index : AVERROR_DECODER_NOT_FOUND);
     stream_ = input->streams[index];
     for (unsigned i = 0; i < input->nb_streams; ++i)
@@ -43,7 +43,7 @@ Result<> MovieReader::OpenVideoStream()
 
     decoder_.reset(avcodec_alloc_context3(codec));
     if (!decoder_)
-        return Failure("cannot decode the video stream", AVERROR(ENOMEM));
+        return failure("cannot decode the video stream", AVERROR(ENOMEM));
     int result = avcodec_parameters_to_context(decoder_.get(), stream_->codecpar);
     if (result >= 0) {
         decoder_->thread_count = 0;  // as many as the machine has
@@ -53,25 +53,25 @@ Result<> MovieReader::OpenVideoStream()
         result = AVERROR_INVALIDDATA;
     if (result < 0) {
         decoder_.reset();
-        return Failure("cannot decode the video stream", result);
+        return failure("cannot decode the video stream", result);
     }
     packet_.reset(av_packet_alloc());
     if (!packet_)
-        return Failure("cannot decode the video stream", AVERROR(ENOMEM));
+        return failure("cannot decode the video stream", AVERROR(ENOMEM));
     return {};
 }
 
-int MovieReader::Width() const
+int MovieReader::width() const
 {
     return decoder_ ? decoder_->width : 0;
 }
 
-int MovieReader::Height() const
+int MovieReader::height() const
 {
     return decoder_ ? decoder_->height : 0;
 }
 
-bool MovieReader::FrameRate(int& num, int& den) const
+bool MovieReader::frameRate(int& num, int& den) const
 {
     if (!stream_)
         return false;
@@ -83,7 +83,7 @@ bool MovieReader::FrameRate(int& num, int& den) const
     return true;
 }
 
-std::int64_t MovieReader::FrameCount() const
+std::int64_t MovieReader::frameCount() const
 {
     if (!stream_)
         return 0;
@@ -95,10 +95,10 @@ std::int64_t MovieReader::FrameCount() const
     return 0;
 }
 
-Result<bool> MovieReader::ReadFrame(AVFrame* frame)
+Result<bool> MovieReader::readFrame(AVFrame* frame)
 {
     if (!decoder_)
-        return Fail("no video stream is open");
+        return fail("no video stream is open");
     av_frame_unref(frame);
     for (;;) {
         int result = avcodec_receive_frame(decoder_.get(), frame);
@@ -107,7 +107,7 @@ Result<bool> MovieReader::ReadFrame(AVFrame* frame)
         if (result == AVERROR_EOF)
             return false;
         if (result != AVERROR(EAGAIN))
-            return Failure("cannot decode a frame", result);
+            return failure("cannot decode a frame", result);
         if (draining_)
             return false;  // the decoder wants input after the flush: nothing more comes
         result = av_read_frame(input_.get(), packet_.get());
@@ -115,7 +115,7 @@ Result<bool> MovieReader::ReadFrame(AVFrame* frame)
             draining_ = true;
             result = avcodec_send_packet(decoder_.get(), nullptr);
         } else if (result < 0) {
-            return Failure("cannot read the movie", result);
+            return failure("cannot read the movie", result);
         } else {
             // An empty chunk stands for a dropped frame; an empty packet would
             // end the decoding instead.
@@ -124,15 +124,15 @@ Result<bool> MovieReader::ReadFrame(AVFrame* frame)
             av_packet_unref(packet_.get());
         }
         if (result < 0 && result != AVERROR_EOF)
-            return Failure("cannot decode a frame", result);
+            return failure("cannot decode a frame", result);
     }
 }
 
-Result<> OpenMovie(MovieReader& reader, const std::filesystem::path& path)
+Result<> openMovie(MovieReader& reader, const std::filesystem::path& path)
 {
-    if (Result<> opened = reader.OpenFile(path); !opened)
+    if (Result<> opened = reader.openFile(path); !opened)
         return opened;
-    return reader.OpenVideoStream();
+    return reader.openVideoStream();
 }
 
 }  // namespace senki

@@ -15,23 +15,23 @@ class MovieReader {
 public:
     // Opens the file and reads what streams it holds. Fails for a missing or
     // unreadable file, or one that is not a movie.
-    Result<> OpenFile(const std::filesystem::path& path);
+    Result<> openFile(const std::filesystem::path& path);
     // Then opens its first video stream for decoding. Fails when there is
     // none, or none that can be decoded.
-    Result<> OpenVideoStream();
+    Result<> openVideoStream();
 
-    AVStream* Stream() const { return stream_; }
-    const AVCodecContext* Decoder() const { return decoder_.get(); }
-    int Width() const;
-    int Height() const;
+    AVStream* stream() const { return stream_; }
+    const AVCodecContext* decoder() const { return decoder_.get(); }
+    int width() const;
+    int height() const;
     // The frame rate as num/den frames per second; false when unknown.
-    bool FrameRate(int& num, int& den) const;
+    bool frameRate(int& num, int& den) const;
     // The number of frames the file announces; 0 when it does not say.
-    std::int64_t FrameCount() const;
+    std::int64_t frameCount() const;
 
     // Decodes the next frame into `frame` (which it unreferences first):
     // true for a frame, false at the end of the stream.
-    Result<bool> ReadFrame(AVFrame* frame);
+    Result<bool> readFrame(AVFrame* frame);
 
 private:
     ffmpeg::InputPtr input_;
@@ -43,6 +43,6 @@ private:
 };
 
 // Opens the first video stream of the movie at `path`, both steps at once.
-Result<> OpenMovie(MovieReader& reader, const std::filesystem::path& path);
+Result<> openMovie(MovieReader& reader, const std::filesystem::path& path);
 
 }  // namespace senki

@@ -18,7 +18,7 @@ class MovieReader;
 // and returns the number of frames written. `options.codec` names the codec
 // (see codec_catalog.h); full frames are not a compression and fail. On
 // failure or cancel no file is left at `output`.
-Result<std::int64_t> TranscodeMovie(MovieReader& source, const std::filesystem::path& output,
+Result<std::int64_t> transcodeMovie(MovieReader& source, const std::filesystem::path& output,
                                     const CompressionOptions& options, const ProgressCallback& progress);
 
 }  // namespace senki

@@ -13,7 +13,7 @@ extern "C" {
 
 namespace senki {
 
-using ffmpeg::Failure;
+using ffmpeg::failure;
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace {
 // leaves the quality at the codec's default: a clean picture for maps.
 constexpr int kDefaultQuantiser = 4;
 
-bool Supports(const AVCodec* codec, AVPixelFormat format)
+bool supports(const AVCodec* codec, AVPixelFormat format)
 {
     if (!codec->pix_fmts)
         return true;
@@ -31,10 +31,10 @@ bool Supports(const AVCodec* codec, AVPixelFormat format)
     return false;
 }
 
-AVPixelFormat EncoderFormat(const CodecEntry& entry, const AVCodec* codec, AVPixelFormat source)
+AVPixelFormat encoderFormat(const CodecEntry& entry, const AVCodec* codec, AVPixelFormat source)
 {
-    static constexpr AVPixelFormat kLossless[] = {AV_PIX_FMT_GBRP, AV_PIX_FMT_BGR0, AV_PIX_FMT_RGB24,
-                                                  AV_PIX_FMT_BGRA, AV_PIX_FMT_YUV444P};
+    static constexpr AVPixelFormat kLossless[] = {AV_PIX_FMT_GBRP, AV_PIX_FMT_BGR0, AV_PIX_FMT_RGB24, AV_PIX_FMT_BGRA,
+                                                  AV_PIX_FMT_YUV444P};
     static constexpr AVPixelFormat kFullRangeJpeg[] = {AV_PIX_FMT_YUVJ420P};
     static constexpr AVPixelFormat kPlayers[] = {AV_PIX_FMT_YUV420P};
     std::span<const AVPixelFormat> preferred = kPlayers;
@@ -43,7 +43,7 @@ AVPixelFormat EncoderFormat(const CodecEntry& entry, const AVCodec* codec, AVPix
     else if (codec->id == AV_CODEC_ID_MJPEG)
         preferred = kFullRangeJpeg;
     for (AVPixelFormat format : preferred)
-        if (Supports(codec, format))
+        if (supports(codec, format))
             return format;
     if (!codec->pix_fmts)
         return source;
@@ -53,7 +53,7 @@ AVPixelFormat EncoderFormat(const CodecEntry& entry, const AVCodec* codec, AVPix
 // The multiples that a codec's frame dimensions must be: H.264 in 4:2:0
 // takes whole chroma samples only, Video 1 and Cinepak whole 4 × 4 blocks.
 // The others code any size.
-void FrameAlignment(const AVCodec* codec, const AVPixFmtDescriptor* format, int& alignX, int& alignY)
+void frameAlignment(const AVCodec* codec, const AVPixFmtDescriptor* format, int& alignX, int& alignY)
 {
     if (codec->id == AV_CODEC_ID_H264) {
         alignX = 1 << format->log2_chroma_w;
@@ -65,7 +65,7 @@ void FrameAlignment(const AVCodec* codec, const AVPixFmtDescriptor* format, int&
 
 // Fills the padding right of and below the first `width` × `height` pixels of
 // `frame` by repeating the last column and the last row.
-void RepeatEdgesIntoPadding(AVFrame* frame, const AVPixFmtDescriptor* format, int width, int height)
+void repeatEdgesIntoPadding(AVFrame* frame, const AVPixFmtDescriptor* format, int width, int height)
 {
     for (int plane = 0; plane < av_pix_fmt_count_planes(AVPixelFormat(frame->format)); ++plane) {
         const bool chroma = (plane == 1 || plane == 2) && !(format->flags & AV_PIX_FMT_FLAG_RGB);
@@ -89,45 +89,45 @@ void RepeatEdgesIntoPadding(AVFrame* frame, const AVPixFmtDescriptor* format, in
     }
 }
 
-bool IsQuantiserCodec(const AVCodec* codec)
+bool isQuantiserCodec(const AVCodec* codec)
 {
     return codec->id == AV_CODEC_ID_MJPEG || codec->id == AV_CODEC_ID_MPEG4 || codec->id == AV_CODEC_ID_MSMPEG4V3 ||
            codec->id == AV_CODEC_ID_MPEG2VIDEO || codec->id == AV_CODEC_ID_MPEG1VIDEO;
 }
 
 // Quality 0..10000 (higher is better) onto a quantiser from 31 down to 2.
-int QuantiserOf(int quality)
+int quantiserOf(int quality)
 {
     return 31 - (std::clamp(quality, 0, 10000) * 29 + 5000) / 10000;
 }
 
 // Quality 0..10000 onto x264's constant rate factor 51 down to 1; 0 would
 // switch it to a lossless profile that few players decode.
-double RateFactorOf(int quality)
+double rateFactorOf(int quality)
 {
     return 51.0 - std::clamp(quality, 0, 10000) * 50.0 / 10000.0;
 }
 
 }  // namespace
 
-Result<> VideoEncoder::Open(const CodecEntry& entry, const CompressionOptions& options, const EncoderSetup& setup)
+Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& options, const EncoderSetup& setup)
 {
     const AVCodec* codec = entry.encoder ? avcodec_find_encoder_by_name(entry.encoder) : nullptr;
     if (!codec)
-        return Fail(std::string("no encoder for ") + entry.label);
+        return fail(std::string("no encoder for ") + entry.label);
     if (setup.width <= 0 || setup.height <= 0 || setup.rateNum <= 0 || setup.rateDen <= 0)
-        return Fail("the movie has no usable frame size or frame rate");
+        return fail("the movie has no usable frame size or frame rate");
     context_.reset(avcodec_alloc_context3(codec));
     converted_.reset(av_frame_alloc());
     if (!context_ || !converted_)
-        return Failure("cannot set up " + std::string(entry.encoder), AVERROR(ENOMEM));
+        return failure("cannot set up " + std::string(entry.encoder), AVERROR(ENOMEM));
     AVCodecContext* c = context_.get();
     width_ = setup.width;
     height_ = setup.height;
-    c->pix_fmt = EncoderFormat(entry, codec, AV_PIX_FMT_RGB555LE);
+    c->pix_fmt = encoderFormat(entry, codec, AV_PIX_FMT_RGB555LE);
     const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(c->pix_fmt);
     int alignX = 1, alignY = 1;
-    FrameAlignment(codec, desc, alignX, alignY);
+    frameAlignment(codec, desc, alignX, alignY);
     c->width = (width_ + alignX - 1) / alignX * alignX;
     c->height = (height_ + alignY - 1) / alignY * alignY;
     c->time_base = AVRational{setup.rateDen, setup.rateNum};
@@ -153,11 +153,11 @@ Result<> VideoEncoder::Open(const CodecEntry& entry, const CompressionOptions& o
         // High profile, 4:2:0, 8 bits: what players expect of H.264.
         result = av_opt_set(c->priv_data, "profile", "high", 0);
         if (result >= 0 && !byDataRate && entry.takesQuality && options.quality >= 0)
-            result = av_opt_set_double(c->priv_data, "crf", RateFactorOf(options.quality), 0);
+            result = av_opt_set_double(c->priv_data, "crf", rateFactorOf(options.quality), 0);
         if (result >= 0 && setup.packetPerFrame)
             result = av_opt_set(c->priv_data, "tune", "zerolatency", 0);
-    } else if (IsQuantiserCodec(codec) && !byDataRate && entry.takesQuality) {
-        const int quantiser = options.quality >= 0 ? QuantiserOf(options.quality) : kDefaultQuantiser;
+    } else if (isQuantiserCodec(codec) && !byDataRate && entry.takesQuality) {
+        const int quantiser = options.quality >= 0 ? quantiserOf(options.quality) : kDefaultQuantiser;
         c->flags |= AV_CODEC_FLAG_QSCALE;
         c->global_quality = FF_QP2LAMBDA * quantiser;
     }
@@ -165,14 +165,14 @@ Result<> VideoEncoder::Open(const CodecEntry& entry, const CompressionOptions& o
         result = avcodec_open2(c, codec, nullptr);
     if (result < 0) {
         context_.reset();
-        return Failure("cannot open the encoder " + std::string(entry.encoder), result);
+        return failure("cannot open the encoder " + std::string(entry.encoder), result);
     }
 
     converted_->format = c->pix_fmt;
     converted_->width = c->width;
     converted_->height = c->height;
     if ((result = av_frame_get_buffer(converted_.get(), 0)) < 0)
-        return Failure("cannot allocate a frame", result);
+        return failure("cannot allocate a frame", result);
     return {};
 }
 
@@ -180,23 +180,22 @@ Result<> VideoEncoder::Open(const CodecEntry& entry, const CompressionOptions& o
 // conversion of `step`, which is made for the input's pixel format when it
 // is first needed. The conversion runs on as many threads as the machine
 // has, as FFmpeg's own tool converts.
-Result<> VideoEncoder::Scale(ConversionStep& step, const AVFrame* in, AVFrame* out)
+Result<> VideoEncoder::scale(ConversionStep& step, const AVFrame* in, AVFrame* out)
 {
     if (!step.scaler || step.sourceFormat != in->format) {
         step.scaler.reset(sws_alloc_context());
         SwsContext* scaler = step.scaler.get();
-        const bool set = scaler && av_opt_set_int(scaler, "srcw", width_, 0) >= 0 &&
-                         av_opt_set_int(scaler, "srch", height_, 0) >= 0 &&
-                         av_opt_set_int(scaler, "src_format", in->format, 0) >= 0 &&
-                         av_opt_set_int(scaler, "dstw", width_, 0) >= 0 &&
-                         av_opt_set_int(scaler, "dsth", height_, 0) >= 0 &&
-                         av_opt_set_int(scaler, "dst_format", out->format, 0) >= 0 &&
-                         av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0) >= 0 &&
-                         av_opt_set_int(scaler, "threads", 0, 0) >= 0;
+        const bool set =
+            scaler && av_opt_set_int(scaler, "srcw", width_, 0) >= 0 &&
+            av_opt_set_int(scaler, "srch", height_, 0) >= 0 &&
+            av_opt_set_int(scaler, "src_format", in->format, 0) >= 0 &&
+            av_opt_set_int(scaler, "dstw", width_, 0) >= 0 && av_opt_set_int(scaler, "dsth", height_, 0) >= 0 &&
+            av_opt_set_int(scaler, "dst_format", out->format, 0) >= 0 &&
+            av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0) >= 0 && av_opt_set_int(scaler, "threads", 0, 0) >= 0;
         const int result = set ? sws_init_context(scaler, nullptr, nullptr) : AVERROR(EINVAL);
         if (result < 0) {
             step.scaler.reset();
-            return Failure("cannot convert the frames to the codec's pixel format", result);
+            return failure("cannot convert the frames to the codec's pixel format", result);
         }
         step.sourceFormat = in->format;
     }
@@ -213,14 +212,14 @@ Result<> VideoEncoder::Scale(ConversionStep& step, const AVFrame* in, AVFrame* o
         av_frame_unref(step.view.get());
     }
     if (result < 0)
-        return Failure("cannot convert a frame", result);
+        return failure("cannot convert a frame", result);
     return {};
 }
 
-Result<> VideoEncoder::Convert(const AVFrame* frame)
+Result<> VideoEncoder::convert(const AVFrame* frame)
 {
     if (frame->width != width_ || frame->height != height_)
-        return Fail("the frame size changes within the movie");
+        return fail("the frame size changes within the movie");
     AVCodecContext* c = context_.get();
 
     // The direct conversion from 5-bit to planar 8-bit RGB rounds some
@@ -233,33 +232,33 @@ Result<> VideoEncoder::Convert(const AVFrame* frame)
         if (!staging_) {
             staging_.reset(av_frame_alloc());
             if (!staging_)
-                return Failure("cannot allocate a frame", AVERROR(ENOMEM));
+                return failure("cannot allocate a frame", AVERROR(ENOMEM));
             staging_->format = AV_PIX_FMT_BGR0;
             staging_->width = width_;
             staging_->height = height_;
             if (const int result = av_frame_get_buffer(staging_.get(), 0); result < 0) {
                 staging_.reset();
-                return Failure("cannot allocate a frame", result);
+                return failure("cannot allocate a frame", result);
             }
         }
-        if (Result<> scaled = Scale(toStaging_, frame, staging_.get()); !scaled)
+        if (Result<> scaled = scale(toStaging_, frame, staging_.get()); !scaled)
             return scaled;
         frame = staging_.get();
     }
-    if (Result<> scaled = Scale(toEncoder_, frame, converted_.get()); !scaled)
+    if (Result<> scaled = scale(toEncoder_, frame, converted_.get()); !scaled)
         return scaled;
     AVFrame* out = converted_.get();
 
     if (c->width != width_ || c->height != height_)
-        RepeatEdgesIntoPadding(out, target, width_, height_);
+        repeatEdgesIntoPadding(out, target, width_, height_);
     return {};
 }
 
-Result<> VideoEncoder::Send(const AVFrame* frame, std::int64_t index)
+Result<> VideoEncoder::send(const AVFrame* frame, std::int64_t index)
 {
     int result;
     if (frame) {
-        if (Result<> converted = Convert(frame); !converted)
+        if (Result<> converted = convert(frame); !converted)
             return converted;
         converted_->pts = index;
         result = avcodec_send_frame(context_.get(), converted_.get());
@@ -267,18 +266,18 @@ Result<> VideoEncoder::Send(const AVFrame* frame, std::int64_t index)
         result = avcodec_send_frame(context_.get(), nullptr);
     }
     if (result < 0)
-        return Failure("cannot encode a frame", result);
+        return failure("cannot encode a frame", result);
     return {};
 }
 
-Result<bool> VideoEncoder::ReceivePacket(AVPacket* packet)
+Result<bool> VideoEncoder::receivePacket(AVPacket* packet)
 {
     const int result = avcodec_receive_packet(context_.get(), packet);
     if (result >= 0)
         return true;
     if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
         return false;
-    return Failure("cannot encode a frame", result);
+    return failure("cannot encode a frame", result);
 }
 
 }  // namespace senki

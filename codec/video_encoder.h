@@ -37,15 +37,15 @@ struct EncoderSetup {
 class VideoEncoder {
 public:
     // Opens the encoder of `codec`, which must have one (not full frames).
-    Result<> Open(const CodecEntry& codec, const CompressionOptions& options, const EncoderSetup& setup);
-    AVCodecContext* Context() const { return context_.get(); }
+    Result<> open(const CodecEntry& codec, const CompressionOptions& options, const EncoderSetup& setup);
+    AVCodecContext* context() const { return context_.get(); }
 
     // Converts `frame` and gives it to the encoder as frame number `index`;
     // nullptr starts the flush.
-    Result<> Send(const AVFrame* frame, std::int64_t index);
+    Result<> send(const AVFrame* frame, std::int64_t index);
     // Takes the next compressed packet into `packet`: true when there was
     // one, false when the encoder needs more frames or has ended.
-    Result<bool> ReceivePacket(AVPacket* packet);
+    Result<bool> receivePacket(AVPacket* packet);
 
 private:
     // One pixel conversion, made for the source format it first meets.
@@ -55,8 +55,8 @@ private:
         ffmpeg::FramePtr view;  // the target seen without its padding
     };
 
-    Result<> Convert(const AVFrame* frame);
-    Result<> Scale(ConversionStep& step, const AVFrame* in, AVFrame* out);
+    Result<> convert(const AVFrame* frame);
+    Result<> scale(ConversionStep& step, const AVFrame* in, AVFrame* out);
 
     ffmpeg::CodecContextPtr context_;
     ffmpeg::FramePtr converted_;

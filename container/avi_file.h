@@ -63,10 +63,10 @@ class AviStream {
 public:
     // Sets the stream's format (for video a bitmap information header,
     // possibly followed by codec data). Only before the first sample.
-    Result<> SetFormat(std::int64_t position, const void* format, std::size_t size);
+    Result<> setFormat(std::int64_t position, const void* format, std::size_t size);
     // Appends one sample at `position`, which must be the next one. After a
     // failure the movie is incomplete and every later write fails.
-    Result<> Write(std::int64_t position, const void* data, std::uint32_t size, std::uint32_t flags);
+    Result<> write(std::int64_t position, const void* data, std::uint32_t size, std::uint32_t flags);
 
 private:
     friend class AviFile;
@@ -77,7 +77,7 @@ private:
 class AviFile {
 public:
     // Creates a new movie file, replacing any file of that name.
-    static Result<std::unique_ptr<AviFile>> Create(const std::filesystem::path& path, const AviFileLayout& layout,
+    static Result<std::unique_ptr<AviFile>> create(const std::filesystem::path& path, const AviFileLayout& layout,
                                                    const InjectedFaults& faults);
     // An unreleased file is closed as it stands, without completing it.
     ~AviFile();
@@ -85,19 +85,19 @@ public:
     AviFile& operator=(const AviFile&) = delete;
 
     // The one video stream; fails when it exists already.
-    Result<AviStream*> CreateStream(const StreamHeader& header);
+    Result<AviStream*> createStream(const StreamHeader& header);
 
     // Completes the file: the last part's index, the classic index, the
     // headers and every size field. Succeeds only when every sample and all
     // of this reached the file.
-    Result<> Release();
+    Result<> release();
 
 private:
     friend class AviStream;
     struct State;
     explicit AviFile(std::unique_ptr<State> state);
-    Result<> SetFormat(const void* format, std::size_t size);
-    Result<> Write(std::int64_t position, const void* data, std::uint32_t size, std::uint32_t flags);
+    Result<> setFormat(const void* format, std::size_t size);
+    Result<> write(std::int64_t position, const void* data, std::uint32_t size, std::uint32_t flags);
 
     std::unique_ptr<State> state_;
 };

@@ -13,14 +13,14 @@ static_assert(std::endian::native == std::endian::little, "frames are stored lit
 
 namespace {
 
-void Put16(std::uint8_t*& out, std::uint16_t value)
+void put16(std::uint8_t*& out, std::uint16_t value)
 {
     out[0] = std::uint8_t(value);
     out[1] = std::uint8_t(value >> 8);
     out += 2;
 }
 
-void Put32(std::uint8_t*& out, std::uint32_t value)
+void put32(std::uint8_t*& out, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         out[i] = std::uint8_t(value >> (8 * i));
@@ -28,12 +28,12 @@ void Put32(std::uint8_t*& out, std::uint32_t value)
 }
 
 // 0xAARRGGBB to X1R5G5B5.
-inline std::uint16_t ToRgb555(std::uint32_t pixel)
+inline std::uint16_t toRgb555(std::uint32_t pixel)
 {
     return std::uint16_t(((pixel >> 9) & 0x7C00) | ((pixel >> 6) & 0x03E0) | ((pixel >> 3) & 0x001F));
 }
 
-void ConvertRow555(const std::uint32_t* in, std::uint16_t* out, int width)
+void convertRow555(const std::uint32_t* in, std::uint16_t* out, int width)
 {
     int x = 0;
 #ifdef __SSE2__
@@ -42,9 +42,9 @@ void ConvertRow555(const std::uint32_t* in, std::uint16_t* out, int width)
     // signed saturation of the pack never bites).
     const __m128i red = _mm_set1_epi32(0x7C00), green = _mm_set1_epi32(0x03E0), blue = _mm_set1_epi32(0x001F);
     auto fields = [&](__m128i p) {
-        return _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 9), red),
-                                         _mm_and_si128(_mm_srli_epi32(p, 6), green)),
-                            _mm_and_si128(_mm_srli_epi32(p, 3), blue));
+        return _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 9), red), _mm_and_si128(_mm_srli_epi32(p, 6), green)),
+            _mm_and_si128(_mm_srli_epi32(p, 3), blue));
     };
     for (; x + 8 <= width; x += 8) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
@@ -53,10 +53,10 @@ void ConvertRow555(const std::uint32_t* in, std::uint16_t* out, int width)
     }
 #endif
     for (; x < width; ++x)
-        out[x] = ToRgb555(in[x]);
+        out[x] = toRgb555(in[x]);
 }
 
-void ConvertRow32(const std::uint32_t* in, std::uint8_t* out, int width)
+void convertRow32(const std::uint32_t* in, std::uint8_t* out, int width)
 {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t pixel = in[x] & 0xFFFFFFu;  // the fourth byte carries no meaning
@@ -64,7 +64,7 @@ void ConvertRow32(const std::uint32_t* in, std::uint8_t* out, int width)
     }
 }
 
-void ConvertRow24(const std::uint32_t* in, std::uint8_t* out, int width)
+void convertRow24(const std::uint32_t* in, std::uint8_t* out, int width)
 {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t pixel = in[x];
@@ -76,49 +76,48 @@ void ConvertRow24(const std::uint32_t* in, std::uint8_t* out, int width)
 
 }  // namespace
 
-std::vector<std::uint8_t> SerializeBitmapInfo(const BitmapInfo& info)
+std::vector<std::uint8_t> serializeBitmapInfo(const BitmapInfo& info)
 {
     std::vector<std::uint8_t> bytes(kBitmapInfoBytes);
     std::uint8_t* out = bytes.data();
-    Put32(out, info.headerSize);
-    Put32(out, std::uint32_t(info.width));
-    Put32(out, std::uint32_t(info.height));
-    Put16(out, info.planes);
-    Put16(out, info.bitCount);
-    Put32(out, info.compression);
-    Put32(out, info.imageSize);
-    Put32(out, std::uint32_t(info.xPixelsPerMetre));
-    Put32(out, std::uint32_t(info.yPixelsPerMetre));
-    Put32(out, info.coloursUsed);
-    Put32(out, info.coloursImportant);
+    put32(out, info.headerSize);
+    put32(out, std::uint32_t(info.width));
+    put32(out, std::uint32_t(info.height));
+    put16(out, info.planes);
+    put16(out, info.bitCount);
+    put32(out, info.compression);
+    put32(out, info.imageSize);
+    put32(out, std::uint32_t(info.xPixelsPerMetre));
+    put32(out, std::uint32_t(info.yPixelsPerMetre));
+    put32(out, info.coloursUsed);
+    put32(out, info.coloursImportant);
     return bytes;
 }
 
-std::size_t BitmapRowBytes(int width, int bitCount)
+std::size_t bitmapRowBytes(int width, int bitCount)
 {
     return ((std::size_t(width) * std::size_t(bitCount) / 8) + 3) & ~std::size_t(3);
 }
 
-std::int64_t FrameBufferBytes(int width, int height, int bitCount)
+std::int64_t frameBufferBytes(int width, int height, int bitCount)
 {
     return (std::int64_t(width) + 3) / 4 * 4 * std::int64_t(height) * (bitCount / 8);
 }
 
-bool ConvertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t* out, std::size_t outBytes)
+bool convertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t* out, std::size_t outBytes)
 {
     const int width = info.width, height = info.height;
     const int bits = info.bitCount;
     if ((bits != 16 && bits != 24 && bits != 32) || width < 0 || height < 0 || picture.width() != width ||
         picture.height() != height)
         return false;
-    const std::size_t rowBytes = BitmapRowBytes(width, bits);
+    const std::size_t rowBytes = bitmapRowBytes(width, bits);
     if (outBytes < rowBytes * std::size_t(height))
         return false;
 
     // Both 32-bit formats keep the colour in the low 24 bits; the fourth byte
     // takes no part.
-    const bool direct =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
     const QImage converted = direct ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     const QImage& source = direct ? picture : converted;
 
@@ -128,11 +127,11 @@ bool ConvertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t
         const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(height - 1 - row));
         std::uint8_t* dst = out + std::size_t(row) * rowBytes;
         if (bits == 16)
-            ConvertRow555(in, reinterpret_cast<std::uint16_t*>(dst), width);
+            convertRow555(in, reinterpret_cast<std::uint16_t*>(dst), width);
         else if (bits == 24)
-            ConvertRow24(in, dst, width);
+            convertRow24(in, dst, width);
         else
-            ConvertRow32(in, dst, width);
+            convertRow32(in, dst, width);
         if (rowBytes > pixelBytes)
             std::memset(dst + pixelBytes, 0, rowBytes - pixelBytes);
     }

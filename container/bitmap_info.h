@@ -29,22 +29,22 @@ struct BitmapInfo {
 };
 
 // The header as it is stored in a file: 40 little-endian bytes.
-std::vector<std::uint8_t> SerializeBitmapInfo(const BitmapInfo& info);
+std::vector<std::uint8_t> serializeBitmapInfo(const BitmapInfo& info);
 
 // Bytes of one stored row: the pixels, padded to a multiple of 4.
-std::size_t BitmapRowBytes(int width, int bitCount);
+std::size_t bitmapRowBytes(int width, int bitCount);
 
 // The buffer size of one movie frame as the writer reckons it: the width
 // rounded up to a multiple of 4 pixels, times the height, times the bytes
 // per pixel. It is never smaller than the padded frame. Computed in 64 bits
 // so that no frame geometry overflows.
-std::int64_t FrameBufferBytes(int width, int height, int bitCount);
+std::int64_t frameBufferBytes(int width, int height, int bitCount);
 
 // Writes `picture` (already width × height of `info`) into `out` as bottom-up
 // uncompressed rows of info.bitCount bits: 16 is little-endian RGB555 with
 // the top bit 0; 24 is blue, green, red; 32 is blue, green, red, 0. Row
 // padding and any bytes beyond the rows up to `outBytes` are zero. False
 // when the picture does not match `info` or `out` is too small.
-bool ConvertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t* out, std::size_t outBytes);
+bool convertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t* out, std::size_t outBytes);
 
 }  // namespace senki

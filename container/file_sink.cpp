@@ -10,11 +10,12 @@
 namespace senki {
 
 FileSink::FileSink(const std::filesystem::path& path, std::size_t bufferBytes)
-    : buffer_(new std::uint8_t[bufferBytes]), capacity_(bufferBytes)
+    : buffer_(new std::uint8_t[bufferBytes]),
+      capacity_(bufferBytes)
 {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
-        MarkFailed(errno);
+        markFailed(errno);
 }
 
 FileSink::~FileSink()
@@ -23,14 +24,14 @@ FileSink::~FileSink()
         ::close(fd_);
 }
 
-bool FileSink::WriteAll(const std::uint8_t* data, std::size_t size)
+bool FileSink::writeAll(const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t done = ::write(fd_, data, size);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0) {
-            MarkFailed(done < 0 ? errno : ENOSPC);
+            markFailed(done < 0 ? errno : ENOSPC);
             return false;
         }
         data += done;
@@ -40,18 +41,18 @@ bool FileSink::WriteAll(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-void FileSink::Flush()
+void FileSink::flush()
 {
-    if (Failed() || used_ == 0)
+    if (failed() || used_ == 0)
         return;
     const std::size_t size = used_;
     used_ = 0;
-    WriteAll(buffer_.get(), size);
+    writeAll(buffer_.get(), size);
 }
 
-void FileSink::Append(const void* data, std::size_t size)
+void FileSink::append(const void* data, std::size_t size)
 {
-    if (Failed())
+    if (failed())
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     // Large pieces (whole frames) go out together with the buffer in one
@@ -66,7 +67,7 @@ void FileSink::Append(const void* data, std::size_t size)
             if (done < 0 && errno == EINTR)
                 continue;
             if (done <= 0) {
-                MarkFailed(done < 0 ? errno : ENOSPC);
+                markFailed(done < 0 ? errno : ENOSPC);
                 return;
             }
             flushed_ += std::uint64_t(done);
@@ -83,11 +84,11 @@ void FileSink::Append(const void* data, std::size_t size)
         return;
     }
     if (used_ + size > capacity_) {
-        Flush();
-        if (Failed())
+        flush();
+        if (failed())
             return;
         if (size >= capacity_) {
-            WriteAll(bytes, size);
+            writeAll(bytes, size);
             return;
         }
     }
@@ -95,10 +96,10 @@ void FileSink::Append(const void* data, std::size_t size)
     used_ += size;
 }
 
-void FileSink::Patch(std::uint64_t offset, const void* data, std::size_t size)
+void FileSink::patch(std::uint64_t offset, const void* data, std::size_t size)
 {
-    Flush();
-    if (Failed())
+    flush();
+    if (failed())
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
@@ -106,7 +107,7 @@ void FileSink::Patch(std::uint64_t offset, const void* data, std::size_t size)
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0) {
-            MarkFailed(done < 0 ? errno : ENOSPC);
+            markFailed(done < 0 ? errno : ENOSPC);
             return;
         }
         bytes += done;
@@ -115,13 +116,13 @@ void FileSink::Patch(std::uint64_t offset, const void* data, std::size_t size)
     }
 }
 
-bool FileSink::Close()
+bool FileSink::close()
 {
-    Flush();
+    flush();
     if (fd_ >= 0 && ::close(fd_) != 0)
-        MarkFailed(errno);
+        markFailed(errno);
     fd_ = -1;
-    return !Failed();
+    return !failed();
 }
 
 }  // namespace senki

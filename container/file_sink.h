@@ -19,18 +19,18 @@ public:
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    void Append(const void* data, std::size_t size);
+    void append(const void* data, std::size_t size);
     // Overwrites bytes already appended (after writing out the buffer).
-    void Patch(std::uint64_t offset, const void* data, std::size_t size);
+    void patch(std::uint64_t offset, const void* data, std::size_t size);
     // Writes out the buffer and closes the file; false if anything failed.
-    bool Close();
+    bool close();
 
-    std::uint64_t Position() const { return flushed_ + used_; }
-    bool Failed() const { return error_ != 0; }
+    std::uint64_t position() const { return flushed_ + used_; }
+    bool failed() const { return error_ != 0; }
     // The errno value of the first failure; 0 while none.
-    int ErrorNumber() const { return error_; }
+    int errorNumber() const { return error_; }
     // Makes the sink fail as if the system had answered `errorNumber`.
-    void MarkFailed(int errorNumber)
+    void markFailed(int errorNumber)
     {
         if (error_ == 0)
             error_ = errorNumber;
@@ -38,8 +38,8 @@ public:
 
 private:
     static constexpr std::size_t kDirectBytes = 128 << 10;
-    void Flush();
-    bool WriteAll(const std::uint8_t* data, std::size_t size);
+    void flush();
+    bool writeAll(const std::uint8_t* data, std::size_t size);
 
     int fd_ = -1;
     std::unique_ptr<std::uint8_t[]> buffer_;

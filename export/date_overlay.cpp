@@ -5,7 +5,7 @@
 
 namespace senki {
 
-QFont DateOverlayFont()
+QFont dateOverlayFont()
 {
     static const QFont font = [] {
         QFont candidate;
@@ -22,10 +22,10 @@ QFont DateOverlayFont()
     return font;
 }
 
-void DrawDateOverlay(QImage& picture, const QString& text)
+void drawDateOverlay(QImage& picture, const QString& text)
 {
     QPainter painter(&picture);
-    painter.setFont(DateOverlayFont());
+    painter.setFont(dateOverlayFont());
     painter.setPen(Qt::white);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(painter.font());

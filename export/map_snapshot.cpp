@@ -15,7 +15,7 @@ namespace {
 constexpr int kFileHeaderBytes = 14;
 constexpr std::int32_t kPixelsPerMetre = 3780;  // 96 dots per inch
 
-void Put32(char* out, std::uint32_t value)
+void put32(char* out, std::uint32_t value)
 {
     for (int b = 0; b < 4; ++b)
         out[b] = char((value >> (8 * b)) & 0xFF);
@@ -23,13 +23,13 @@ void Put32(char* out, std::uint32_t value)
 
 }  // namespace
 
-QByteArray EncodeMapSnapshot(const QImage& map)
+QByteArray encodeMapSnapshot(const QImage& map)
 {
     BitmapInfo info;
     info.width = map.width();
     info.height = map.height();  // positive: bottom row first
     info.bitCount = 32;
-    info.imageSize = std::uint32_t(BitmapRowBytes(info.width, 32) * std::size_t(info.height));
+    info.imageSize = std::uint32_t(bitmapRowBytes(info.width, 32) * std::size_t(info.height));
     info.xPixelsPerMetre = info.yPixelsPerMetre = kPixelsPerMetre;
     const std::uint32_t offset = kFileHeaderBytes + kBitmapInfoBytes;
 
@@ -37,29 +37,29 @@ QByteArray EncodeMapSnapshot(const QImage& map)
     char* out = file.data();
     out[0] = 'B';
     out[1] = 'M';
-    Put32(out + 2, offset + info.imageSize);  // the file's size; two reserved words of 0 follow
-    Put32(out + 10, offset);
-    const std::vector<std::uint8_t> header = SerializeBitmapInfo(info);
+    put32(out + 2, offset + info.imageSize);  // the file's size; two reserved words of 0 follow
+    put32(out + 10, offset);
+    const std::vector<std::uint8_t> header = serializeBitmapInfo(info);
     std::copy(header.begin(), header.end(), out + kFileHeaderBytes);
-    ConvertToBitmap(map.convertToFormat(QImage::Format_RGB32), info, reinterpret_cast<std::uint8_t*>(out + offset),
+    convertToBitmap(map.convertToFormat(QImage::Format_RGB32), info, reinterpret_cast<std::uint8_t*>(out + offset),
                     info.imageSize);
     return file;
 }
 
-Result<> WriteMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format)
+Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format)
 {
     QByteArray bytes;
     if (format == SnapshotFormat::Bmp) {
-        bytes = EncodeMapSnapshot(map);
+        bytes = encodeMapSnapshot(map);
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!map.save(&buffer, "PNG"))
-            return Fail("Cannot encode the map as PNG");
+            return fail("Cannot encode the map as PNG");
     }
     QSaveFile file(QFile::decodeName(path.native().c_str()));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Fail("Cannot write file \"" + path.native() + "\": " + file.errorString().toStdString());
+        return fail("Cannot write file \"" + path.native() + "\": " + file.errorString().toStdString());
     return {};
 }
 

@@ -14,14 +14,14 @@ namespace senki {
 // The BMP file of `map`: a 14-byte file header, a 40-byte information header
 // and the rows bottom row first, four bytes a pixel (blue, green, red, 0).
 // A 560 × 375 map gives 840,054 bytes.
-QByteArray EncodeMapSnapshot(const QImage& map);
+QByteArray encodeMapSnapshot(const QImage& map);
 
 enum class SnapshotFormat { Bmp, Png };
 
 // Writes `map` to `path` in `format`, creating or replacing the file. The
 // file appears only once it is complete; on failure any earlier file is left
 // as it was.
-Result<> WriteMapSnapshot(const QImage& map, const std::filesystem::path& path,
+Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path,
                           SnapshotFormat format = SnapshotFormat::Bmp);
 
 }  // namespace senki

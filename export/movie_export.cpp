@@ -10,35 +10,35 @@
 
 namespace senki {
 
-Result<> AddRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record)
+Result<> addRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record)
 {
-    DrawDateOverlay(picture, QString::fromStdString(RecordDateText(record)));
+    drawDateOverlay(picture, QString::fromStdString(recordDateText(record)));
     for (int frame = 0; frame < kFramesPerRecord; ++frame)
-        if (Result<> added = writer.AddFrame(picture); !added)
+        if (Result<> added = writer.addFrame(picture); !added)
             return added;
     return {};
 }
 
-Result<> WriteHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
+Result<> writeHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
                            const RecordWritten& recordWritten)
 {
-    if (Result<> opened = writer.Open(); !opened)
+    if (Result<> opened = writer.open(); !opened)
         return opened;
-    for (std::int32_t record = 0; record <= history.LastIndex(); ++record) {
-        maps.PaintMap(history.ReadRecord(record).OwnerCodes);
-        QImage picture = maps.WorkMap();  // the date goes on this copy only
-        Result<> added = AddRecordFrames(writer, picture, record);
+    for (std::int32_t record = 0; record <= history.lastIndex(); ++record) {
+        maps.paintMap(history.readRecord(record).OwnerCodes);
+        QImage picture = maps.workMap();  // the date goes on this copy only
+        Result<> added = addRecordFrames(writer, picture, record);
         const bool goOn = added && (!recordWritten || recordWritten(record, picture));
         if (!goOn) {
             // Closing removes a movie whose writes failed, and says so.
-            if (Result<> closed = writer.Close(); !closed)
+            if (Result<> closed = writer.close(); !closed)
                 return closed;
             std::error_code ignored;
-            std::filesystem::remove(writer.FileName(), ignored);
-            return added ? CancelledError() : added;
+            std::filesystem::remove(writer.fileName(), ignored);
+            return added ? cancelledError() : added;
         }
     }
-    return writer.Close();
+    return writer.close();
 }
 
 }  // namespace senki

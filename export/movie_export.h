@@ -19,7 +19,7 @@ inline constexpr int kFramesPerRecord = 15;
 
 // Writes the date of `record` into `picture` and adds the picture to the
 // movie kFramesPerRecord times; stops at the first frame that fails.
-Result<> AddRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record);
+Result<> addRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record);
 
 // Told of each record once its frames are written, with the picture they
 // show (the map with its date); returns false to stop the export.
@@ -28,7 +28,7 @@ using RecordWritten = std::function<bool(std::int32_t record, const QImage& pict
 // Opens `writer` (file name and geometry set), writes every record of
 // `history` in order, painted with `maps`, and closes it. A failed or stopped
 // export leaves no movie behind: stopping gives a cancelled error.
-Result<> WriteHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
+Result<> writeHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
                            const RecordWritten& recordWritten = {});
 
 }  // namespace senki

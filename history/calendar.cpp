@@ -10,7 +10,7 @@ constexpr std::int64_t kFirstHalfMonth = 17;  // the second half of September, c
 constexpr const char* kHalfLabel[2] = {"上旬", "下旬"};
 }  // namespace
 
-std::string RecordDateText(std::int64_t index)
+std::string recordDateText(std::int64_t index)
 {
     if (index < 0)
         throw std::out_of_range("a record index is never negative");
@@ -23,9 +23,9 @@ std::string RecordDateText(std::int64_t index)
     return text;
 }
 
-std::string RecordCaption(std::int64_t index)
+std::string recordCaption(std::int64_t index)
 {
-    return std::string(kCaptionPrefix) + RecordDateText(index);
+    return std::string(kCaptionPrefix) + recordDateText(index);
 }
 
 }  // namespace senki

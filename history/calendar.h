@@ -13,9 +13,9 @@ inline constexpr const char* kCaptionPrefix = "トルメリア 戦記 ";
 // The date text of record `index` (0 or more; a negative index throws), such as "1939/09/下旬", in UTF-8.
 // The year has at least four digits and the month two; longer numbers are
 // written in full.
-std::string RecordDateText(std::int64_t index);
+std::string recordDateText(std::int64_t index);
 
 // kCaptionPrefix followed directly by the date text.
-std::string RecordCaption(std::int64_t index);
+std::string recordCaption(std::int64_t index);
 
 }  // namespace senki

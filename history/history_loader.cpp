@@ -25,12 +25,12 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
-    int Descriptor() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    int descriptor() const { return fd_; }
 
     // Reads exactly `length` bytes from `offset`; false with errno set (0 for a
     // file that ended early) when that is not possible.
-    bool ReadAt(std::int64_t offset, std::uint8_t* buffer, std::size_t length) const
+    bool readAt(std::int64_t offset, std::uint8_t* buffer, std::size_t length) const
     {
         while (length > 0) {
             const ssize_t got = ::pread(fd_, buffer, length, off_t(offset));
@@ -52,28 +52,28 @@ private:
     int fd_;
 };
 
-Unexpected Failure(const std::filesystem::path& path, std::string_view what, int error)
+Unexpected failure(const std::filesystem::path& path, std::string_view what, int error)
 {
     if (error == 0)
-        return Fail(std::string(what) + " \"" + path.native() + "\": the file ended early");
-    return Fail(FileFailure(what, path, error));
+        return fail(std::string(what) + " \"" + path.native() + "\": the file ended early");
+    return fail(fileFailure(what, path, error));
 }
 
 }  // namespace
 
-Result<SaveFileContents> ReadSaveFile(const std::filesystem::path& path)
+Result<SaveFileContents> readSaveFile(const std::filesystem::path& path)
 {
     const ReadOnlyFile file(path);
-    if (!file.IsOpen())
-        return Failure(path, "Cannot open file", errno);
+    if (!file.isOpen())
+        return failure(path, "Cannot open file", errno);
 
     struct stat status {};
-    if (::fstat(file.Descriptor(), &status) != 0)
-        return Failure(path, "Cannot read file", errno);
+    if (::fstat(file.descriptor(), &status) != 0)
+        return failure(path, "Cannot read file", errno);
     if (S_ISDIR(status.st_mode))
-        return Failure(path, "Cannot read file", EISDIR);
+        return failure(path, "Cannot read file", EISDIR);
     if (!S_ISREG(status.st_mode))
-        return Failure(path, "Cannot read file", EINVAL);
+        return failure(path, "Cannot read file", EINVAL);
 
     SaveFileContents contents;
     contents.fileLength = status.st_size;
@@ -81,10 +81,10 @@ Result<SaveFileContents> ReadSaveFile(const std::filesystem::path& path)
     std::uint8_t head[kCountsEnd] = {};
     const std::size_t headLength =
         contents.fileLength >= kCountsEnd ? std::size_t(kCountsEnd) : std::size_t(contents.fileLength);
-    if (!file.ReadAt(0, head, headLength))
-        return Failure(path, "Cannot read file", errno);
+    if (!file.readAt(0, head, headLength))
+        return failure(path, "Cannot read file", errno);
 
-    const auto offset = LocateHistory(head, headLength, contents.fileLength);
+    const auto offset = locateHistory(head, headLength, contents.fileLength);
     // A history area shorter than one record holds nothing to show, so it is
     // treated as no history at all: the store is never left without record 0.
     if (!offset || contents.fileLength - *offset < kRecordSize) {
@@ -96,14 +96,14 @@ Result<SaveFileContents> ReadSaveFile(const std::filesystem::path& path)
 
     const std::int64_t areaLength = contents.fileLength - *offset;
     if ((areaLength / kRecordSize) > INT32_MAX)
-        return Failure(path, "Cannot load file", EFBIG);
+        return failure(path, "Cannot load file", EFBIG);
     try {
         contents.historyArea.resize(std::size_t(areaLength));
     } catch (const std::bad_alloc&) {
-        return Failure(path, "Cannot load file", ENOMEM);
+        return failure(path, "Cannot load file", ENOMEM);
     }
-    if (!file.ReadAt(*offset, contents.historyArea.data(), contents.historyArea.size()))
-        return Failure(path, "Cannot read file", errno);
+    if (!file.readAt(*offset, contents.historyArea.data(), contents.historyArea.size()))
+        return failure(path, "Cannot read file", errno);
     return contents;
 }
 

@@ -20,12 +20,12 @@ struct SaveFileContents {
     std::vector<std::uint8_t> historyArea;  // the bytes from F to the end of the file
     // At least one whole record follows the fixed part. A history area
     // shorter than one record holds nothing to show and counts as none.
-    bool HasHistory() const { return !historyArea.empty(); }
+    bool hasHistory() const { return !historyArea.empty(); }
 };
 
 // Reads the counts of the fixed part and the whole history area behind it;
 // the fixed part itself is skipped, not read. Fails when the file cannot be
 // opened or read, with the file's name and the system's reason.
-Result<SaveFileContents> ReadSaveFile(const std::filesystem::path& path);
+Result<SaveFileContents> readSaveFile(const std::filesystem::path& path);
 
 }  // namespace senki

@@ -11,17 +11,17 @@ constexpr int kSeriesOffset = 1;
 constexpr int kOwnerOffset = 13;
 }  // namespace
 
-HistoryRecord DecodeRecord(const std::uint8_t* bytes)
+HistoryRecord decodeRecord(const std::uint8_t* bytes)
 {
     HistoryRecord record;
     record.Byte0 = bytes[0];
     for (int s = 0; s < kSeriesCount; ++s)
-        record.SeriesValues[s] = ReadInt32LE(bytes + kSeriesOffset + 4 * s);
+        record.SeriesValues[s] = readInt32Le(bytes + kSeriesOffset + 4 * s);
     std::copy_n(bytes + kOwnerOffset, kProvinceCount, record.OwnerCodes.begin());
     return record;
 }
 
-void EncodeRecord(const HistoryRecord& record, std::uint8_t* bytes)
+void encodeRecord(const HistoryRecord& record, std::uint8_t* bytes)
 {
     bytes[0] = record.Byte0;
     for (int s = 0; s < kSeriesCount; ++s) {

@@ -20,9 +20,9 @@ struct HistoryRecord {
 };
 
 // Decodes the kRecordSize bytes at `bytes`.
-HistoryRecord DecodeRecord(const std::uint8_t* bytes);
+HistoryRecord decodeRecord(const std::uint8_t* bytes);
 
 // The inverse of DecodeRecord, for tools and tests that write save files.
-void EncodeRecord(const HistoryRecord& record, std::uint8_t* bytes);
+void encodeRecord(const HistoryRecord& record, std::uint8_t* bytes);
 
 }  // namespace senki

@@ -6,19 +6,19 @@
 
 namespace senki {
 
-std::int32_t HistoryStore::LastChartIndex() const
+std::int32_t HistoryStore::lastChartIndex() const
 {
     return std::min(lastIndex_, kSeriesTableLength - 1);
 }
 
-HistoryRecord HistoryStore::ReadRecord(std::int32_t index) const
+HistoryRecord HistoryStore::readRecord(std::int32_t index) const
 {
-    if (!HoldsRecord(index))
+    if (!holdsRecord(index))
         throw std::out_of_range("record " + std::to_string(index) + " is not in the history");
-    return DecodeRecord(historyData_.data() + std::size_t(index) * kRecordSize);
+    return decodeRecord(historyData_.data() + std::size_t(index) * kRecordSize);
 }
 
-void HistoryStore::Replace(std::vector<std::uint8_t> historyArea)
+void HistoryStore::replace(std::vector<std::uint8_t> historyArea)
 {
     const std::size_t count = historyArea.size() / kRecordSize;
     if (count == 0)
@@ -27,8 +27,8 @@ void HistoryStore::Replace(std::vector<std::uint8_t> historyArea)
         throw std::length_error("the history holds more records than can be indexed");
     historyData_ = std::move(historyArea);
     lastIndex_ = std::int32_t(count - 1);
-    for (std::int32_t i = 0; i <= LastChartIndex(); ++i) {
-        const HistoryRecord record = ReadRecord(i);
+    for (std::int32_t i = 0; i <= lastChartIndex(); ++i) {
+        const HistoryRecord record = readRecord(i);
         for (int s = 0; s < kSeriesCount; ++s)
             seriesTable_[s][i] = record.SeriesValues[s];
     }

@@ -18,16 +18,15 @@ inline constexpr std::int64_t kFixedPartBase = 746824;     // the fixed part wit
 
 // Offset F at which the history area begins. A count of zero or less adds
 // nothing. Computed in 64 bits: the counts may be anything a file holds.
-std::int64_t FixedPartLength(std::int32_t block544Count, std::int32_t block720Count);
+std::int64_t fixedPartLength(std::int32_t block544Count, std::int32_t block720Count);
 
 // Reads a signed 32-bit little-endian integer, whatever the host's byte order
 // and whatever the pointer's alignment.
-std::int32_t ReadInt32LE(const std::uint8_t* bytes);
+std::int32_t readInt32Le(const std::uint8_t* bytes);
 
 // The offset of the history area in a file of `fileLength` bytes whose first
 // bytes are `head` (at least the first kCountsEnd bytes when the file has that
 // many). No value when the file has no byte after its fixed part.
-std::optional<std::int64_t> LocateHistory(const std::uint8_t* head, std::size_t headLength,
-                                          std::int64_t fileLength);
+std::optional<std::int64_t> locateHistory(const std::uint8_t* head, std::size_t headLength, std::int64_t fileLength);
 
 }  // namespace senki

@@ -2,11 +2,11 @@
 
 namespace senki {
 
-Result<QImage> LoadBaseMap()
+Result<QImage> loadBaseMap()
 {
     QImage image(QStringLiteral(":/map/base_map.png"));
     if (image.isNull() || image.width() != kMapWidth || image.height() != kMapHeight)
-        return Fail("the base map resource is missing or damaged");
+        return fail("the base map resource is missing or damaged");
     return image.convertToFormat(QImage::Format_RGB32);
 }
 

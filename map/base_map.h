@@ -12,6 +12,6 @@ inline constexpr int kMapHeight = 375;
 
 // The base map as a 560 × 375 RGB32 image (the fourth byte of a pixel
 // carries no meaning). Fails only when the program was built without it.
-Result<QImage> LoadBaseMap();
+Result<QImage> loadBaseMap();
 
 }  // namespace senki

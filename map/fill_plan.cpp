@@ -4,7 +4,7 @@
 
 namespace senki {
 
-std::vector<RowSpan> FillArea(const QImage& map, SeedPoint seed)
+std::vector<RowSpan> fillArea(const QImage& map, SeedPoint seed)
 {
     const int width = map.width(), height = map.height();
     if (seed.x < 0 || seed.y < 0 || seed.x >= width || seed.y >= height)
@@ -48,9 +48,8 @@ std::vector<RowSpan> FillArea(const QImage& map, SeedPoint seed)
             }
         }
     }
-    std::sort(spans.begin(), spans.end(), [](const RowSpan& a, const RowSpan& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const RowSpan& a, const RowSpan& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
     return spans;
 }
 

@@ -24,6 +24,6 @@ struct RowSpan {
 // The pixels that a four-neighbour fill from `seed` reaches without entering
 // a BorderColour pixel (colours compared on 24 bits), as row spans. Empty for
 // a seed outside the image or on a border pixel.
-std::vector<RowSpan> FillArea(const QImage& map, SeedPoint seed);
+std::vector<RowSpan> fillArea(const QImage& map, SeedPoint seed);
 
 }  // namespace senki

@@ -34,6 +34,9 @@ extern const std::array<ExtraSeed, 3> ExtraSeeds;
 inline constexpr int kOwnerPaletteSize = 33;
 extern const std::array<Rgb, kOwnerPaletteSize> OwnerPalette;
 
-inline SeedPoint ProvinceSeed(int province) { return ProvinceSeeds[province - kFirstPaintedProvince]; }
+inline SeedPoint provinceSeed(int province)
+{
+    return ProvinceSeeds[province - kFirstPaintedProvince];
+}
 
 }  // namespace senki

@@ -11,7 +11,7 @@ static_assert(sizeof(wchar_t) == sizeof(QRgb), "pixels are filled as wchar_t uni
 namespace {
 
 // A deep copy: QImage shares pixels on copy, and the maps must never share.
-QImage Detached(const QImage& image)
+QImage detached(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_RGB32).copy();
 }
@@ -19,29 +19,31 @@ QImage Detached(const QImage& image)
 }  // namespace
 
 TerritoryMaps::TerritoryMaps(const QImage& baseMap)
-    : baseMap_(Detached(baseMap)), workMap_(Detached(baseMap_)), chartBackMap_(Detached(baseMap_))
+    : baseMap_(detached(baseMap)),
+      workMap_(detached(baseMap_)),
+      chartBackMap_(detached(baseMap_))
 {
     for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province) {
-        fills_.push_back({province, FillArea(baseMap_, ProvinceSeed(province))});
+        fills_.push_back({province, fillArea(baseMap_, provinceSeed(province))});
         for (const ExtraSeed& extra : ExtraSeeds)
             if (extra.province == province)
-                fills_.push_back({province, FillArea(baseMap_, extra.seed)});
+                fills_.push_back({province, fillArea(baseMap_, extra.seed)});
     }
 }
 
-void TerritoryMaps::PaintMap(const OwnerCodeArray& ownerCodes)
+void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes)
 {
-    ClearWorkMap();
-    PaintOwners(ownerCodes);
+    clearWorkMap();
+    paintOwners(ownerCodes);
 }
 
-void TerritoryMaps::ClearWorkMap()
+void TerritoryMaps::clearWorkMap()
 {
     // Same size and format, so a byte copy into the existing buffer serves.
     std::memcpy(workMap_.bits(), baseMap_.constBits(), std::size_t(baseMap_.sizeInBytes()));
 }
 
-void TerritoryMaps::PaintOwners(const OwnerCodeArray& ownerCodes)
+void TerritoryMaps::paintOwners(const OwnerCodeArray& ownerCodes)
 {
     // One detach check for the whole record, not one per span.
     uchar* const pixels = workMap_.bits();
@@ -60,9 +62,9 @@ void TerritoryMaps::PaintOwners(const OwnerCodeArray& ownerCodes)
     }
 }
 
-void TerritoryMaps::CopyWorkMapToChartBack()
+void TerritoryMaps::copyWorkMapToChartBack()
 {
-    chartBackMap_ = Detached(workMap_);
+    chartBackMap_ = detached(workMap_);
 }
 
 }  // namespace senki

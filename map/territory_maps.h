@@ -19,20 +19,20 @@ public:
     // works out the area of every seed once.
     explicit TerritoryMaps(const QImage& baseMap);
 
-    const QImage& BaseMap() const { return baseMap_; }
-    const QImage& WorkMap() const { return workMap_; }
-    const QImage& ChartBackMap() const { return chartBackMap_; }
+    const QImage& baseMap() const { return baseMap_; }
+    const QImage& workMap() const { return workMap_; }
+    const QImage& chartBackMap() const { return chartBackMap_; }
 
     // The whole painting of one record: ClearWorkMap, then PaintOwners.
-    void PaintMap(const OwnerCodeArray& ownerCodes);
+    void paintMap(const OwnerCodeArray& ownerCodes);
     // WorkMap becomes a copy of BaseMap, every pixel.
-    void ClearWorkMap();
+    void clearWorkMap();
     // Fills provinces 28..105 in increasing order, each second piece right
     // after its province, with the owner's colour. An owner code past the
     // palette (33..255) leaves its province as the base map draws it.
-    void PaintOwners(const OwnerCodeArray& ownerCodes);
+    void paintOwners(const OwnerCodeArray& ownerCodes);
     // ChartBackMap becomes a copy of WorkMap.
-    void CopyWorkMapToChartBack();
+    void copyWorkMapToChartBack();
 
 private:
     struct Fill {

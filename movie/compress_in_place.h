@@ -24,12 +24,12 @@ inline constexpr const char* kCannotReplaceMovie =
     "圧縮ＡＶＩファイル %1 を %2 に置き換えられませんでした (%3).\n圧縮前のファイルは %2 に残っています.";
 
 // Opens the movie at `path` and its video stream, as compressing it does.
-Result<> OpenMovieToCompress(MovieReader& reader, const std::filesystem::path& path);
+Result<> openMovieToCompress(MovieReader& reader, const std::filesystem::path& path);
 
 // Compresses the movie at `path` with the codec of `options` (not full
 // frames). On failure or cancel the temporary file is removed and the movie
 // at `path` stays as it was; a cancel gives a cancelled kCompressionAborted.
-Result<> CompressInPlace(const std::filesystem::path& path, const CompressionOptions& options,
+Result<> compressInPlace(const std::filesystem::path& path, const CompressionOptions& options,
                          const ProgressCallback& progress);
 
 }  // namespace senki

@@ -18,9 +18,9 @@ constexpr std::int32_t kFullQuality = 10000;
 constexpr std::int64_t kMaxFrameBytes = std::int64_t(1) << 30;
 
 // The user's text, and below it what went wrong underneath.
-Unexpected Failure(const char* text, const Error& cause)
+Unexpected failure(const char* text, const Error& cause)
 {
-    return Fail(std::string(text) + "\n" + cause.message);
+    return fail(std::string(text) + "\n" + cause.message);
 }
 
 }  // namespace
@@ -28,23 +28,23 @@ Unexpected Failure(const char* text, const Error& cause)
 MovieWriter::MovieWriter() = default;
 MovieWriter::~MovieWriter() = default;
 
-void MovieWriter::SetFrameRate(std::int32_t value)
+void MovieWriter::setFrameRate(std::int32_t value)
 {
     frameRate_ = std::clamp(value, 1, 30);
 }
 
-void MovieWriter::SetBitDepth(int value)
+void MovieWriter::setBitDepth(int value)
 {
     const std::uint8_t low = std::uint8_t(value);  // the setting takes one byte
     bitDepth_ = (low == 16 || low == 24) ? low : 16;
 }
 
-Result<> MovieWriter::Open(const std::optional<CompressionOptions>& compression)
+Result<> MovieWriter::open(const std::optional<CompressionOptions>& compression)
 {
-    if (IsOpen())
-        return Fail(std::string(kCannotCreateMovie) + "\nthe writer has a movie open already");
+    if (isOpen())
+        return fail(std::string(kCannotCreateMovie) + "\nthe writer has a movie open already");
     if (fileName_.empty())
-        return Fail(std::string(kCannotCreateMovie) + "\nno file name was given");
+        return fail(std::string(kCannotCreateMovie) + "\nno file name was given");
 
     // The folder must exist and no file of that name may: an existing one is
     // replaced without a question.
@@ -52,38 +52,39 @@ Result<> MovieWriter::Open(const std::optional<CompressionOptions>& compression)
     if (const auto folder = std::filesystem::absolute(fileName_, error).parent_path(); !error)
         std::filesystem::create_directories(folder, error);
     if (error)
-        return Fail(std::string(kCannotCreateMovie) + "\n" + error.message());
+        return fail(std::string(kCannotCreateMovie) + "\n" + error.message());
     std::filesystem::remove(fileName_, error);
 
     frameFormat_ = BitmapInfo{};
     frameFormat_.width = width_;
     frameFormat_.height = height_;
     frameFormat_.bitCount = bitDepth_;
-    frameBytes_ = FrameBufferBytes(width_, height_, bitDepth_);
+    frameBytes_ = frameBufferBytes(width_, height_, bitDepth_);
     if (frameBytes_ <= 0 || frameBytes_ > kMaxFrameBytes)
-        return Fail(std::string(kCannotCreateMovie) + "\nframes of this size cannot be written");
+        return fail(std::string(kCannotCreateMovie) + "\nframes of this size cannot be written");
     try {
         frameBuffer_.assign(std::size_t(frameBytes_), 0);
     } catch (const std::bad_alloc&) {
-        return Fail(std::string(kCannotCreateMovie) + "\nnot enough memory for one frame");
+        return fail(std::string(kCannotCreateMovie) + "\nnot enough memory for one frame");
     }
 
     compressor_.reset();
     if (compression && compression->codec != kFullFramesHandler) {
         Result<std::unique_ptr<FrameCompressor>> started =
-            faults_.startCompression ? Fail("refused on purpose") : FrameCompressor::Start(*compression, frameFormat_, frameRate_);
+            faults_.startCompression ? fail("refused on purpose")
+                                     : FrameCompressor::start(*compression, frameFormat_, frameRate_);
         if (!started) {
             std::vector<std::uint8_t>().swap(frameBuffer_);
-            return Failure(kCannotStartCompression, started.error());
+            return failure(kCannotStartCompression, started.error());
         }
         compressor_ = std::move(*started);
     }
 
-    Result<std::unique_ptr<AviFile>> created = AviFile::Create(fileName_, layout_, faults_);
+    Result<std::unique_ptr<AviFile>> created = AviFile::create(fileName_, layout_, faults_);
     if (!created) {
         compressor_.reset();
         std::vector<std::uint8_t>().swap(frameBuffer_);
-        return Failure(kCannotCreateMovie, created.error());
+        return failure(kCannotCreateMovie, created.error());
     }
     movieFile_ = std::move(*created);
 
@@ -96,12 +97,12 @@ Result<> MovieWriter::Open(const std::optional<CompressionOptions>& compression)
     header_.frame = {0, 0, width_, height_};
     std::memcpy(header_.name, "VIDEO", 5);
 
-    Result<AviStream*> stream = movieFile_->CreateStream(header_);
+    Result<AviStream*> stream = movieFile_->createStream(header_);
     const std::vector<std::uint8_t> format =
-        compressor_ ? compressor_->StreamFormat() : SerializeBitmapInfo(frameFormat_);
+        compressor_ ? compressor_->streamFormat() : serializeBitmapInfo(frameFormat_);
     // A stream without its format could hold no readable frame, so a refused
     // format counts as a stream that was not created.
-    Result<> formatSet = stream ? (*stream)->SetFormat(0, format.data(), format.size()) : Result<>();
+    Result<> formatSet = stream ? (*stream)->setFormat(0, format.data(), format.size()) : Result<>();
     if (!stream || !formatSet) {
         const Error cause = stream ? formatSet.error() : stream.error();
         movieStream_ = nullptr;
@@ -109,7 +110,7 @@ Result<> MovieWriter::Open(const std::optional<CompressionOptions>& compression)
         std::filesystem::remove(fileName_, error);
         compressor_.reset();
         std::vector<std::uint8_t>().swap(frameBuffer_);
-        return Failure(kCannotCreateStream, cause);
+        return failure(kCannotCreateStream, cause);
     }
     movieStream_ = *stream;
     writeFailure_.reset();
@@ -117,12 +118,12 @@ Result<> MovieWriter::Open(const std::optional<CompressionOptions>& compression)
     return {};
 }
 
-Result<> MovieWriter::AddFrame(const QImage& picture)
+Result<> MovieWriter::addFrame(const QImage& picture)
 {
     if (!movieStream_)
-        return Fail("no movie is open");
+        return fail("no movie is open");
     if (writeFailure_)
-        return Fail(*writeFailure_);
+        return fail(*writeFailure_);
     // A null picture has nothing to draw: no frame, but the movie goes on.
     if (picture.isNull())
         return {};
@@ -136,8 +137,8 @@ Result<> MovieWriter::AddFrame(const QImage& picture)
         const bool fits = picture.width() == width_ && picture.height() == height_;
         const QImage stretched =
             fits ? QImage() : picture.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!ConvertToBitmap(fits ? picture : stretched, frameFormat_, frameBuffer_.data(), frameBuffer_.size()))
-            return Fail("the picture cannot be converted into a frame");
+        if (!convertToBitmap(fits ? picture : stretched, frameFormat_, frameBuffer_.data(), frameBuffer_.size()))
+            return fail("the picture cannot be converted into a frame");
         convertedPicture_ = picture.cacheKey();
     }
 
@@ -145,14 +146,14 @@ Result<> MovieWriter::AddFrame(const QImage& picture)
     Result<> written;
     if (compressor_) {
         Result<CompressedFrame> compressed = position == faults_.failCompressAt
-                                                 ? Fail("refused on purpose")
-                                                 : compressor_->Compress(frameBuffer_.data());
+                                                 ? fail("refused on purpose")
+                                                 : compressor_->compress(frameBuffer_.data());
         if (!compressed)
-            return Failure(kCannotCompressFrame, compressed.error());
-        written = movieStream_->Write(position, compressed->data.data(), std::uint32_t(compressed->data.size()),
+            return failure(kCannotCompressFrame, compressed.error());
+        written = movieStream_->write(position, compressed->data.data(), std::uint32_t(compressed->data.size()),
                                       compressed->keyFrame ? kKeyFrameSample : 0);
     } else {
-        written = movieStream_->Write(position, frameBuffer_.data(), std::uint32_t(frameBytes_), kKeyFrameSample);
+        written = movieStream_->write(position, frameBuffer_.data(), std::uint32_t(frameBytes_), kKeyFrameSample);
     }
     if (!written) {
         writeFailure_ = written.error();
@@ -163,30 +164,30 @@ Result<> MovieWriter::AddFrame(const QImage& picture)
 }
 
 // Finishes the file; one that could not be completed counts as a failed write.
-void MovieWriter::Release()
+void MovieWriter::release()
 {
     movieStream_ = nullptr;
     if (!movieFile_)
         return;
-    if (Result<> released = movieFile_->Release(); !released && !writeFailure_)
+    if (Result<> released = movieFile_->release(); !released && !writeFailure_)
         writeFailure_ = released.error();
     movieFile_.reset();
 }
 
-Result<> MovieWriter::Close()
+Result<> MovieWriter::close()
 {
-    if (!IsOpen())
+    if (!isOpen())
         return {};
     std::vector<std::uint8_t>().swap(frameBuffer_);
     compressor_.reset();
-    Release();
+    release();
     if (writeFailure_) {
         // A movie with missing frames must not pass for a finished one.
         std::error_code ignored;
         std::filesystem::remove(fileName_, ignored);
         std::string text = kMovieIncomplete;
         text.replace(text.find("%1"), 2, fileName_.native());
-        return Fail(text + "\n" + writeFailure_->message);
+        return fail(text + "\n" + writeFailure_->message);
     }
     return {};
 }

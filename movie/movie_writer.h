@@ -28,7 +28,8 @@ inline constexpr const char* kCannotCreateStream = "映像ストリームを作�
 inline constexpr const char* kCannotStartCompression = "フレームシーケンス圧縮のリソースが初期化出来ません.";
 inline constexpr const char* kCannotCompressFrame = "フレームシーケンス圧縮が出来ませんでした.";
 // %1 is the movie's file name.
-inline constexpr const char* kMovieIncomplete = "ＡＶＩファイル %1 の書き込みに失敗しました. 完成していないため削除しました.";
+inline constexpr const char* kMovieIncomplete =
+    "ＡＶＩファイル %1 の書き込みに失敗しました. 完成していないため削除しました.";
 
 class MovieWriter {
 public:
@@ -37,44 +38,44 @@ public:
     MovieWriter(const MovieWriter&) = delete;
     MovieWriter& operator=(const MovieWriter&) = delete;
 
-    const std::filesystem::path& FileName() const { return fileName_; }
-    void SetFileName(const std::filesystem::path& value) { fileName_ = value; }
-    std::uint16_t Width() const { return width_; }
-    void SetWidth(std::uint16_t value) { width_ = value; }
-    std::uint16_t Height() const { return height_; }
-    void SetHeight(std::uint16_t value) { height_ = value; }
-    std::int32_t FrameRate() const { return frameRate_; }
-    void SetFrameRate(std::int32_t value);  // clamped to 1..30
-    std::uint16_t BitDepth() const { return bitDepth_; }
-    void SetBitDepth(int value);  // only the low 8 bits count; 16 and 24 stay, anything else becomes 16
+    const std::filesystem::path& fileName() const { return fileName_; }
+    void setFileName(const std::filesystem::path& value) { fileName_ = value; }
+    std::uint16_t width() const { return width_; }
+    void setWidth(std::uint16_t value) { width_ = value; }
+    std::uint16_t height() const { return height_; }
+    void setHeight(std::uint16_t value) { height_ = value; }
+    std::int32_t frameRate() const { return frameRate_; }
+    void setFrameRate(std::int32_t value);  // clamped to 1..30
+    std::uint16_t bitDepth() const { return bitDepth_; }
+    void setBitDepth(int value);  // only the low 8 bits count; 16 and 24 stay, anything else becomes 16
 
     // Creates the movie file, replacing any file of that name, and its video
     // stream. With `compression` (other than full frames) each frame is
     // compressed with that codec as it is added.
-    Result<> Open(const std::optional<CompressionOptions>& compression = std::nullopt);
+    Result<> open(const std::optional<CompressionOptions>& compression = std::nullopt);
     // Writes `picture`, stretched to Width × Height, as the next frame. A
     // null picture writes nothing. After a failed write the movie is
     // incomplete: Close then removes it.
-    Result<> AddFrame(const QImage& picture);
+    Result<> addFrame(const QImage& picture);
     // Finishes the movie. A movie whose frames could not all be written is
     // removed and reported, never left as if it were finished.
-    Result<> Close();
-    bool IsOpen() const { return movieFile_ != nullptr; }
+    Result<> close();
+    bool isOpen() const { return movieFile_ != nullptr; }
 
     // What Open set up, and the frames written so far.
-    const BitmapInfo& FrameFormat() const { return frameFormat_; }
-    std::int64_t FrameBytes() const { return frameBytes_; }
-    const StreamHeader& Header() const { return header_; }
-    std::int64_t FrameCount() const { return header_.length; }
-    bool Compressing() const { return compressor_ != nullptr; }
+    const BitmapInfo& frameFormat() const { return frameFormat_; }
+    std::int64_t frameBytes() const { return frameBytes_; }
+    const StreamHeader& header() const { return header_; }
+    std::int64_t frameCount() const { return header_.length; }
+    bool compressing() const { return compressor_ != nullptr; }
 
     // The RIFF part size and index room of the files written (tests use small parts).
-    void SetFileLayout(const AviFileLayout& layout) { layout_ = layout; }
+    void setFileLayout(const AviFileLayout& layout) { layout_ = layout; }
     // Makes steps fail on purpose (tests).
-    void SetInjectedFaults(const InjectedFaults& faults) { faults_ = faults; }
+    void setInjectedFaults(const InjectedFaults& faults) { faults_ = faults; }
 
 private:
-    void Release();
+    void release();
 
     std::filesystem::path fileName_;
     std::uint16_t width_ = 320;

@@ -2,7 +2,7 @@
 
 namespace senki {
 
-std::filesystem::path TempMovieName(const std::filesystem::path& fileName)
+std::filesystem::path tempMovieName(const std::filesystem::path& fileName)
 {
     const std::string& name = fileName.native();
     const std::size_t nameStart = name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1;

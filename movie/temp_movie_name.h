@@ -8,6 +8,6 @@
 
 namespace senki {
 
-std::filesystem::path TempMovieName(const std::filesystem::path& fileName);
+std::filesystem::path tempMovieName(const std::filesystem::path& fileName);
 
 }  // namespace senki

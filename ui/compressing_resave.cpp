@@ -9,21 +9,21 @@
 
 namespace senki {
 
-void RunCompressingResave(Dialogs& dialogs, QWidget* ownerWidget, const std::filesystem::path& movie,
+void runCompressingResave(Dialogs& dialogs, QWidget* ownerWidget, const std::filesystem::path& movie,
                           CompressionOptions& remembered)
 {
     // Every event is handled during the compression, the owner's closing among them.
     const QPointer<QWidget> owner(ownerWidget);
     {
         MovieReader reader;
-        if (Result<> opened = OpenMovieToCompress(reader, movie); !opened) {
-            dialogs.ShowWarning(owner, QString::fromStdString(opened.error().message));
+        if (Result<> opened = openMovieToCompress(reader, movie); !opened) {
+            dialogs.showWarning(owner, QString::fromStdString(opened.error().message));
             return;
         }
     }
 
     // Leaving the dialog without a choice compresses nothing, as choosing full frames does.
-    const std::optional<CompressionOptions> choice = dialogs.ChooseCompression(owner, movie, remembered);
+    const std::optional<CompressionOptions> choice = dialogs.chooseCompression(owner, movie, remembered);
     if (!choice || choice->codec == kFullFramesHandler)
         return;
     remembered = *choice;
@@ -31,12 +31,12 @@ void RunCompressingResave(Dialogs& dialogs, QWidget* ownerWidget, const std::fil
     Result<> compressed;
     {
         ProgressWindow window;
-        window.ShowCentred();
-        compressed = CompressInPlace(movie, *choice, [&window](int percent) { return window.Report(percent); });
+        window.showCentred();
+        compressed = compressInPlace(movie, *choice, [&window](int percent) { return window.report(percent); });
         window.close();
     }
     if (!compressed)
-        dialogs.ShowWarning(owner, QString::fromStdString(compressed.error().message));
+        dialogs.showWarning(owner, QString::fromStdString(compressed.error().message));
 }
 
 }  // namespace senki

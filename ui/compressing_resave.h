@@ -18,7 +18,7 @@ class Dialogs;
 // choice, which the dialog offers first, and the user's choice on return.
 // While the movie is compressed the events of the whole application keep
 // being handled, the owner's commands among them.
-void RunCompressingResave(Dialogs& dialogs, QWidget* owner, const std::filesystem::path& movie,
+void runCompressingResave(Dialogs& dialogs, QWidget* owner, const std::filesystem::path& movie,
                           CompressionOptions& remembered);
 
 }  // namespace senki

@@ -15,7 +15,8 @@ namespace senki {
 
 CompressionDialog::CompressionDialog(QWidget* owner, const std::filesystem::path& movie,
                                      const CompressionOptions& previous)
-    : QDialog(owner), codecs_(AvailableCodecs())
+    : QDialog(owner),
+      codecs_(availableCodecs())
 {
     setWindowTitle(QStringLiteral("ビデオの圧縮"));
 
@@ -69,8 +70,8 @@ CompressionDialog::CompressionDialog(QWidget* owner, const std::filesystem::path
     layout->addLayout(previews);
     layout->addWidget(buttons);
 
-    if (Result<> loaded = preview_.Load(movie)) {
-        original_->setPixmap(PreviewPixmap(preview_.Original()));
+    if (Result<> loaded = preview_.load(movie)) {
+        original_->setPixmap(previewPixmap(preview_.original()));
         // The compressed picture arrives after the dialog is shown: its room
         // is kept from the start, so the dialog does not grow then.
         compressed_->setMinimumSize(original_->pixmap().size());
@@ -81,17 +82,17 @@ CompressionDialog::CompressionDialog(QWidget* owner, const std::filesystem::path
     // The preview runs the codec, so it follows the settings with a short delay.
     previewTimer_.setSingleShot(true);
     previewTimer_.setInterval(150);
-    connect(&previewTimer_, &QTimer::timeout, this, &CompressionDialog::UpdatePreview);
-    connect(codec_, &QComboBox::currentIndexChanged, this, &CompressionDialog::SettingsChanged);
+    connect(&previewTimer_, &QTimer::timeout, this, &CompressionDialog::updatePreview);
+    connect(codec_, &QComboBox::currentIndexChanged, this, &CompressionDialog::settingsChanged);
     for (QSpinBox* box : {keyFrames_, dataRate_, quality_})
         connect(box, &QSpinBox::valueChanged, this, [this] { previewTimer_.start(); });
-    SettingsChanged();
+    settingsChanged();
 }
 
-CompressionOptions CompressionDialog::Choice() const
+CompressionOptions CompressionDialog::choice() const
 {
     CompressionOptions options;
-    options.codec = Current().handler;
+    options.codec = current().handler;
     options.keyFrameEvery = keyFrames_->value();
     options.bytesPerSecond = dataRate_->value() * 1024;
     options.quality = quality_->value() < 0 ? -1 : quality_->value() * 100;
@@ -110,21 +111,21 @@ void CompressionDialog::showEvent(QShowEvent* event)
     move(frame.topLeft());
 }
 
-const CodecEntry& CompressionDialog::Current() const
+const CodecEntry& CompressionDialog::current() const
 {
     return codecs_[std::size_t(std::max(0, codec_->currentIndex()))];
 }
 
-void CompressionDialog::SettingsChanged()
+void CompressionDialog::settingsChanged()
 {
-    const CodecEntry& entry = Current();
+    const CodecEntry& entry = current();
     keyFrames_->setEnabled(entry.takesKeyFrames);
     dataRate_->setEnabled(entry.takesDataRate);
     quality_->setEnabled(entry.takesQuality);
     previewTimer_.start();
 }
 
-QPixmap CompressionDialog::PreviewPixmap(const QImage& image) const
+QPixmap CompressionDialog::previewPixmap(const QImage& image) const
 {
     constexpr int kRoomAround = 80;    // margins and the space between the two pictures
     constexpr int kRoomForForm = 260;  // the settings above the pictures and the buttons below
@@ -136,12 +137,12 @@ QPixmap CompressionDialog::PreviewPixmap(const QImage& image) const
     return QPixmap::fromImage(image.scaled(image.size() * scale, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-void CompressionDialog::UpdatePreview()
+void CompressionDialog::updatePreview()
 {
-    if (preview_.Original().isNull())
+    if (preview_.original().isNull())
         return;
-    const Result<QImage> image = preview_.Compressed(Choice());
-    compressed_->setPixmap(image ? PreviewPixmap(*image) : QPixmap());
+    const Result<QImage> image = preview_.compressed(choice());
+    compressed_->setPixmap(image ? previewPixmap(*image) : QPixmap());
     note_->setText(image ? QString()
                          : QStringLiteral("プレビューできません: ") + QString::fromStdString(image.error().message));
 }

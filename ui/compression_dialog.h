@@ -26,17 +26,17 @@ public:
     CompressionDialog(QWidget* owner, const std::filesystem::path& movie, const CompressionOptions& previous);
 
     // The codec and settings now chosen.
-    CompressionOptions Choice() const;
+    CompressionOptions choice() const;
 
 protected:
     // Placed over its owner, the wide dialog may reach past the screen's edge.
     void showEvent(QShowEvent* event) override;
 
 private:
-    const CodecEntry& Current() const;
-    void SettingsChanged();
-    QPixmap PreviewPixmap(const QImage& image) const;
-    void UpdatePreview();
+    const CodecEntry& current() const;
+    void settingsChanged();
+    QPixmap previewPixmap(const QImage& image) const;
+    void updatePreview();
 
     std::vector<CodecEntry> codecs_;
     QComboBox* codec_;

@@ -38,24 +38,24 @@ public:
 
     // A modal box with an OK button; returns when it is closed. Warning and
     // Error boxes carry their fixed captions whatever `caption` says.
-    virtual void ShowMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text) = 0;
+    virtual void showMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text) = 0;
     // A file dialog offering `offered`; the chosen path, or empty when cancelled.
-    virtual QString ChooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) = 0;
+    virtual QString chooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) = 0;
     // The choice of a codec and its settings for the movie at `movie`,
     // starting from `previous`; nothing when cancelled.
-    virtual std::optional<CompressionOptions> ChooseCompression(QWidget* owner, const std::filesystem::path& movie,
+    virtual std::optional<CompressionOptions> chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                                 const CompressionOptions& previous) = 0;
 
-    void ShowWarning(QWidget* owner, const QString& text) { ShowMessage(owner, MessageKind::Warning, {}, text); }
-    void ShowError(QWidget* owner, const QString& text) { ShowMessage(owner, MessageKind::Error, {}, text); }
+    void showWarning(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Warning, {}, text); }
+    void showError(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Error, {}, text); }
 };
 
 // The real dialogs and boxes, modal over their owner.
 class QtDialogs : public Dialogs {
 public:
-    void ShowMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text) override;
-    QString ChooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) override;
-    std::optional<CompressionOptions> ChooseCompression(QWidget* owner, const std::filesystem::path& movie,
+    void showMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text) override;
+    QString chooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) override;
+    std::optional<CompressionOptions> chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                         const CompressionOptions& previous) override;
 };
 

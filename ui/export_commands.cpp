@@ -18,14 +18,14 @@ namespace {
 // Both exports set the shared save dialog anew each time: one entry whose
 // description and pattern are the same, the default extension, and the
 // folder that holds the program.
-void PrepareSaveDialog(FileDialog& dialog, const QString& extension)
+void prepareSaveDialog(FileDialog& dialog, const QString& extension)
 {
     dialog.settings.filter = QStringLiteral("*.%1 (*.%1)").arg(extension);
     dialog.settings.defaultSuffix = extension;
     dialog.settings.initialDir = QCoreApplication::applicationDirPath();
 }
 
-std::filesystem::path LocalPath(const QString& fileName)
+std::filesystem::path localPath(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
 }
@@ -44,48 +44,48 @@ private:
 
 }  // namespace
 
-void MainWindow::SaveMapSnapshot()
+void MainWindow::saveMapSnapshot()
 {
-    if (!history_.Loaded())
+    if (!history_.loaded())
         return;
-    PrepareSaveDialog(saveDialog_, QStringLiteral("bmp"));
-    if (!saveDialog_.Execute(dialogs_, this))
+    prepareSaveDialog(saveDialog_, QStringLiteral("bmp"));
+    if (!saveDialog_.execute(dialogs_, this))
         return;
-    if (Result<> written = WriteMapSnapshot(maps_->WorkMap(), LocalPath(saveDialog_.FileName())); !written)
-        dialogs_.ShowError(this, QString::fromStdString(written.error().message));
+    if (Result<> written = writeMapSnapshot(maps_->workMap(), localPath(saveDialog_.fileName())); !written)
+        dialogs_.showError(this, QString::fromStdString(written.error().message));
 }
 
-void MainWindow::SaveMovie()
+void MainWindow::saveMovie()
 {
-    if (!history_.Loaded())
+    if (!history_.loaded())
         return;
     // Compressing an earlier movie handles events, so this command can be
     // chosen again before that export has ended.
     if (savingMovie_) {
-        dialogs_.ShowWarning(this, QString::fromUtf8(kExportRunningMessage));
+        dialogs_.showWarning(this, QString::fromUtf8(kExportRunningMessage));
         return;
     }
     const Raised saving(savingMovie_);
-    PrepareSaveDialog(saveDialog_, QStringLiteral("avi"));
-    if (saveDialog_.Execute(dialogs_, this)) {
-        const std::filesystem::path movie = LocalPath(saveDialog_.FileName());
-        movieWriter_.SetFileName(movie);
-        movieWriter_.SetWidth(std::uint16_t(mapView_->Picture().width()));
-        movieWriter_.SetHeight(std::uint16_t(mapView_->Picture().height()));
+    prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
+    if (saveDialog_.execute(dialogs_, this)) {
+        const std::filesystem::path movie = localPath(saveDialog_.fileName());
+        movieWriter_.setFileName(movie);
+        movieWriter_.setWidth(std::uint16_t(mapView_->picture().width()));
+        movieWriter_.setHeight(std::uint16_t(mapView_->picture().height()));
         // Each record is on screen, with its date, while its frames are written.
         const Result<> written =
-            WriteHistoryMovie(history_, *maps_, movieWriter_, [this](std::int32_t record, const QImage& picture) {
-                ShowRecord(record);
-                mapView_->SetPicture(picture);
+            writeHistoryMovie(history_, *maps_, movieWriter_, [this](std::int32_t record, const QImage& picture) {
+                showRecord(record);
+                mapView_->setPicture(picture);
                 repaint();
                 return true;
             });
         if (written)
-            RunCompressingResave(dialogs_, this, movie, compression_);
+            runCompressingResave(dialogs_, this, movie, compression_);
         else
-            dialogs_.ShowWarning(this, QString::fromStdString(written.error().message));
+            dialogs_.showWarning(this, QString::fromStdString(written.error().message));
     }
-    ShowRecord(recordSlider_->value());
+    showRecord(recordSlider_->value());
 }
 
 }  // namespace senki

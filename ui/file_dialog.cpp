@@ -2,9 +2,9 @@
 
 namespace senki {
 
-bool FileDialog::Execute(Dialogs& dialogs, QWidget* owner)
+bool FileDialog::execute(Dialogs& dialogs, QWidget* owner)
 {
-    const QString chosen = dialogs.ChooseFile(owner, settings, fileName_);
+    const QString chosen = dialogs.chooseFile(owner, settings, fileName_);
     if (chosen.isEmpty())
         return false;
     fileName_ = chosen;

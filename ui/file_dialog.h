@@ -11,9 +11,9 @@ public:
     explicit FileDialog(FileDialogSettings::Kind kind) { settings.kind = kind; }
 
     // Shows the dialog; true with FileName() set when a name was chosen.
-    bool Execute(Dialogs& dialogs, QWidget* owner);
-    const QString& FileName() const { return fileName_; }
-    void SetFileName(const QString& fileName) { fileName_ = fileName; }
+    bool execute(Dialogs& dialogs, QWidget* owner);
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
 
     FileDialogSettings settings;
 

@@ -26,7 +26,7 @@ constexpr int kClientWidth = 560;
 constexpr int kClientHeight = 407;
 constexpr int kViewHeight = 374;  // the map picture is one row taller; its last row is never seen
 
-QString Text(const char* utf8)
+QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
@@ -34,45 +34,46 @@ QString Text(const char* utf8)
 }  // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, const QImage& baseMap, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs)
+    : QMainWindow(parent),
+      dialogs_(dialogs)
 {
-    BuildControls();
-    BuildMenus();
+    buildControls();
+    buildMenus();
     move(197, 122);
-    FixWindowSize();
-    mapView_->SetPicture(baseMap);
-    maps_ = std::make_unique<TerritoryMaps>(mapView_->Picture());
+    fixWindowSize();
+    mapView_->setPicture(baseMap);
+    maps_ = std::make_unique<TerritoryMaps>(mapView_->picture());
     valueChart_->hide();
 }
 
 MainWindow::~MainWindow() = default;
 
 template <typename Command>
-void MainWindow::Run(Command&& command)
+void MainWindow::run(Command&& command)
 {
     // No exception crosses Qt's event loop: the window carries on with the
     // state reached.
     try {
         std::forward<Command>(command)();
     } catch (const std::exception& error) {
-        dialogs_.ShowError(this, QString::fromUtf8(error.what()));
+        dialogs_.showError(this, QString::fromUtf8(error.what()));
     } catch (...) {
-        dialogs_.ShowError(this, QStringLiteral("予期しないエラーが発生しました"));
+        dialogs_.showError(this, QStringLiteral("予期しないエラーが発生しました"));
     }
 }
 
-void MainWindow::Wire(QAction* action, void (MainWindow::*command)())
+void MainWindow::wire(QAction* action, void (MainWindow::*command)())
 {
-    connect(action, &QAction::triggered, this, [this, command] { Run([this, command] { (this->*command)(); }); });
+    connect(action, &QAction::triggered, this, [this, command] { run([this, command] { (this->*command)(); }); });
 }
 
-void MainWindow::BuildControls()
+void MainWindow::buildControls()
 {
-    setWindowTitle(Text(kInitialCaption));
+    setWindowTitle(text(kInitialCaption));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font;
-    font.setFamilies({Text("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    font.setFamilies({text("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
     font.setPixelSize(12);
     setFont(font);
 
@@ -100,62 +101,62 @@ void MainWindow::BuildControls()
     recordSlider_->setPageStep(1);
     recordSlider_->setTickPosition(QSlider::TicksBelow);
     recordSlider_->setTickInterval(1);
-    connect(recordSlider_, &QSlider::valueChanged, this, [this] { Run([this] { ShowSliderRecord(); }); });
+    connect(recordSlider_, &QSlider::valueChanged, this, [this] { run([this] { showSliderRecord(); }); });
 
     playTimer_ = new QTimer(this);
     playTimer_->setObjectName(QStringLiteral("playTimer"));
     playTimer_->setInterval(500);
-    connect(playTimer_, &QTimer::timeout, this, [this] { Run([this] { PlayNextRecord(); }); });
+    connect(playTimer_, &QTimer::timeout, this, [this] { run([this] { playNextRecord(); }); });
 
-    openDialog_.settings.filter = Text("ノルテム(トルメリア1.01以降) (*.sav)");
+    openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
     openDialog_.settings.initialDir = QStringLiteral("Save");
 
     setAcceptDrops(true);
 }
 
-void MainWindow::BuildMenus()
+void MainWindow::buildMenus()
 {
     // Captions carry no '&', so no item gets a mnemonic, and no item has a
     // shortcut or is ever disabled.
     auto add = [this](QMenu* menu, const char* caption, const char* name, void (MainWindow::*command)()) {
-        QAction* action = menu->addAction(Text(caption));
+        QAction* action = menu->addAction(text(caption));
         action->setObjectName(QLatin1String(name));
-        Wire(action, command);
+        wire(action, command);
         return action;
     };
 
-    QMenu* fileMenu = menuBar()->addMenu(Text("ファイル"));
+    QMenu* fileMenu = menuBar()->addMenu(text("ファイル"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    add(fileMenu, "開く", "openAction", &MainWindow::OpenSave);
-    add(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::SaveMapSnapshot);
-    add(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::SaveMovie);
+    add(fileMenu, "開く", "openAction", &MainWindow::openSave);
+    add(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::saveMapSnapshot);
+    add(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::saveMovie);
     fileMenu->addSeparator();
-    QAction* exitAction = fileMenu->addAction(Text("終了"));
+    QAction* exitAction = fileMenu->addAction(text("終了"));
     exitAction->setObjectName(QStringLiteral("exitAction"));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* viewMenu = menuBar()->addMenu(Text("表示"));
+    QMenu* viewMenu = menuBar()->addMenu(text("表示"));
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
     auto* views = new QActionGroup(this);
     views->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    QAction* mapViewAction = add(viewMenu, "マップ", "mapViewAction", &MainWindow::ShowMapView);
-    QAction* chartViewAction = add(viewMenu, "表", "chartViewAction", &MainWindow::ShowChartView);
-    mapAndChartViewAction_ = add(viewMenu, "マップ+表", "mapAndChartViewAction", &MainWindow::ShowMapAndChartView);
+    QAction* mapViewAction = add(viewMenu, "マップ", "mapViewAction", &MainWindow::showMapView);
+    QAction* chartViewAction = add(viewMenu, "表", "chartViewAction", &MainWindow::showChartView);
+    mapAndChartViewAction_ = add(viewMenu, "マップ+表", "mapAndChartViewAction", &MainWindow::showMapAndChartView);
     for (QAction* view : {mapViewAction, chartViewAction, mapAndChartViewAction_}) {
         view->setCheckable(true);
         views->addAction(view);
     }
     mapViewAction->setChecked(true);
 
-    autoPlayAction_ = menuBar()->addAction(Text(kAutoPlayCaption));
+    autoPlayAction_ = menuBar()->addAction(text(kAutoPlayCaption));
     autoPlayAction_->setObjectName(QStringLiteral("autoPlayAction"));
-    Wire(autoPlayAction_, &MainWindow::ToggleAutoPlay);
+    wire(autoPlayAction_, &MainWindow::toggleAutoPlay);
 }
 
 // Fixed border: the window keeps the size of its client area and menu bar,
 // except while maximised, when the controls stay at the top left.
-void MainWindow::FixWindowSize()
+void MainWindow::fixWindowSize()
 {
     setFixedSize(layout()->totalSizeHint());
 }
@@ -166,7 +167,7 @@ void MainWindow::changeEvent(QEvent* event)
         if (isMaximized())
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         else
-            FixWindowSize();
+            fixWindowSize();
     }
     QMainWindow::changeEvent(event);
 }
@@ -180,113 +181,113 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MainWindow::OpenSave()
+void MainWindow::openSave()
 {
-    if (openDialog_.Execute(dialogs_, this))
-        OpenFile(openDialog_.FileName());
+    if (openDialog_.execute(dialogs_, this))
+        openFile(openDialog_.fileName());
 }
 
-void MainWindow::OpenFile(const QString& fileName)
+void MainWindow::openFile(const QString& fileName)
 {
-    Run([&] {
-        openDialog_.SetFileName(fileName);
-        if (LoadHistory(fileName))
-            ShowFirstRecord();
+    run([&] {
+        openDialog_.setFileName(fileName);
+        if (loadHistory(fileName))
+            showFirstRecord();
     });
 }
 
-bool MainWindow::LoadHistory(const QString& fileName)
+bool MainWindow::loadHistory(const QString& fileName)
 {
-    Result<SaveFileContents> contents = ReadSaveFile(QFile::encodeName(fileName).toStdString());
+    Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(fileName).toStdString());
     if (!contents) {
-        dialogs_.ShowError(this, QString::fromStdString(contents.error().message));
+        dialogs_.showError(this, QString::fromStdString(contents.error().message));
         return false;
     }
-    if (!contents->HasHistory()) {
-        dialogs_.ShowMessage(this, MessageKind::Plain, Text(kNoHistoryCaption), Text(kNoHistoryMessage));
+    if (!contents->hasHistory()) {
+        dialogs_.showMessage(this, MessageKind::Plain, text(kNoHistoryCaption), text(kNoHistoryMessage));
         return true;
     }
     // The store is replaced before the slider learns its new maximum: a
     // position clamped by the new maximum shows a record of the new store.
-    history_.Replace(std::move(contents->historyArea));
-    recordSlider_->setMaximum(history_.LastChartIndex());
+    history_.replace(std::move(contents->historyArea));
+    recordSlider_->setMaximum(history_.lastChartIndex());
     return true;
 }
 
-void MainWindow::ShowFirstRecord()
+void MainWindow::showFirstRecord()
 {
-    if (!history_.Loaded())
+    if (!history_.loaded())
         return;
     recordSlider_->setValue(0);
-    ShowRecord(0);
+    showRecord(0);
 }
 
-void MainWindow::ShowRecord(std::int32_t index)
+void MainWindow::showRecord(std::int32_t index)
 {
-    maps_->ClearWorkMap();
-    const HistoryRecord record = history_.ReadRecord(index);
-    maps_->PaintOwners(record.OwnerCodes);
-    valueChart_->EmptySeries();  // the chart refill, step 1
-    setWindowTitle(QString::fromUtf8(RecordCaption(index)));
+    maps_->clearWorkMap();
+    const HistoryRecord record = history_.readRecord(index);
+    maps_->paintOwners(record.OwnerCodes);
+    valueChart_->emptySeries();  // the chart refill, step 1
+    setWindowTitle(QString::fromUtf8(recordCaption(index)));
     // The chart refill, step 2. Records past 255 have no chart values: their
     // chart shows the lines up to record 255.
-    valueChart_->FillSeries(history_.SeriesTable(), std::min(index, kSeriesTableLength - 1));
-    mapView_->SetPicture(maps_->WorkMap());
+    valueChart_->fillSeries(history_.seriesTable(), std::min(index, kSeriesTableLength - 1));
+    mapView_->setPicture(maps_->workMap());
     if (mapAndChartViewAction_->isChecked())
-        valueChart_->SetBackgroundPicture(maps_->WorkMap());
+        valueChart_->setBackgroundPicture(maps_->workMap());
 }
 
-void MainWindow::ShowSliderRecord()
+void MainWindow::showSliderRecord()
 {
-    if (history_.Loaded())
-        ShowRecord(recordSlider_->value());
+    if (history_.loaded())
+        showRecord(recordSlider_->value());
 }
 
-void MainWindow::ToggleAutoPlay()
+void MainWindow::toggleAutoPlay()
 {
-    if (!history_.Loaded())
+    if (!history_.loaded())
         return;
     autoPlaying_ = !autoPlaying_;
     if (autoPlaying_) {
-        autoPlayAction_->setText(Text(kAutoPlayCaption));
+        autoPlayAction_->setText(text(kAutoPlayCaption));
         playTimer_->start();
     } else {
-        autoPlayAction_->setText(Text(kStopCaption));
+        autoPlayAction_->setText(text(kStopCaption));
         playTimer_->stop();
     }
 }
 
-void MainWindow::PlayNextRecord()
+void MainWindow::playNextRecord()
 {
     recordSlider_->setValue(recordSlider_->value() + 1);
     if (recordSlider_->value() == recordSlider_->maximum()) {
         // Set, not inverted: the auto-play command may have stopped auto-play
         // while this step's record was on display behind an error box.
         autoPlaying_ = false;
-        autoPlayAction_->setText(Text(kStopCaption));
+        autoPlayAction_->setText(text(kStopCaption));
         playTimer_->stop();
     }
 }
 
-void MainWindow::ShowMapView()
+void MainWindow::showMapView()
 {
     mapView_->show();
     valueChart_->hide();
 }
 
-void MainWindow::ShowChartView()
+void MainWindow::showChartView()
 {
     mapView_->hide();
     valueChart_->show();
-    valueChart_->RemoveBackgroundPicture();
+    valueChart_->removeBackgroundPicture();
 }
 
-void MainWindow::ShowMapAndChartView()
+void MainWindow::showMapAndChartView()
 {
     mapView_->hide();
     valueChart_->show();
-    maps_->CopyWorkMapToChartBack();
-    valueChart_->SetBackgroundPicture(maps_->ChartBackMap());
+    maps_->copyWorkMapToChartBack();
+    valueChart_->setBackgroundPicture(maps_->chartBackMap());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -305,7 +306,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // Opened once the drop has finished, so that the loader's boxes do not
     // hold up the program the file came from.
-    QTimer::singleShot(0, this, [this, fileName] { OpenFile(fileName); });
+    QTimer::singleShot(0, this, [this, fileName] { openFile(fileName); });
 }
 
 }  // namespace senki

@@ -40,20 +40,20 @@ public:
     ~MainWindow() override;
 
     // What File > "開く" does once a name is chosen: load, then show record 0.
-    void OpenFile(const QString& fileName);
+    void openFile(const QString& fileName);
     // Reads a save file into the store and sets the slider's range; a file
     // without history gets the loader's box and changes nothing. False when
     // the file could not be read (the error box has said why): what was
     // shown stays.
-    bool LoadHistory(const QString& fileName);
+    bool loadHistory(const QString& fileName);
     // Puts record `index` (0..LastIndex) on display: map, caption and chart.
-    void ShowRecord(std::int32_t index);
+    void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
-    void PlayNextRecord();
+    void playNextRecord();
 
-    const HistoryStore& History() const { return history_; }
-    const TerritoryMaps& Maps() const { return *maps_; }
-    bool AutoPlaying() const { return autoPlaying_; }
+    const HistoryStore& history() const { return history_; }
+    const TerritoryMaps& maps() const { return *maps_; }
+    bool autoPlaying() const { return autoPlaying_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,26 +62,26 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void BuildControls();
-    void BuildMenus();
+    void buildControls();
+    void buildMenus();
     // Runs a command: an error it raises ends it and reaches the error box.
     template <typename Command>
-    void Run(Command&& command);
-    void Wire(QAction* action, void (MainWindow::*command)());
+    void run(Command&& command);
+    void wire(QAction* action, void (MainWindow::*command)());
 
     // The commands.
-    void OpenSave();
-    void SaveMapSnapshot();
-    void SaveMovie();
-    void ToggleAutoPlay();
-    void ShowMapView();
-    void ShowChartView();
-    void ShowMapAndChartView();
-    void ShowSliderRecord();
+    void openSave();
+    void saveMapSnapshot();
+    void saveMovie();
+    void toggleAutoPlay();
+    void showMapView();
+    void showChartView();
+    void showMapAndChartView();
+    void showSliderRecord();
 
     // The display step after a load: slider to 0 and record 0 shown.
-    void ShowFirstRecord();
-    void FixWindowSize();
+    void showFirstRecord();
+    void fixWindowSize();
 
     Dialogs& dialogs_;
     ValueChart* valueChart_ = nullptr;  // in the map view's place

@@ -11,9 +11,9 @@ MapView::MapView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void MapView::SetPicture(const QImage& image)
+void MapView::setPicture(const QImage& image)
 {
-    CopyPicture(picture_, image);
+    copyPicture(picture_, image);
     update();
 }
 

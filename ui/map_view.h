@@ -12,10 +12,10 @@ public:
     explicit MapView(QWidget* parent = nullptr);
 
     // The picture becomes an independent copy of `image` and is repainted.
-    void SetPicture(const QImage& image);
-    const QImage& Picture() const { return picture_; }
+    void setPicture(const QImage& image);
+    const QImage& picture() const { return picture_; }
     // For drawing on the shown copy (the movie frames); call update() after.
-    QImage& Picture() { return picture_; }
+    QImage& picture() { return picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

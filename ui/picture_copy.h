@@ -9,10 +9,10 @@
 
 namespace senki {
 
-inline void CopyPicture(QImage& target, const QImage& source)
+inline void copyPicture(QImage& target, const QImage& source)
 {
-    const bool sameLayout = target.size() == source.size() && target.format() == source.format()
-                            && target.bytesPerLine() == source.bytesPerLine();
+    const bool sameLayout = target.size() == source.size() && target.format() == source.format() &&
+                            target.bytesPerLine() == source.bytesPerLine();
     if (sameLayout && target.isDetached())
         std::memcpy(target.bits(), source.constBits(), std::size_t(source.sizeInBytes()));
     else

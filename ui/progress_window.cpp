@@ -15,8 +15,8 @@ constexpr int kClientHeight = 80;
 }  // namespace
 
 ProgressWindow::ProgressWindow()
-    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("progressWindow"));
     setWindowTitle(QString::fromUtf8(kProgressCaption));
@@ -37,7 +37,7 @@ ProgressWindow::ProgressWindow()
     bar_->setValue(0);
 }
 
-void ProgressWindow::ShowCentred()
+void ProgressWindow::showCentred()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -47,7 +47,7 @@ void ProgressWindow::ShowCentred()
     show();
 }
 
-bool ProgressWindow::Report(int percent)
+bool ProgressWindow::report(int percent)
 {
     bar_->setValue(percent);
     repaint();

@@ -20,13 +20,13 @@ public:
     ProgressWindow();
 
     // Shows the window centred on the screen.
-    void ShowCentred();
+    void showCentred();
 
     // The progress callback of the work: sets the bar to `percent`, repaints
     // the window at once and lets the application handle what is pending, a
     // click on the abort button among it. False once the button was clicked.
-    bool Report(int percent);
-    bool AbortRequested() const { return abortRequested_; }
+    bool report(int percent);
+    bool abortRequested() const { return abortRequested_; }
 
 private:
     QLabel* label_;

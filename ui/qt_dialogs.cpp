@@ -7,7 +7,7 @@
 
 namespace senki {
 
-void QtDialogs::ShowMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text)
+void QtDialogs::showMessage(QWidget* owner, MessageKind kind, const QString& caption, const QString& text)
 {
     const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning
                                    : kind == MessageKind::Error ? QMessageBox::Critical
@@ -19,7 +19,7 @@ void QtDialogs::ShowMessage(QWidget* owner, MessageKind kind, const QString& cap
     box.exec();
 }
 
-QString QtDialogs::ChooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered)
+QString QtDialogs::chooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered)
 {
     QFileDialog dialog(owner, settings.title);
     const bool open = settings.kind == FileDialogSettings::Kind::Open;
@@ -40,13 +40,13 @@ QString QtDialogs::ChooseFile(QWidget* owner, const FileDialogSettings& settings
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<CompressionOptions> QtDialogs::ChooseCompression(QWidget* owner, const std::filesystem::path& movie,
+std::optional<CompressionOptions> QtDialogs::chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                                const CompressionOptions& previous)
 {
     CompressionDialog dialog(owner, movie, previous);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.Choice();
+    return dialog.choice();
 }
 
 }  // namespace senki

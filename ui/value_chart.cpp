@@ -17,7 +17,7 @@ constexpr QRgb kSeriesColours[kSeriesCount] = {qRgb(255, 0, 0), qRgb(0, 128, 0),
 
 // A round distance between axis labels (1, 2 or 5 times a power of ten, at
 // least 1) that gives about five labels over `span`.
-double LabelStep(double span)
+double labelStep(double span)
 {
     const double raw = std::max(span / 5.0, 1.0);
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
@@ -65,21 +65,21 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(parent)
         series_[std::size_t(s)] = series;
     }
     setChart(chart);  // the view owns the chart, the chart its axes and series
-    FillSeries({}, 0);
+    fillSeries({}, 0);
 }
 
-void ValueChart::EmptySeries()
+void ValueChart::emptySeries()
 {
     for (QLineSeries* series : series_)
         series->clear();
 }
 
-void ValueChart::FillSeries(const SeriesTableArray& table, int last)
+void ValueChart::fillSeries(const SeriesTableArray& table, int last)
 {
     if (last <= 0) {
         // No points: the axes keep a plain range of their own.
-        SetAxisRange(axisX_, 0, 1);
-        SetAxisRange(axisY_, 0, 1);
+        setAxisRange(axisX_, 0, 1);
+        setAxisRange(axisY_, 0, 1);
         return;
     }
     last = std::min(last, kSeriesTableLength - 1);
@@ -100,18 +100,18 @@ void ValueChart::FillSeries(const SeriesTableArray& table, int last)
     }
     // The axes first: every change of a range lays out every series again,
     // which costs little while the series are still empty.
-    SetAxisRange(axisX_, 0, std::max(last, 1));
-    SetAxisRange(axisY_, low, high);
+    setAxisRange(axisX_, 0, std::max(last, 1));
+    setAxisRange(axisY_, low, high);
     for (int s = 0; s < kSeriesCount; ++s)
         series_[std::size_t(s)]->replace(points[std::size_t(s)]);
 }
 
-void ValueChart::SetAxisRange(QValueAxis* axis, double low, double high)
+void ValueChart::setAxisRange(QValueAxis* axis, double low, double high)
 {
     // Every change lays the chart out again, so only what changed is set, and
     // never so that the old label step meets the new range on the way: that
     // could ask the axis for a huge number of labels.
-    const double step = LabelStep(high - low);
+    const double step = labelStep(high - low);
     if (step > axis->tickInterval())
         axis->setTickInterval(step);
     axis->setRange(low, high);
@@ -119,14 +119,14 @@ void ValueChart::SetAxisRange(QValueAxis* axis, double low, double high)
         axis->setTickInterval(step);
 }
 
-void ValueChart::SetBackgroundPicture(const QImage& picture)
+void ValueChart::setBackgroundPicture(const QImage& picture)
 {
-    CopyPicture(background_, picture);
+    copyPicture(background_, picture);
     chart()->setBackgroundVisible(false);
     viewport()->update();
 }
 
-void ValueChart::RemoveBackgroundPicture()
+void ValueChart::removeBackgroundPicture()
 {
     background_ = QImage();
     chart()->setBackgroundVisible(true);

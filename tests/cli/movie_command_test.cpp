@@ -1,7 +1,7 @@
-#include "support/movie_probe.h"
 #include "export/date_overlay.h"
 #include "history/calendar.h"
 #include "map/base_map.h"
+#include "support/movie_probe.h"
 #include "support/reference_fill.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
@@ -19,22 +19,23 @@ protected:
     {
         options.records = 2;
         std::string error;
-        ASSERT_TRUE(savegen::WriteSaveFile(dir.File("war.sav"), options, error));
+        ASSERT_TRUE(savegen::writeSaveFile(dir.file("war.sav"), options, error));
     }
-    testing::ProgramRun Movie(const std::string& args)
+    testing::ProgramRun movie(const std::string& args)
     {
-        return testing::RunProgram(std::string(SENKI_EXPORT_PROGRAM) + " movie " + args, dir.File("stderr.txt"));
+        return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " movie " + args, dir.file("stderr.txt"));
     }
     // The map of `record` with its date, as a 16-bit frame decoded to rgb24.
-    std::string ExpectedFrame(int record)
+    std::string expectedFrame(int record)
     {
-        QImage picture = testing::ReferencePaint(LoadBaseMap().value(), savegen::SyntheticWar(options.records, options.seed)[record].OwnerCodes);
-        DrawDateOverlay(picture, QString::fromStdString(RecordDateText(record)));
-        return testing::ExpectedRgb24From16Bits(picture);
+        QImage picture = testing::referencePaint(
+            loadBaseMap().value(), savegen::syntheticWar(options.records, options.seed)[record].OwnerCodes);
+        drawDateOverlay(picture, QString::fromStdString(recordDateText(record)));
+        return testing::expectedRgb24From16Bits(picture);
     }
-    QStringList FilesInDir() const
+    QStringList filesInDir() const
     {
-        return QDir(QString::fromStdString(dir.Path().string())).entryList({"*.avi"}, QDir::Files);
+        return QDir(QString::fromStdString(dir.path().string())).entryList({"*.avi"}, QDir::Files);
     }
     testing::TempDir dir;
     savegen::SaveOptions options;
@@ -49,20 +50,20 @@ TEST_F(MovieCommandTest, FifteenFramesOfEachRecordsMapWithItsDate)
     } cases[] = {{"none", "rawvideo", true}, {"mjpeg", "mjpeg", false}, {"ffv1", "ffv1", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codec);
-        const std::string out = dir.File(std::string("war-") + c.codec + ".avi");
-        const auto run = Movie("'" + dir.File("war.sav") + "' -o '" + out + "' --codec " + c.codec);
+        const std::string out = dir.file(std::string("war-") + c.codec + ".avi");
+        const auto run = movie("'" + dir.file("war.sav") + "' -o '" + out + "' --codec " + c.codec);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        auto video = testing::ProbeVideo(out);
+        auto video = testing::probeVideo(out);
         EXPECT_EQ(video["codec_name"], c.codecName);
         EXPECT_EQ(video["nb_read_frames"], "30");
         EXPECT_EQ(video["r_frame_rate"], "30/1");
         EXPECT_EQ(video["width"] + "x" + video["height"], "560x375");
         if (c.lossless) {
-            EXPECT_TRUE(testing::DecodeFrame(out, 0, "rgb24") == ExpectedFrame(0)) << "record 0";
-            EXPECT_TRUE(testing::DecodeFrame(out, 29, "rgb24") == ExpectedFrame(1)) << "record 1";
+            EXPECT_TRUE(testing::decodeFrame(out, 0, "rgb24") == expectedFrame(0)) << "record 0";
+            EXPECT_TRUE(testing::decodeFrame(out, 29, "rgb24") == expectedFrame(1)) << "record 1";
         }
     }
-    EXPECT_EQ(FilesInDir().size(), 3) << "no temporary file is left: " << FilesInDir().join(", ").toStdString();
+    EXPECT_EQ(filesInDir().size(), 3) << "no temporary file is left: " << filesInDir().join(", ").toStdString();
 }
 
 TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
@@ -70,28 +71,28 @@ TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
     options.records = 0;
     options.trailingBytes = 50;
     std::string error;
-    ASSERT_TRUE(savegen::WriteSaveFile(dir.File("short.sav"), options, error));
+    ASSERT_TRUE(savegen::writeSaveFile(dir.file("short.sav"), options, error));
     const struct {
         std::string args;
         const char* message;
     } cases[] = {
-        {"'" + dir.File("war.sav") + "' -o '" + dir.File("a.avi") + "' --codec nosuch", "not available"},
-        {"'" + dir.File("short.sav") + "' -o '" + dir.File("a.avi") + "'", "このデータは対応していません"},
-        {"'" + dir.File("missing.sav") + "' -o '" + dir.File("a.avi") + "'", "No such file or directory"},
-        {"'" + dir.File("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", "ＡＶＩファイル"},
-        {"'" + dir.File("war.sav") + "' --codec mjpeg", "usage"},
+        {"'" + dir.file("war.sav") + "' -o '" + dir.file("a.avi") + "' --codec nosuch", "not available"},
+        {"'" + dir.file("short.sav") + "' -o '" + dir.file("a.avi") + "'", "このデータは対応していません"},
+        {"'" + dir.file("missing.sav") + "' -o '" + dir.file("a.avi") + "'", "No such file or directory"},
+        {"'" + dir.file("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", "ＡＶＩファイル"},
+        {"'" + dir.file("war.sav") + "' --codec mjpeg", "usage"},
     };
     for (const auto& c : cases) {
-        const auto run = Movie(c.args);
+        const auto run = movie(c.args);
         EXPECT_NE(run.exitCode, 0) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
     }
-    EXPECT_TRUE(FilesInDir().isEmpty()) << FilesInDir().join(", ").toStdString();
+    EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(", ").toStdString();
 }
 
 TEST_F(MovieCommandTest, ListsTheCodecsThatCanBeChosen)
 {
-    const auto run = Movie("--list-codecs");
+    const auto run = movie("--list-codecs");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* name : {"none", "mjpeg", "libx264", "ffv1"})
         EXPECT_NE(run.out.find(name), std::string::npos) << name;

@@ -21,12 +21,13 @@ protected:
         options.block544Count = 3;
         options.block720Count = -9;
         std::string error;
-        ASSERT_TRUE(savegen::WriteSaveFile(dir.File("war.sav"), options, error));
+        ASSERT_TRUE(savegen::writeSaveFile(dir.file("war.sav"), options, error));
     }
-    testing::ProgramRun Snapshot(const std::string& args)
+    testing::ProgramRun snapshot(const std::string& args)
     {
-        return testing::RunProgram(std::string(SENKI_EXPORT_PROGRAM) + " snapshot '" + dir.File("war.sav") + "' " + args,
-                                   dir.File("stderr.txt"));
+        return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " snapshot '" + dir.file("war.sav") + "' " +
+                                       args,
+                                   dir.file("stderr.txt"));
     }
     testing::TempDir dir;
     savegen::SaveOptions options;
@@ -34,19 +35,20 @@ protected:
 
 TEST_F(SnapshotCommandTest, WritesTheRecordsMapAsAnIndependentFillWouldPaintIt)
 {
-    const auto war = savegen::SyntheticWar(options.records, options.seed);
+    const auto war = savegen::syntheticWar(options.records, options.seed);
     for (const int record : {0, 39}) {
-        const auto run = Snapshot("--record " + std::to_string(record) + " -o '" + dir.File("map.bmp") + "'");
+        const auto run = snapshot("--record " + std::to_string(record) + " -o '" + dir.file("map.bmp") + "'");
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        QFile file(QString::fromStdString(dir.File("map.bmp")));
+        QFile file(QString::fromStdString(dir.file("map.bmp")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), EncodeMapSnapshot(testing::ReferencePaint(LoadBaseMap().value(), war[record].OwnerCodes)))
+        EXPECT_EQ(file.readAll(),
+                  encodeMapSnapshot(testing::referencePaint(loadBaseMap().value(), war[record].OwnerCodes)))
             << "record " << record;
     }
-    const auto png = Snapshot("--record 39 -o '" + dir.File("map.png") + "'");
+    const auto png = snapshot("--record 39 -o '" + dir.file("map.png") + "'");
     ASSERT_EQ(png.exitCode, 0) << png.err;
-    EXPECT_TRUE(testing::SameColours(QImage(QString::fromStdString(dir.File("map.png"))),
-                                     testing::ReferencePaint(LoadBaseMap().value(), war[39].OwnerCodes)));
+    EXPECT_TRUE(testing::sameColours(QImage(QString::fromStdString(dir.file("map.png"))),
+                                     testing::referencePaint(loadBaseMap().value(), war[39].OwnerCodes)));
 }
 
 TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)
@@ -55,17 +57,17 @@ TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)
         std::string args;
         const char* message;
     } cases[] = {
-        {"--record 40 -o '" + dir.File("a.bmp") + "'", "record 40 is not in the history"},
-        {"--record -1 -o '" + dir.File("a.bmp") + "'", "record -1 is not in the history"},
-        {"--record 0 -o '" + dir.File("missing/a.bmp") + "'", "missing/a.bmp"},
-        {"--record x -o '" + dir.File("a.bmp") + "'", "usage"},
+        {"--record 40 -o '" + dir.file("a.bmp") + "'", "record 40 is not in the history"},
+        {"--record -1 -o '" + dir.file("a.bmp") + "'", "record -1 is not in the history"},
+        {"--record 0 -o '" + dir.file("missing/a.bmp") + "'", "missing/a.bmp"},
+        {"--record x -o '" + dir.file("a.bmp") + "'", "usage"},
     };
     for (const auto& c : cases) {
-        const auto run = Snapshot(c.args);
+        const auto run = snapshot(c.args);
         EXPECT_NE(run.exitCode, 0) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.File("a.bmp"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("a.bmp"))));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 namespace senki {
 namespace {
 
-using testing::DecodedPixels;
-using testing::ProbeVideo;
+using testing::decodedPixels;
+using testing::probeVideo;
 using testing::TempDir;
 
 constexpr int kFrames = 45;
@@ -28,24 +28,24 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempDir;
-        ASSERT_TRUE(testing::MakeUncompressedMovie(Input(), kFrames));
+        ASSERT_TRUE(testing::makeUncompressedMovie(input(), kFrames));
     }
     static void TearDownTestSuite()
     {
         delete dir_;
         dir_ = nullptr;
     }
-    static std::string Input() { return dir_->File("war.avi"); }
-    static CompressionOptions With(const char* codec) { return {.codec = FindCodecByName(codec)->handler}; }
+    static std::string input() { return dir_->file("war.avi"); }
+    static CompressionOptions with(const char* codec) { return {.codec = findCodecByName(codec)->handler}; }
 
     // The movie at `input` transcoded into `output`.
-    static Result<std::int64_t> Transcode(const std::string& input, const std::string& output,
+    static Result<std::int64_t> transcode(const std::string& input, const std::string& output,
                                           const CompressionOptions& options, const ProgressCallback& progress = {})
     {
         MovieReader source;
-        if (Result<> opened = OpenMovie(source, input); !opened)
-            return Fail(opened.error());
-        return TranscodeMovie(source, output, options, progress);
+        if (Result<> opened = openMovie(source, input); !opened)
+            return fail(opened.error());
+        return transcodeMovie(source, output, options, progress);
     }
 
     TempDir out_;
@@ -58,17 +58,17 @@ TempDir* TranscodeTest::dir_ = nullptr;
 TEST_F(TranscodeTest, LosslessCodecsKeepEveryPixel)
 {
     // Compared as 24-bit pixels, which show each 5-bit value unchanged.
-    const std::string original = DecodedPixels(Input(), "rgb24");
+    const std::string original = decodedPixels(input(), "rgb24");
     ASSERT_EQ(original.size(), std::size_t(560 * 375 * 3 * kFrames));
-    for (const CodecEntry& codec : AvailableCodecs()) {
+    for (const CodecEntry& codec : availableCodecs()) {
         if (!codec.lossless || !codec.encoder)
             continue;
         SCOPED_TRACE(codec.encoder);
-        const std::string output = out_.File(std::string(codec.encoder) + ".avi");
-        const Result<std::int64_t> frames = Transcode(Input(), output, With(codec.encoder));
+        const std::string output = out_.file(std::string(codec.encoder) + ".avi");
+        const Result<std::int64_t> frames = transcode(input(), output, with(codec.encoder));
         ASSERT_TRUE(frames) << frames.error().message;
         EXPECT_EQ(*frames, kFrames);
-        EXPECT_TRUE(DecodedPixels(output, "rgb24") == original);
+        EXPECT_TRUE(decodedPixels(output, "rgb24") == original);
     }
 }
 
@@ -76,12 +76,12 @@ TEST_F(TranscodeTest, LosslessCodecsKeepEveryPixel)
 // more at the bottom that repeats the last.
 TEST_F(TranscodeTest, H264IsHighProfile420WithThePaddedRowRepeatingTheBottomRow)
 {
-    const std::string output = out_.File("h264.avi");
-    CompressionOptions options = With("h264");
+    const std::string output = out_.file("h264.avi");
+    CompressionOptions options = with("h264");
     options.quality = 10000;
-    const Result<std::int64_t> frames = Transcode(Input(), output, options);
+    const Result<std::int64_t> frames = transcode(input(), output, options);
     ASSERT_TRUE(frames) << frames.error().message;
-    auto probe = ProbeVideo(output);
+    auto probe = probeVideo(output);
     EXPECT_EQ(probe["codec_name"], "h264");
     EXPECT_EQ(probe["profile"], "High");
     EXPECT_EQ(probe["pix_fmt"], "yuv420p");
@@ -89,7 +89,7 @@ TEST_F(TranscodeTest, H264IsHighProfile420WithThePaddedRowRepeatingTheBottomRow)
     EXPECT_EQ(probe["height"], "376");
     EXPECT_EQ(probe["nb_read_frames"], std::to_string(kFrames));
 
-    const std::string luma = DecodedPixels(output, "gray");
+    const std::string luma = decodedPixels(output, "gray");
     ASSERT_EQ(luma.size(), std::size_t(560 * 376 * kFrames));
     for (int frame = 0; frame < kFrames; frame += 11) {
         const std::size_t base = std::size_t(frame) * 560 * 376;
@@ -119,13 +119,13 @@ TEST_F(TranscodeTest, LossyCodecsWriteEveryFrameUnderTheirHandlerCode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codec);
-        const std::string output = out_.File(std::string(c.codec) + ".avi");
-        CompressionOptions options = With(c.codec);
+        const std::string output = out_.file(std::string(c.codec) + ".avi");
+        CompressionOptions options = with(c.codec);
         options.keyFrameEvery = 10;
         options.quality = 5000;
-        const Result<std::int64_t> frames = Transcode(Input(), output, options);
+        const Result<std::int64_t> frames = transcode(input(), output, options);
         ASSERT_TRUE(frames) << frames.error().message;
-        auto probe = ProbeVideo(output);
+        auto probe = probeVideo(output);
         EXPECT_EQ(probe["codec_name"], c.probedName);
         EXPECT_EQ(probe["codec_tag_string"], c.tag);
         EXPECT_EQ(probe["height"], c.height);
@@ -136,7 +136,7 @@ TEST_F(TranscodeTest, LossyCodecsWriteEveryFrameUnderTheirHandlerCode)
 TEST_F(TranscodeTest, ReportsEveryPercentageOnceFromZeroToHundred)
 {
     std::vector<int> reported;
-    const Result<std::int64_t> frames = Transcode(Input(), out_.File("progress.avi"), With("mjpeg"), [&](int percent) {
+    const Result<std::int64_t> frames = transcode(input(), out_.file("progress.avi"), with("mjpeg"), [&](int percent) {
         reported.push_back(percent);
         return true;
     });
@@ -153,9 +153,9 @@ TEST_F(TranscodeTest, ReportsEveryPercentageOnceFromZeroToHundred)
 
 TEST_F(TranscodeTest, StopsAtTheFirstRequestAndLeavesNoFile)
 {
-    const std::string output = out_.File("aborted.avi");
+    const std::string output = out_.file("aborted.avi");
     int calls = 0;
-    const Result<std::int64_t> frames = Transcode(Input(), output, With("h264"), [&](int percent) {
+    const Result<std::int64_t> frames = transcode(input(), output, with("h264"), [&](int percent) {
         ++calls;
         return percent < 20;
     });
@@ -173,16 +173,16 @@ TEST_F(TranscodeTest, FailuresGiveAReasonAndLeaveNoFile)
         std::string output;
         CompressionOptions options;
     };
-    const CompressionOptions unknown{.codec = FourCC("????")};
+    const CompressionOptions unknown{.codec = fourCc("????")};
     const Case cases[] = {
-        {"missing input", out_.File("missing.avi"), out_.File("a.avi"), With("mjpeg")},
-        {"missing output directory", Input(), out_.File("no/such/dir.avi"), With("mjpeg")},
-        {"full frames", Input(), out_.File("b.avi"), With("none")},
-        {"unknown handler", Input(), out_.File("c.avi"), unknown},
+        {"missing input", out_.file("missing.avi"), out_.file("a.avi"), with("mjpeg")},
+        {"missing output directory", input(), out_.file("no/such/dir.avi"), with("mjpeg")},
+        {"full frames", input(), out_.file("b.avi"), with("none")},
+        {"unknown handler", input(), out_.file("c.avi"), unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Result<std::int64_t> frames = Transcode(c.input, c.output, c.options);
+        const Result<std::int64_t> frames = transcode(c.input, c.output, c.options);
         ASSERT_FALSE(frames);
         EXPECT_FALSE(frames.error().cancelled);
         EXPECT_FALSE(frames.error().message.empty());
@@ -195,16 +195,16 @@ TEST_F(TranscodeTest, FailuresGiveAReasonAndLeaveNoFile)
 TEST_F(TranscodeTest, PreviewShowsTheFirstFrameThroughTheCodec)
 {
     CodecPreview preview;
-    const Result<> loaded = preview.Load(Input());
+    const Result<> loaded = preview.load(input());
     ASSERT_TRUE(loaded) << loaded.error().message;
-    const QImage original = preview.Original();
+    const QImage original = preview.original();
     ASSERT_EQ(original.size(), QSize(560, 375));
     for (const char* codec : {"none", "ffv1", "utvideo", "mjpeg", "h264", "mpeg4"}) {
         SCOPED_TRACE(codec);
-        const Result<QImage> compressed = preview.Compressed(With(codec));
+        const Result<QImage> compressed = preview.compressed(with(codec));
         ASSERT_TRUE(compressed) << compressed.error().message;
         ASSERT_EQ(compressed->size(), original.size());
-        if (FindCodecByName(codec)->lossless) {
+        if (findCodecByName(codec)->lossless) {
             EXPECT_TRUE(*compressed == original);
         }
     }
@@ -217,16 +217,16 @@ TEST(CodecLookup, FindsEntriesByEncoderNameOrAlias)
         const char* handler;  // nullptr: no entry
     };
     const Case cases[] = {
-        {"none", "DIB "},   {"libx264", "H264"}, {"h264", "H264"},   {"H264", "H264"},   {"mjpeg", "MJPG"},
-        {"mpeg4", "XVID"},  {"xvid", "XVID"},    {"ffv1", "FFV1"},   {"utvideo", "ULRG"}, {"huffyuv", "HFYU"},
-        {"magicyuv", "MAGY"}, {"h265", nullptr}, {"", nullptr},
+        {"none", "DIB "},     {"libx264", "H264"}, {"h264", "H264"}, {"H264", "H264"},    {"mjpeg", "MJPG"},
+        {"mpeg4", "XVID"},    {"xvid", "XVID"},    {"ffv1", "FFV1"}, {"utvideo", "ULRG"}, {"huffyuv", "HFYU"},
+        {"magicyuv", "MAGY"}, {"h265", nullptr},   {"", nullptr},
     };
     for (const Case& c : cases) {
-        const CodecEntry* entry = FindCodecByName(c.name);
+        const CodecEntry* entry = findCodecByName(c.name);
         if (!c.handler)
             EXPECT_EQ(entry, nullptr) << c.name;
         else
-            EXPECT_EQ(entry ? FourCCText(entry->handler) : "", c.handler) << c.name;
+            EXPECT_EQ(entry ? fourCcText(entry->handler) : "", c.handler) << c.name;
     }
 }
 

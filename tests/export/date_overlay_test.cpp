@@ -10,7 +10,7 @@
 namespace senki {
 namespace {
 
-QRect WhitePixels(const QImage& before, const QImage& after)
+QRect whitePixels(const QImage& before, const QImage& after)
 {
     QRect bounds;
     for (int y = 0; y < after.height(); ++y)
@@ -27,8 +27,8 @@ TEST(DateOverlayTest, WhiteLettersInTheCellAtTheBottomLeft)
     QImage picture(560, 375, QImage::Format_RGB32);
     picture.fill(0xFF336699);
     const QImage before = picture.copy();
-    DrawDateOverlay(picture, QString::fromStdString(RecordDateText(0)));
-    const QRect drawn = WhitePixels(before, picture);
+    drawDateOverlay(picture, QString::fromStdString(recordDateText(0)));
+    const QRect drawn = whitePixels(before, picture);
     ASSERT_FALSE(drawn.isEmpty());
     EXPECT_GE(drawn.top(), 363);
     EXPECT_LE(drawn.bottom(), 372);
@@ -39,18 +39,18 @@ TEST(DateOverlayTest, WhiteLettersInTheCellAtTheBottomLeft)
 
 TEST(DateOverlayTest, UsesAJapaneseFaceWithATenPixelCell)
 {
-    const QFontInfo info(DateOverlayFont());
+    const QFontInfo info(dateOverlayFont());
     EXPECT_TRUE(info.family() == "ＭＳ Ｐゴシック" || info.family() == "IPAPGothic") << info.family().toStdString();
-    EXPECT_LE(QFontMetrics(DateOverlayFont()).height(), kDateCellHeight);
+    EXPECT_LE(QFontMetrics(dateOverlayFont()).height(), kDateCellHeight);
     // Both half-month labels have glyphs in the face.
-    EXPECT_TRUE(QFontMetrics(DateOverlayFont()).inFont(QChar(u'旬')));
+    EXPECT_TRUE(QFontMetrics(dateOverlayFont()).inFont(QChar(u'旬')));
 }
 
 TEST(DateOverlayTest, TheMapShowsBetweenTheLetters)
 {
-    QImage picture = LoadBaseMap().value();
+    QImage picture = loadBaseMap().value();
     const QImage before = picture.copy();
-    DrawDateOverlay(picture, QString::fromStdString(RecordDateText(1)));
+    drawDateOverlay(picture, QString::fromStdString(recordDateText(1)));
     int changed = 0, unchanged = 0;
     for (int y = 363; y <= 372; ++y)
         for (int x = 0; x < 40; ++x)

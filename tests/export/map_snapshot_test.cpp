@@ -9,7 +9,7 @@
 namespace senki {
 namespace {
 
-std::uint32_t Read32(const QByteArray& bytes, int offset)
+std::uint32_t read32(const QByteArray& bytes, int offset)
 {
     return std::uint32_t(std::uint8_t(bytes[offset])) | std::uint32_t(std::uint8_t(bytes[offset + 1])) << 8 |
            std::uint32_t(std::uint8_t(bytes[offset + 2])) << 16 | std::uint32_t(std::uint8_t(bytes[offset + 3])) << 24;
@@ -17,35 +17,36 @@ std::uint32_t Read32(const QByteArray& bytes, int offset)
 
 TEST(MapSnapshotTest, HeaderAndBottomUpPixels)
 {
-    QImage map = LoadBaseMap().value();
-    map.setPixel(0, 0, 0xFF123456);     // top-left
+    QImage map = loadBaseMap().value();
+    map.setPixel(0, 0, 0xFF123456);      // top-left
     map.setPixel(559, 374, 0xFFABCDEF);  // bottom-right
-    const QByteArray bmp = EncodeMapSnapshot(map);
+    const QByteArray bmp = encodeMapSnapshot(map);
     ASSERT_EQ(bmp.size(), 840054);
     EXPECT_EQ(bmp.left(2), "BM");
     const struct {
         int offset;
         std::uint32_t value;
-    } fields[] = {{2, 840054}, {6, 0}, {10, 54}, {14, 40}, {18, 560}, {22, 375}, {30, 0}, {34, 840000}, {46, 0}, {50, 0}};
+    } fields[] = {{2, 840054}, {6, 0},  {10, 54},     {14, 40}, {18, 560},
+                  {22, 375},   {30, 0}, {34, 840000}, {46, 0},  {50, 0}};
     for (const auto& field : fields)
-        EXPECT_EQ(Read32(bmp, field.offset), field.value) << "offset " << field.offset;
-    EXPECT_EQ(Read32(bmp, 26), 1u | 32u << 16) << "one plane, 32 bits";
+        EXPECT_EQ(read32(bmp, field.offset), field.value) << "offset " << field.offset;
+    EXPECT_EQ(read32(bmp, 26), 1u | 32u << 16) << "one plane, 32 bits";
     // The first row in the file is the bottom row of the map.
-    EXPECT_EQ(Read32(bmp, 54 + 559 * 4), 0x00ABCDEFu);
-    EXPECT_EQ(Read32(bmp, 54 + 374 * 2240), 0x00123456u);
+    EXPECT_EQ(read32(bmp, 54 + 559 * 4), 0x00ABCDEFu);
+    EXPECT_EQ(read32(bmp, 54 + 374 * 2240), 0x00123456u);
 }
 
 TEST(MapSnapshotTest, ReplacesAnExistingFileAndReportsFailures)
 {
     testing::TempDir dir;
-    const std::string path = dir.File("map.txt");
-    testing::WriteBytes(path, std::vector<std::uint8_t>(2'000'000, 1));
-    const Result<> written = WriteMapSnapshot(LoadBaseMap().value(), path);
+    const std::string path = dir.file("map.txt");
+    testing::writeBytes(path, std::vector<std::uint8_t>(2'000'000, 1));
+    const Result<> written = writeMapSnapshot(loadBaseMap().value(), path);
     ASSERT_TRUE(written) << written.error().message;
     EXPECT_EQ(std::filesystem::file_size(path), 840054u);
 
-    const std::string unwritable = dir.File("no/such/dir/map.bmp");
-    const Result<> refused = WriteMapSnapshot(LoadBaseMap().value(), unwritable);
+    const std::string unwritable = dir.file("no/such/dir/map.bmp");
+    const Result<> refused = writeMapSnapshot(loadBaseMap().value(), unwritable);
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.error().message.find(unwritable), std::string::npos) << refused.error().message;
     EXPECT_FALSE(std::filesystem::exists(unwritable));

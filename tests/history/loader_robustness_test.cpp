@@ -18,7 +18,7 @@
 namespace senki {
 namespace {
 
-std::vector<std::uint8_t> HeadWithCounts(std::int32_t block720, std::int32_t block544, std::size_t length)
+std::vector<std::uint8_t> headWithCounts(std::int32_t block720, std::int32_t block544, std::size_t length)
 {
     std::vector<std::uint8_t> bytes(length, 0x3C);
     auto put = [&](std::size_t offset, std::int32_t value) {
@@ -38,7 +38,7 @@ TEST(LoaderRobustnessTest, RandomFilesGiveAConsistentResult)
     for (int round = 0; round < 200; ++round) {
         const std::int32_t b720 = interesting[random() % 8];
         const std::int32_t b544 = interesting[random() % 8];
-        const std::int64_t f = FixedPartLength(b544, b720);
+        const std::int64_t f = fixedPartLength(b544, b720);
         std::int64_t length;
         switch (random() % 3) {
         case 0: length = std::int64_t(random() % 1000); break;            // too short for anything
@@ -47,21 +47,21 @@ TEST(LoaderRobustnessTest, RandomFilesGiveAConsistentResult)
         }
         if (length < 0 || length > 4'000'000)
             length = std::int64_t(random() % 1000);
-        const std::string path = dir.File("random.sav");
-        testing::WriteBytes(path, HeadWithCounts(b720, b544, std::size_t(length)));
+        const std::string path = dir.file("random.sav");
+        testing::writeBytes(path, headWithCounts(b720, b544, std::size_t(length)));
 
-        const Result<SaveFileContents> contents = ReadSaveFile(path);
+        const Result<SaveFileContents> contents = readSaveFile(path);
         SCOPED_TRACE("round " + std::to_string(round) + " length " + std::to_string(length));
         ASSERT_TRUE(contents) << contents.error().message;
         const bool hasRecord = length >= kCountsEnd && length - f >= kRecordSize;
-        ASSERT_EQ(contents->HasHistory(), hasRecord);
+        ASSERT_EQ(contents->hasHistory(), hasRecord);
         if (!hasRecord)
             continue;
         ASSERT_EQ(std::int64_t(contents->historyArea.size()), length - f);
         HistoryStore store;
-        store.Replace(contents->historyArea);
-        EXPECT_EQ(store.LastIndex(), (length - f) / kRecordSize - 1);
-        EXPECT_NO_THROW(store.ReadRecord(store.LastIndex()));
+        store.replace(contents->historyArea);
+        EXPECT_EQ(store.lastIndex(), (length - f) / kRecordSize - 1);
+        EXPECT_NO_THROW(store.readRecord(store.lastIndex()));
     }
 }
 
@@ -70,11 +70,11 @@ TEST(LoaderRobustnessTest, RandomFilesGiveAConsistentResult)
 TEST(LoaderRobustnessTest, HistoryBehindAFixedPartOfSeveralGigabytes)
 {
     testing::TempDir dir;
-    const std::string path = dir.File("huge.sav");
+    const std::string path = dir.file("huge.sav");
     const std::int32_t b720 = 4'400'000;  // 3.17 GB of 720-byte blocks
-    const std::int64_t f = FixedPartLength(0, b720);
+    const std::int64_t f = fixedPartLength(0, b720);
     const std::int64_t length = f + 5 * kRecordSize + 9;
-    testing::WriteBytes(path, HeadWithCounts(b720, 0, kCountsEnd));
+    testing::writeBytes(path, headWithCounts(b720, 0, kCountsEnd));
     {
         const int fd = ::open(path.c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
@@ -84,25 +84,25 @@ TEST(LoaderRobustnessTest, HistoryBehindAFixedPartOfSeveralGigabytes)
         ASSERT_EQ(::pwrite(fd, record, sizeof record, off_t(f + 4 * kRecordSize)), ssize_t(sizeof record));
         ::close(fd);
     }
-    const Result<SaveFileContents> contents = ReadSaveFile(path);
+    const Result<SaveFileContents> contents = readSaveFile(path);
     ASSERT_TRUE(contents) << contents.error().message;
     EXPECT_EQ(contents->historyOffset, f);
     ASSERT_EQ(contents->historyArea.size(), std::size_t(5 * kRecordSize + 9));
     HistoryStore store;
-    store.Replace(contents->historyArea);
-    EXPECT_EQ(store.LastIndex(), 4);
-    EXPECT_EQ(store.SeriesTable()[0][4], 42);
+    store.replace(contents->historyArea);
+    EXPECT_EQ(store.lastIndex(), 4);
+    EXPECT_EQ(store.seriesTable()[0][4], 42);
 }
 
 TEST(LoaderRobustnessTest, ExtremeCountsLeaveNoHistory)
 {
     testing::TempDir dir;
     for (const std::int32_t count : {INT32_MAX, INT32_MIN}) {
-        testing::WriteBytes(dir.File("c.sav"), HeadWithCounts(count, count, 800'000));
-        const auto contents = ReadSaveFile(dir.File("c.sav"));
+        testing::writeBytes(dir.file("c.sav"), headWithCounts(count, count, 800'000));
+        const auto contents = readSaveFile(dir.file("c.sav"));
         ASSERT_TRUE(contents);
         // INT32_MIN counts as no blocks, so the history begins at 746824.
-        EXPECT_EQ(contents->HasHistory(), count < 0);
+        EXPECT_EQ(contents->hasHistory(), count < 0);
     }
 }
 

@@ -27,7 +27,7 @@ class FixedPartLengthTest : public ::testing::TestWithParam<FixedPartCase> {};
 TEST_P(FixedPartLengthTest, AddsEachPositiveCountTimesItsBlockSize)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(FixedPartLength(c.block544, c.block720), c.expected);
+    EXPECT_EQ(fixedPartLength(c.block544, c.block720), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, FixedPartLengthTest,
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, FixedPartLengthTest,
                                            FixedPartCase{3, 2, 746824 + 1632 + 1440},   // swapped counts move F
                                            FixedPartCase{-1, -7, 746824},               // negative counts add nothing
                                            FixedPartCase{INT32_MIN, 5, 746824 + 3600},  //
-                                           FixedPartCase{INT32_MAX, INT32_MAX,           // no 32-bit overflow
+                                           FixedPartCase{INT32_MAX, INT32_MAX,          // no 32-bit overflow
                                                          746824 + 1264LL * INT32_MAX}));
 
 // The counts are read from 376 (720-byte blocks) and 380 (544-byte blocks).
@@ -46,10 +46,10 @@ TEST(SaveLayoutTest, CountAt376SizesTheLargerBlocks)
     const std::uint8_t one[4] = {1, 0, 0, 0}, zero[4] = {0, 0, 0, 0};
     std::copy_n(one, 4, head.begin() + 376);
     std::copy_n(zero, 4, head.begin() + 380);
-    EXPECT_EQ(LocateHistory(head.data(), head.size(), 1 << 30), 746824 + 720);
+    EXPECT_EQ(locateHistory(head.data(), head.size(), 1 << 30), 746824 + 720);
     std::copy_n(zero, 4, head.begin() + 376);
     std::copy_n(one, 4, head.begin() + 380);
-    EXPECT_EQ(LocateHistory(head.data(), head.size(), 1 << 30), 746824 + 544);
+    EXPECT_EQ(locateHistory(head.data(), head.size(), 1 << 30), 746824 + 544);
 }
 
 TEST(SaveLayoutTest, DecodesUnalignedLittleEndianValuesAndOwnerCodes)
@@ -61,7 +61,7 @@ TEST(SaveLayoutTest, DecodesUnalignedLittleEndianValuesAndOwnerCodes)
     for (int p = 0; p < kProvinceCount; ++p)
         bytes[13 + p] = std::uint8_t(p * 7);
 
-    const HistoryRecord record = DecodeRecord(bytes);
+    const HistoryRecord record = decodeRecord(bytes);
     EXPECT_EQ(record.SeriesValues[0], 1000);
     EXPECT_EQ(record.SeriesValues[1], -1);
     EXPECT_EQ(record.SeriesValues[2], INT32_MIN);
@@ -69,7 +69,7 @@ TEST(SaveLayoutTest, DecodesUnalignedLittleEndianValuesAndOwnerCodes)
         EXPECT_EQ(record.OwnerCodes[p], std::uint8_t(p * 7)) << "province " << p;
 
     std::uint8_t again[kRecordSize] = {};
-    EncodeRecord(record, again);
+    encodeRecord(record, again);
     EXPECT_TRUE(std::equal(bytes, bytes + kRecordSize, again));
 }
 
@@ -92,14 +92,14 @@ TEST_P(HistoryLengthTest, FindsTheWholeRecordsBehindTheFixedPart)
     options.block544Count = 2;
     options.block720Count = 3;
     options.records = 3;
-    auto bytes = savegen::MakeSaveFile(options);
+    auto bytes = savegen::makeSaveFile(options);
     const std::int64_t f = 750072;
     bytes.resize(std::size_t(c.afterFixedPart ? f + c.length : c.length), 0x5C);
-    testing::WriteBytes(dir.File("save.sav"), bytes);
+    testing::writeBytes(dir.file("save.sav"), bytes);
 
-    const Result<SaveFileContents> contents = ReadSaveFile(dir.File("save.sav"));
+    const Result<SaveFileContents> contents = readSaveFile(dir.file("save.sav"));
     ASSERT_TRUE(contents) << contents.error().message;
-    EXPECT_EQ(contents->HasHistory(), c.hasHistory);
+    EXPECT_EQ(contents->hasHistory(), c.hasHistory);
     EXPECT_EQ(contents->historyArea.size() / kRecordSize, c.records);
     if (c.hasHistory) {
         EXPECT_EQ(contents->historyOffset, f);
@@ -107,16 +107,15 @@ TEST_P(HistoryLengthTest, FindsTheWholeRecordsBehindTheFixedPart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, HistoryLengthTest,
-    ::testing::Values(LengthCase{"empty", 0, false, false, 0},
-                      LengthCase{"countsIncomplete", 383, false, false, 0},
-                      LengthCase{"exactlyFixedPart", 0, true, false, 0},
-                      LengthCase{"oneByteOfHistory", 1, true, false, 0},
-                      LengthCase{"partRecordOnly", 122, true, false, 0},
-                      LengthCase{"oneRecord", 123, true, true, 1},
-                      LengthCase{"twoRecordsAndFourBytes", 250, true, true, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, HistoryLengthTest,
+                         ::testing::Values(LengthCase{"empty", 0, false, false, 0},
+                                           LengthCase{"countsIncomplete", 383, false, false, 0},
+                                           LengthCase{"exactlyFixedPart", 0, true, false, 0},
+                                           LengthCase{"oneByteOfHistory", 1, true, false, 0},
+                                           LengthCase{"partRecordOnly", 122, true, false, 0},
+                                           LengthCase{"oneRecord", 123, true, true, 1},
+                                           LengthCase{"twoRecordsAndFourBytes", 250, true, true, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveLayoutTest, OnlyTheCountsOfTheFixedPartMatter)
 {
@@ -124,14 +123,14 @@ TEST(SaveLayoutTest, OnlyTheCountsOfTheFixedPartMatter)
     savegen::SaveOptions options;
     options.records = 4;
     options.block544Count = 1;
-    const auto original = savegen::MakeSaveFile(options);
+    const auto original = savegen::makeSaveFile(options);
     auto changed = original;
-    for (std::size_t i = 0; i < std::size_t(FixedPartLength(1, 0)); ++i)
+    for (std::size_t i = 0; i < std::size_t(fixedPartLength(1, 0)); ++i)
         if (i < 376 || i >= 384)
             changed[i] ^= 0xFF;
-    testing::WriteBytes(dir.File("a.sav"), original);
-    testing::WriteBytes(dir.File("b.sav"), changed);
-    EXPECT_EQ(ReadSaveFile(dir.File("a.sav"))->historyArea, ReadSaveFile(dir.File("b.sav"))->historyArea);
+    testing::writeBytes(dir.file("a.sav"), original);
+    testing::writeBytes(dir.file("b.sav"), changed);
+    EXPECT_EQ(readSaveFile(dir.file("a.sav"))->historyArea, readSaveFile(dir.file("b.sav"))->historyArea);
 }
 
 TEST(SaveLayoutTest, UnreadableFilesNameTheFileAndTheReason)
@@ -141,11 +140,11 @@ TEST(SaveLayoutTest, UnreadableFilesNameTheFileAndTheReason)
         std::string path;
         const char* reason;
     } cases[] = {
-        {dir.File("missing.sav"), "No such file or directory"},
-        {dir.Path().string(), "Is a directory"},
+        {dir.file("missing.sav"), "No such file or directory"},
+        {dir.path().string(), "Is a directory"},
     };
     for (const auto& c : cases) {
-        const Result<SaveFileContents> contents = ReadSaveFile(c.path);
+        const Result<SaveFileContents> contents = readSaveFile(c.path);
         ASSERT_FALSE(contents) << c.path;
         const std::string& message = contents.error().message;
         EXPECT_NE(message.find(c.path), std::string::npos) << message;

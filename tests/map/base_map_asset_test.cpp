@@ -28,10 +28,11 @@ struct Piece {
     SeedPoint seed;
 };
 
-std::vector<Piece> AllPieces() {
+std::vector<Piece> allPieces()
+{
     std::vector<Piece> pieces;
     for (int k = senki::kFirstPaintedProvince; k <= senki::kLastPaintedProvince; ++k) {
-        pieces.push_back({std::to_string(k), senki::ProvinceSeed(k)});
+        pieces.push_back({std::to_string(k), senki::provinceSeed(k)});
     }
     for (const auto& extra : senki::ExtraSeeds) {
         pieces.push_back({std::to_string(extra.province) + " (second piece)", extra.seed});
@@ -47,13 +48,15 @@ struct AreaMap {
     std::vector<int> area;  // -1 on border pixels
     std::vector<int> size;  // pixels per area
 
-    bool IsBorder(int x, int y) const { return (image.pixel(x, y) & 0xFFFFFFu) == kBorderColour; }
-    int AreaAt(SeedPoint p) const { return area[p.y * image.width() + p.x]; }
+    bool isBorder(int x, int y) const { return (image.pixel(x, y) & 0xFFFFFFu) == kBorderColour; }
+    int areaAt(SeedPoint p) const { return area[p.y * image.width() + p.x]; }
 
-    static AreaMap Load() {
+    static AreaMap load()
+    {
         AreaMap m;
         m.image = QImage(QString::fromUtf8(SENKI_BASE_MAP_FILE));
-        if (m.image.isNull()) return m;
+        if (m.image.isNull())
+            return m;
         m.has_alpha = m.image.hasAlphaChannel();
         m.image = m.image.convertToFormat(QImage::Format_RGB32);
         const int w = m.image.width();
@@ -61,7 +64,8 @@ struct AreaMap {
         m.area.assign(static_cast<size_t>(w) * h, -1);
         std::vector<int> stack;
         for (int start = 0; start < w * h; ++start) {
-            if (m.area[start] >= 0 || m.IsBorder(start % w, start / w)) continue;
+            if (m.area[start] >= 0 || m.isBorder(start % w, start / w))
+                continue;
             const int id = static_cast<int>(m.size.size());
             int count = 0;
             m.area[start] = id;
@@ -75,9 +79,10 @@ struct AreaMap {
                 const int nx[4] = {x - 1, x + 1, x, x};
                 const int ny[4] = {y, y, y - 1, y + 1};
                 for (int k = 0; k < 4; ++k) {
-                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h)
+                        continue;
                     const int j = ny[k] * w + nx[k];
-                    if (m.area[j] < 0 && !m.IsBorder(nx[k], ny[k])) {
+                    if (m.area[j] < 0 && !m.isBorder(nx[k], ny[k])) {
                         m.area[j] = id;
                         stack.push_back(j);
                     }
@@ -91,12 +96,14 @@ struct AreaMap {
 
 class BaseMapAssetTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { map_ = new AreaMap(AreaMap::Load()); }
-    static void TearDownTestSuite() {
+    static void SetUpTestSuite() { map_ = new AreaMap(AreaMap::load()); }
+    static void TearDownTestSuite()
+    {
         delete map_;
         map_ = nullptr;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_FALSE(map_->image.isNull()) << "cannot load " << SENKI_BASE_MAP_FILE;
         ASSERT_EQ(map_->image.size(), QSize(kWidth, kHeight));
     }
@@ -106,44 +113,49 @@ protected:
 
 AreaMap* BaseMapAssetTest::map_ = nullptr;
 
-TEST_F(BaseMapAssetTest, IsAnOpaqueMapWithAClosedBottomRowAndNoPureBlack) {
+TEST_F(BaseMapAssetTest, IsAnOpaqueMapWithAClosedBottomRowAndNoPureBlack)
+{
     const QImage& image = map_->image;
     EXPECT_FALSE(map_->has_alpha) << "the asset carries an alpha channel";
 
     for (int x = 0; x < kWidth; ++x) {
-        ASSERT_TRUE(map_->IsBorder(x, kHeight - 1)) << "bottom row is open at x=" << x;
+        ASSERT_TRUE(map_->isBorder(x, kHeight - 1)) << "bottom row is open at x=" << x;
     }
     int black = 0;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) black += (image.pixel(x, y) & 0xFFFFFFu) == 0 ? 1 : 0;
+        for (int x = 0; x < kWidth; ++x)
+            black += (image.pixel(x, y) & 0xFFFFFFu) == 0 ? 1 : 0;
     }
     EXPECT_EQ(black, 0) << "pure black pixels would look like outlines but not stop a fill";
 }
 
-TEST_F(BaseMapAssetTest, EverySeedFillsAnAreaOfItsOwnOfPaintableSize) {
+TEST_F(BaseMapAssetTest, EverySeedFillsAnAreaOfItsOwnOfPaintableSize)
+{
     std::set<int> seeded;
-    for (const Piece& piece : AllPieces()) {
+    for (const Piece& piece : allPieces()) {
         SCOPED_TRACE("province " + piece.name);
         const SeedPoint p = piece.seed;
-        ASSERT_FALSE(map_->IsBorder(p.x, p.y)) << "seed lies on an outline";
-        const int a = map_->AreaAt(p);
+        ASSERT_FALSE(map_->isBorder(p.x, p.y)) << "seed lies on an outline";
+        const int a = map_->areaAt(p);
         EXPECT_TRUE(seeded.insert(a).second) << "area also holds another seed";
         EXPECT_GE(map_->size[a], 75);
         EXPECT_LE(map_->size[a], 7000);
     }
     // The two pieces of 61, 76 and 99 are counted above as separate pieces, so
     // sharing an area would have shown; what is left unseeded is sea.
-    EXPECT_EQ(seeded.size(), AllPieces().size());
+    EXPECT_EQ(seeded.size(), allPieces().size());
     EXPECT_GT(map_->size.size(), seeded.size()) << "no sea areas";
 }
 
-TEST_F(BaseMapAssetTest, Province98IsAFramedSquare) {
-    const int a = map_->AreaAt(senki::ProvinceSeed(98));
+TEST_F(BaseMapAssetTest, Province98IsAFramedSquare)
+{
+    const int a = map_->areaAt(senki::provinceSeed(98));
     ASSERT_GE(a, 0);
     int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (map_->area[y * kWidth + x] != a) continue;
+            if (map_->area[y * kWidth + x] != a)
+                continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);

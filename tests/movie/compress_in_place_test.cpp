@@ -14,34 +14,34 @@
 namespace senki {
 namespace {
 
-using testing::FileBytes;
-using testing::ProbeVideo;
+using testing::fileBytes;
+using testing::probeVideo;
 
 constexpr int kFrames = 45;
-const CompressionOptions kMjpeg{.codec = FourCC("MJPG")};
+const CompressionOptions kMjpeg{.codec = fourCc("MJPG")};
 
 class CompressInPlaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testing::MakeUncompressedMovie(movie_, kFrames));
-        uncompressed_ = FileBytes(movie_);
+        ASSERT_TRUE(testing::makeUncompressedMovie(movie_, kFrames));
+        uncompressed_ = fileBytes(movie_);
     }
-    bool TempFileExists() const { return std::filesystem::exists(TempMovieName(movie_)); }
+    bool tempFileExists() const { return std::filesystem::exists(tempMovieName(movie_)); }
 
     testing::TempDir dir_;
-    std::string movie_ = dir_.File("war.avi");
+    std::string movie_ = dir_.file("war.avi");
     std::string uncompressed_;
 };
 
 TEST_F(CompressInPlaceTest, TheCompressedMovieTakesTheName)
 {
-    const Result<> compressed = CompressInPlace(movie_, kMjpeg, {});
+    const Result<> compressed = compressInPlace(movie_, kMjpeg, {});
     ASSERT_TRUE(compressed) << compressed.error().message;
-    auto probe = ProbeVideo(movie_);
+    auto probe = probeVideo(movie_);
     EXPECT_EQ(probe["codec_name"], "mjpeg");
     EXPECT_EQ(probe["nb_read_frames"], std::to_string(kFrames));
-    EXPECT_FALSE(TempFileExists());
+    EXPECT_FALSE(tempFileExists());
 }
 
 TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
@@ -53,19 +53,19 @@ TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
         bool cancelled;
     } rows[] = {
         {"cancelled", kMjpeg, false, true},
-        {"unknown codec", {.codec = FourCC("????")}, true, false},
+        {"unknown codec", {.codec = fourCc("????")}, true, false},
         {"full frames", {.codec = kFullFramesHandler}, true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const Result<> compressed = CompressInPlace(movie_, row.options, [&](int) { return row.goOn; });
+        const Result<> compressed = compressInPlace(movie_, row.options, [&](int) { return row.goOn; });
         ASSERT_FALSE(compressed);
         EXPECT_EQ(compressed.error().cancelled, row.cancelled);
         EXPECT_TRUE(compressed.error().message.starts_with(kCompressionAborted)) << compressed.error().message;
         EXPECT_EQ(compressed.error().message.size() > std::string(kCompressionAborted).size(), !row.cancelled)
             << "a failure says why below the text";
-        EXPECT_FALSE(TempFileExists());
-        EXPECT_TRUE(FileBytes(movie_) == uncompressed_);
+        EXPECT_FALSE(tempFileExists());
+        EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
     }
 }
 
@@ -74,22 +74,22 @@ TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
 TEST_F(CompressInPlaceTest, AFailedReplaceNamesBothFiles)
 {
     bool replaced = false;
-    const Result<> compressed = CompressInPlace(movie_, kMjpeg, [&](int) {
+    const Result<> compressed = compressInPlace(movie_, kMjpeg, [&](int) {
         // Meanwhile something else takes the movie's name: a folder, which
         // the compressed file cannot replace.
         if (!replaced) {
             std::filesystem::remove(movie_);
             std::filesystem::create_directory(movie_);
-            testing::WriteBytes(movie_ + "/keep", {1});
+            testing::writeBytes(movie_ + "/keep", {1});
             replaced = true;
         }
         return true;
     });
     ASSERT_FALSE(compressed);
-    const std::string temp = TempMovieName(movie_);
+    const std::string temp = tempMovieName(movie_);
     EXPECT_NE(compressed.error().message.find(temp), std::string::npos) << compressed.error().message;
     EXPECT_NE(compressed.error().message.find(movie_ + " "), std::string::npos);
-    EXPECT_EQ(ProbeVideo(temp)["codec_name"], "mjpeg");
+    EXPECT_EQ(probeVideo(temp)["codec_name"], "mjpeg");
 }
 
 TEST_F(CompressInPlaceTest, AMovieOrStreamThatCannotBeOpenedIsNamedAsSuch)
@@ -108,13 +108,13 @@ TEST_F(CompressInPlaceTest, AMovieOrStreamThatCannotBeOpenedIsNamedAsSuch)
         SCOPED_TRACE(c.what);
         std::filesystem::remove(movie_);
         if (c.make == "garbage")
-            testing::WriteBytes(movie_, std::vector<std::uint8_t>(4096, 0x5A));
+            testing::writeBytes(movie_, std::vector<std::uint8_t>(4096, 0x5A));
         else if (!c.make.empty())
-            ASSERT_TRUE(testing::RunTool("ffmpeg -v error -y " + c.make + " '" + movie_ + "'", movie_));
-        const Result<> compressed = CompressInPlace(movie_, kMjpeg, {});
+            ASSERT_TRUE(testing::runTool("ffmpeg -v error -y " + c.make + " '" + movie_ + "'", movie_));
+        const Result<> compressed = compressInPlace(movie_, kMjpeg, {});
         ASSERT_FALSE(compressed);
         EXPECT_TRUE(compressed.error().message.starts_with(std::string(c.text) + "\n")) << compressed.error().message;
-        EXPECT_FALSE(TempFileExists());
+        EXPECT_FALSE(tempFileExists());
     }
 }
 
@@ -133,7 +133,7 @@ TEST(TempMovieName, ReplacesTheExtensionOfTheLastPathComponent)
         {"war.", "war_.avi"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TempMovieName(c.fileName).native(), c.expected);
+        EXPECT_EQ(tempMovieName(c.fileName).native(), c.expected);
 }
 
 }  // namespace

@@ -15,36 +15,36 @@
 
 namespace senki::testing {
 
-inline std::string Quoted(const std::string& path)
+inline std::string quoted(const std::string& path)
 {
     return "'" + path + "'";
 }
 
-inline bool RunTool(const std::string& command, const std::string& scratch)
+inline bool runTool(const std::string& command, const std::string& scratch)
 {
-    return RunProgram(command, scratch + ".err").exitCode == 0;
+    return runProgram(command, scratch + ".err").exitCode == 0;
 }
 
 // An uncompressed movie as the writer leaves it: 16-bit frames of the map's
 // size (X1R5G5B5, FFmpeg's rgb555le), 30 per second, in a stream named "VIDEO".
-inline bool MakeUncompressedMovie(const std::string& path, int frames)
+inline bool makeUncompressedMovie(const std::string& path, int frames)
 {
-    return RunTool("ffmpeg -v error -y -f lavfi -i testsrc=size=560x375:rate=30 -frames:v " + std::to_string(frames) +
-                       " -c:v rawvideo -pix_fmt rgb555le -metadata:s:v title=VIDEO " + Quoted(path),
+    return runTool("ffmpeg -v error -y -f lavfi -i testsrc=size=560x375:rate=30 -frames:v " + std::to_string(frames) +
+                       " -c:v rawvideo -pix_fmt rgb555le -metadata:s:v title=VIDEO " + quoted(path),
                    path);
 }
 
 // The first video stream's fields (codec_name, codec_tag_string, profile,
 // width, height, pix_fmt, r_frame_rate, nb_read_frames, TAG:title) as
 // ffprobe reports them, with its exit status and standard error.
-inline std::map<std::string, std::string> ProbeVideo(const std::string& movie)
+inline std::map<std::string, std::string> probeVideo(const std::string& movie)
 {
-    const ProgramRun run = RunProgram(
-        "ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-        "stream=codec_name,codec_tag_string,profile,width,height,pix_fmt,r_frame_rate,nb_read_frames:"
-        "stream_tags=title -of default=nw=1 " +
-            Quoted(movie),
-        movie + ".err");
+    const ProgramRun run =
+        runProgram("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                   "stream=codec_name,codec_tag_string,profile,width,height,pix_fmt,r_frame_rate,nb_read_frames:"
+                   "stream_tags=title -of default=nw=1 " +
+                       quoted(movie),
+                   movie + ".err");
     std::map<std::string, std::string> fields;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
@@ -56,11 +56,10 @@ inline std::map<std::string, std::string> ProbeVideo(const std::string& movie)
 }
 
 // The key-frame flag of every packet, "K" or "_", in order.
-inline std::string PacketKeyFlags(const std::string& movie)
+inline std::string packetKeyFlags(const std::string& movie)
 {
-    const ProgramRun run = RunProgram(
-        "ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 " + Quoted(movie),
-        movie + ".err");
+    const ProgramRun run = runProgram(
+        "ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 " + quoted(movie), movie + ".err");
     std::string flags;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
@@ -70,43 +69,44 @@ inline std::string PacketKeyFlags(const std::string& movie)
 }
 
 // Frame `index` decoded by ffmpeg as raw pixels of `pixelFormat`.
-inline std::string DecodeFrame(const std::string& movie, int index, const std::string& pixelFormat)
+inline std::string decodeFrame(const std::string& movie, int index, const std::string& pixelFormat)
 {
-    return RunProgram("ffmpeg -v error -i " + Quoted(movie) + " -vf 'select=eq(n\\," + std::to_string(index) +
+    return runProgram("ffmpeg -v error -i " + quoted(movie) + " -vf 'select=eq(n\\," + std::to_string(index) +
                           ")' -frames:v 1 -f rawvideo -pix_fmt " + pixelFormat + " -",
                       movie + ".err")
         .out;
 }
 
 // Every frame of the movie decoded into raw pixels of `pixelFormat`.
-inline std::string DecodedPixels(const std::string& path, const std::string& pixelFormat)
+inline std::string decodedPixels(const std::string& path, const std::string& pixelFormat)
 {
     const std::string raw = path + "." + pixelFormat + ".raw";
-    if (!RunTool("ffmpeg -v error -y -i " + Quoted(path) + " -f rawvideo -pix_fmt " + pixelFormat + " " + Quoted(raw),
+    if (!runTool("ffmpeg -v error -y -i " + quoted(path) + " -f rawvideo -pix_fmt " + pixelFormat + " " + quoted(raw),
                  raw))
         return {};
     std::ifstream in(raw, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::string FileBytes(const std::string& path)
+inline std::string fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A picture that differs in every pixel and from one `seed` to the next.
-inline QImage TestPicture(int width, int height, int seed)
+inline QImage testPicture(int width, int height, int seed)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb((x * 7 + seed * 13) & 0xFF, (y * 5 + seed * 3) & 0xFF, (x + y + seed * 31) & 0xFF));
+            picture.setPixel(x, y,
+                             qRgb((x * 7 + seed * 13) & 0xFF, (y * 5 + seed * 3) & 0xFF, (x + y + seed * 31) & 0xFF));
     return picture;
 }
 
 // The picture as top-down little-endian RGB555 words, as ffmpeg outputs rgb555le.
-inline std::string ExpectedRgb555(const QImage& picture)
+inline std::string expectedRgb555(const QImage& picture)
 {
     std::string bytes;
     for (int y = 0; y < picture.height(); ++y)
@@ -119,7 +119,7 @@ inline std::string ExpectedRgb555(const QImage& picture)
     return bytes;
 }
 
-inline std::string ExpectedBgr24(const QImage& picture)
+inline std::string expectedBgr24(const QImage& picture)
 {
     std::string bytes;
     for (int y = 0; y < picture.height(); ++y)
@@ -134,7 +134,7 @@ inline std::string ExpectedBgr24(const QImage& picture)
 
 // The picture as a 16-bit frame holds it, decoded to rgb24 the way ffmpeg
 // widens each 5-bit channel back to 8 bits.
-inline std::string ExpectedRgb24From16Bits(const QImage& picture)
+inline std::string expectedRgb24From16Bits(const QImage& picture)
 {
     std::string bytes;
     for (int y = 0; y < picture.height(); ++y)

@@ -13,7 +13,7 @@
 
 namespace senki::testing {
 
-inline void ReferenceFill(QImage& image, int seedX, int seedY, QRgb colour)
+inline void referenceFill(QImage& image, int seedX, int seedY, QRgb colour)
 {
     const int w = image.width(), h = image.height();
     if (seedX < 0 || seedY < 0 || seedX >= w || seedY >= h)
@@ -41,23 +41,23 @@ inline void ReferenceFill(QImage& image, int seedX, int seedY, QRgb colour)
     }
 }
 
-inline QImage ReferencePaint(const QImage& baseMap, const std::array<std::uint8_t, kProvinceCount>& owners)
+inline QImage referencePaint(const QImage& baseMap, const std::array<std::uint8_t, kProvinceCount>& owners)
 {
     QImage image = baseMap.convertToFormat(QImage::Format_RGB32);
     for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p) {
         if (owners[p] >= kOwnerPaletteSize)
             continue;
         const QRgb colour = 0xFF000000u | OwnerPalette[owners[p]];
-        ReferenceFill(image, ProvinceSeed(p).x, ProvinceSeed(p).y, colour);
+        referenceFill(image, provinceSeed(p).x, provinceSeed(p).y, colour);
         for (const ExtraSeed& extra : ExtraSeeds)
             if (extra.province == p)
-                ReferenceFill(image, extra.seed.x, extra.seed.y, colour);
+                referenceFill(image, extra.seed.x, extra.seed.y, colour);
     }
     return image;
 }
 
 // Compares on 24 bits, as every colour comparison of the maps does.
-inline bool SameColours(const QImage& a, const QImage& b)
+inline bool sameColours(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return false;

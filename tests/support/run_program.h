@@ -15,7 +15,7 @@ struct ProgramRun {
 };
 
 // `command` is passed to the shell; standard error is captured through a file.
-inline ProgramRun RunProgram(const std::string& command, const std::string& errorFile)
+inline ProgramRun runProgram(const std::string& command, const std::string& errorFile)
 {
     ProgramRun run;
     FILE* pipe = ::popen((command + " 2>'" + errorFile + "'").c_str(), "r");

@@ -23,12 +23,12 @@ public:
         bool progressWindowVisible;  // whether a progress window was still on screen
     };
 
-    void ShowMessage(QWidget*, MessageKind kind, const QString& caption, const QString& text) override
+    void showMessage(QWidget*, MessageKind kind, const QString& caption, const QString& text) override
     {
-        messages.push_back({kind, caption, text, ProgressWindowVisible()});
+        messages.push_back({kind, caption, text, progressWindowVisible()});
     }
 
-    QString ChooseFile(QWidget*, const FileDialogSettings& settings, const QString& offered) override
+    QString chooseFile(QWidget*, const FileDialogSettings& settings, const QString& offered) override
     {
         fileSettings.push_back(settings);
         offeredNames.push_back(offered);
@@ -39,14 +39,14 @@ public:
         return answer;
     }
 
-    std::optional<CompressionOptions> ChooseCompression(QWidget*, const std::filesystem::path&,
+    std::optional<CompressionOptions> chooseCompression(QWidget*, const std::filesystem::path&,
                                                         const CompressionOptions& previous) override
     {
         offeredCompressions.push_back(previous);
         return compressionAnswer ? compressionAnswer(previous) : std::nullopt;
     }
 
-    static bool ProgressWindowVisible()
+    static bool progressWindowVisible()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QStringLiteral("progressWindow") && widget->isVisible())

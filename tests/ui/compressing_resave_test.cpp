@@ -23,12 +23,12 @@
 namespace senki {
 namespace {
 
-using testing::FileBytes;
-using testing::ProbeVideo;
+using testing::fileBytes;
+using testing::probeVideo;
 
 constexpr int kFrames = 45;
 
-QWidget* ShownProgressWindow()
+QWidget* shownProgressWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QStringLiteral("progressWindow") && widget->isVisible())
@@ -40,8 +40,8 @@ class CompressingResaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testing::MakeUncompressedMovie(movie_, kFrames));
-        uncompressed_ = FileBytes(movie_);
+        ASSERT_TRUE(testing::makeUncompressedMovie(movie_, kFrames));
+        uncompressed_ = fileBytes(movie_);
         dialogs_.compressionAnswer = [this](const CompressionOptions& previous) {
             if (onDialog_)
                 onDialog_();
@@ -51,15 +51,15 @@ protected:
         };
     }
 
-    void Resave() { RunCompressingResave(dialogs_, nullptr, movie_, remembered_); }
-    bool TempFileExists() const { return std::filesystem::exists(TempMovieName(movie_)); }
+    void resave() { runCompressingResave(dialogs_, nullptr, movie_, remembered_); }
+    bool tempFileExists() const { return std::filesystem::exists(tempMovieName(movie_)); }
 
     testing::TempDir dir_;
-    std::string movie_ = dir_.File("war.avi");
+    std::string movie_ = dir_.file("war.avi");
     std::string uncompressed_;
     testing::ScriptedDialogs dialogs_;
     CompressionOptions remembered_;
-    std::uint32_t choice_ = FourCC("MJPG");
+    std::uint32_t choice_ = fourCc("MJPG");
     std::function<void()> onDialog_;
 };
 
@@ -67,30 +67,30 @@ TEST_F(CompressingResaveTest, FullFramesOrNoChoiceLeaveTheMovieAlone)
 {
     choice_ = kFullFramesHandler;
     bool windowShown = false;
-    onDialog_ = [&] { QTimer::singleShot(0, [&] { windowShown = ShownProgressWindow() != nullptr; }); };
-    Resave();
+    onDialog_ = [&] { QTimer::singleShot(0, [&] { windowShown = shownProgressWindow() != nullptr; }); };
+    resave();
     dialogs_.compressionAnswer = [](const CompressionOptions&) { return std::nullopt; };
-    Resave();
+    resave();
     QApplication::processEvents();
     EXPECT_FALSE(windowShown);
     EXPECT_TRUE(dialogs_.messages.empty());
-    EXPECT_FALSE(TempFileExists());
-    EXPECT_TRUE(FileBytes(movie_) == uncompressed_);
+    EXPECT_FALSE(tempFileExists());
+    EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
 }
 
 TEST_F(CompressingResaveTest, TheChoiceIsOfferedAgainNextTime)
 {
     remembered_.quality = 6000;
     bool windowDuringSave = false;
-    onDialog_ = [&] { QTimer::singleShot(0, [&] { windowDuringSave = ShownProgressWindow() != nullptr; }); };
-    Resave();
+    onDialog_ = [&] { QTimer::singleShot(0, [&] { windowDuringSave = shownProgressWindow() != nullptr; }); };
+    resave();
     EXPECT_TRUE(windowDuringSave);
-    EXPECT_EQ(ShownProgressWindow(), nullptr);
+    EXPECT_EQ(shownProgressWindow(), nullptr);
     EXPECT_TRUE(dialogs_.messages.empty());
-    EXPECT_EQ(ProbeVideo(movie_)["codec_name"], "mjpeg");
+    EXPECT_EQ(probeVideo(movie_)["codec_name"], "mjpeg");
     ASSERT_EQ(dialogs_.offeredCompressions.size(), 1u);
     EXPECT_EQ(dialogs_.offeredCompressions[0].quality, 6000);
-    EXPECT_EQ(remembered_.codec, FourCC("MJPG"));
+    EXPECT_EQ(remembered_.codec, fourCc("MJPG"));
 }
 
 // A click on 中断 while the movie is compressed: the window closes before the
@@ -100,29 +100,29 @@ TEST_F(CompressingResaveTest, AbortKeepsTheUncompressedMovie)
 {
     onDialog_ = [] {
         QTimer::singleShot(0, [] {
-            QWidget* window = ShownProgressWindow();
+            QWidget* window = shownProgressWindow();
             ASSERT_NE(window, nullptr);
             window->findChild<QPushButton*>(QStringLiteral("abortButton"))->click();
         });
     };
-    Resave();
+    resave();
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(dialogs_.messages[0].text, QString::fromUtf8(kCompressionAborted));
     EXPECT_FALSE(dialogs_.messages[0].progressWindowVisible);
-    EXPECT_FALSE(TempFileExists());
-    EXPECT_TRUE(FileBytes(movie_) == uncompressed_);
+    EXPECT_FALSE(tempFileExists());
+    EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
 
     onDialog_ = nullptr;
-    Resave();
+    resave();
     EXPECT_EQ(dialogs_.messages.size(), 1u);
-    EXPECT_EQ(ProbeVideo(movie_)["codec_name"], "mjpeg");
+    EXPECT_EQ(probeVideo(movie_)["codec_name"], "mjpeg");
 }
 
 TEST_F(CompressingResaveTest, AMovieThatCannotBeOpenedIsToldBeforeAnyChoice)
 {
     std::filesystem::remove(movie_);
-    Resave();
+    resave();
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::Warning);
     EXPECT_TRUE(dialogs_.messages[0].text.startsWith(QString::fromUtf8(kCannotOpenMovie)));
@@ -147,18 +147,18 @@ TEST(ProgressWindowTest, LayoutAndReports)
 
     // The bar shows the percentages unscaled; the click is returned by the
     // report in which it is handled.
-    window.ShowCentred();
+    window.showCentred();
     for (int percent : {0, 1, 37, 99, 100}) {
-        EXPECT_TRUE(window.Report(percent));
+        EXPECT_TRUE(window.report(percent));
         EXPECT_EQ(bar->value(), percent);
     }
     QTimer::singleShot(0, [&] { abort->click(); });
-    EXPECT_FALSE(window.Report(50));
+    EXPECT_FALSE(window.report(50));
 
     // The close box only hides the window.
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.Report(60));
+    EXPECT_FALSE(window.report(60));
     EXPECT_EQ(bar->value(), 60);
 }
 

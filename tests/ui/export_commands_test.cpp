@@ -30,24 +30,24 @@ protected:
     }
 
     // A command of the File menu, its save dialog answering `answer` (empty: cancelled).
-    void Export(const char* action, const std::string& answer)
+    void exportThrough(const char* command, const std::string& answer)
     {
         dialogs.fileAnswers.push_back(QString::fromStdString(answer));
-        Action(action)->trigger();
+        action(command)->trigger();
     }
-    const FileDialogSettings& SaveDialogSettings() const { return dialogs.fileSettings.back(); }
+    const FileDialogSettings& saveDialogSettings() const { return dialogs.fileSettings.back(); }
 
     // Frame `index` of a full-frame movie, decoded to rgb24.
-    std::string Frame(const std::string& movie, int index) { return testing::DecodeFrame(movie, index, "rgb24"); }
+    std::string frame(const std::string& movie, int index) { return testing::decodeFrame(movie, index, "rgb24"); }
 
     // What the frames of `record` must hold: its map with its date, as a
     // 16-bit frame decoded to rgb24.
-    std::string ExpectedFrame(int records, int record)
+    std::string expectedFrame(int records, int record)
     {
-        const auto war = savegen::SyntheticWar(records, 1);
-        QImage picture = testing::ReferencePaint(LoadBaseMap().value(), war[record].OwnerCodes);
-        DrawDateOverlay(picture, QString::fromStdString(RecordDateText(record)));
-        return testing::ExpectedRgb24From16Bits(picture);
+        const auto war = savegen::syntheticWar(records, 1);
+        QImage picture = testing::referencePaint(loadBaseMap().value(), war[record].OwnerCodes);
+        drawDateOverlay(picture, QString::fromStdString(recordDateText(record)));
+        return testing::expectedRgb24From16Bits(picture);
     }
 
     std::uint32_t chosenCodec = kFullFramesHandler;
@@ -57,107 +57,105 @@ protected:
 
 TEST_F(ExportCommandsTest, AOneRecordHistoryGivesFifteenFramesWithItsDate)
 {
-    const std::string save = Save(1);
-    Open(save);
-    Action("chartViewAction")->trigger();  // "表": the movie still shows maps
-    const std::string movie = dir.File("war.avi");
-    Export("saveMovieAction", movie);
+    open(save(1));
+    action("chartViewAction")->trigger();  // "表": the movie still shows maps
+    const std::string movie = dir.file("war.avi");
+    exportThrough("saveMovieAction", movie);
 
-    EXPECT_EQ(SaveDialogSettings().filter, "*.avi (*.avi)");
-    EXPECT_EQ(SaveDialogSettings().defaultSuffix, "avi");
+    EXPECT_EQ(saveDialogSettings().filter, "*.avi (*.avi)");
+    EXPECT_EQ(saveDialogSettings().defaultSuffix, "avi");
     EXPECT_EQ(codecChoices, 1);
-    auto video = testing::ProbeVideo(movie);
+    auto video = testing::probeVideo(movie);
     EXPECT_EQ(video["nb_read_frames"], "15");
     EXPECT_EQ(video["r_frame_rate"], "30/1");
     EXPECT_EQ(video["width"] + "x" + video["height"], "560x375");
-    EXPECT_TRUE(Frame(movie, 0) == ExpectedFrame(1, 0));
-    EXPECT_TRUE(Frame(movie, 14) == ExpectedFrame(1, 0));
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(frame(movie, 0) == expectedFrame(1, 0));
+    EXPECT_TRUE(frame(movie, 14) == expectedFrame(1, 0));
+    EXPECT_TRUE(boxes().empty());
 
     // Afterwards the display holds the record at the slider without a date.
-    EXPECT_EQ(View()->Picture(), window.Maps().WorkMap());
-    EXPECT_EQ(Caption(), "トルメリア 戦記 1939/09/下旬");
+    EXPECT_EQ(view()->picture(), window.maps().workMap());
+    EXPECT_EQ(caption(), "トルメリア 戦記 1939/09/下旬");
 }
 
 TEST_F(ExportCommandsTest, EveryRecordInOrderAndTheSlidersRecordShownAgain)
 {
-    const std::string save = Save(3);
-    Open(save);
-    Slider()->setValue(1);
-    const std::string movie = dir.File("war.avi");
-    Export("saveMovieAction", movie);
+    open(save(3));
+    slider()->setValue(1);
+    const std::string movie = dir.file("war.avi");
+    exportThrough("saveMovieAction", movie);
 
-    EXPECT_EQ(testing::ProbeVideo(movie)["nb_read_frames"], "45");
-    EXPECT_TRUE(Frame(movie, 30) == ExpectedFrame(3, 2)) << "the frames of record 2";
-    EXPECT_EQ(Slider()->value(), 1);
-    EXPECT_EQ(Caption(), QString::fromStdString(RecordCaption(1)));
-    EXPECT_EQ(View()->Picture(), window.Maps().WorkMap());
+    EXPECT_EQ(testing::probeVideo(movie)["nb_read_frames"], "45");
+    EXPECT_TRUE(frame(movie, 30) == expectedFrame(3, 2)) << "the frames of record 2";
+    EXPECT_EQ(slider()->value(), 1);
+    EXPECT_EQ(caption(), QString::fromStdString(recordCaption(1)));
+    EXPECT_EQ(view()->picture(), window.maps().workMap());
 }
 
 TEST_F(ExportCommandsTest, CancellingWritesNothingAndRestoresTheDisplay)
 {
-    Open(Save(4));
-    Slider()->setValue(2);
-    const QImage before = View()->Picture();
-    Export("saveMovieAction", "");
+    open(save(4));
+    slider()->setValue(2);
+    const QImage before = view()->picture();
+    exportThrough("saveMovieAction", "");
     EXPECT_EQ(codecChoices, 0);
-    EXPECT_EQ(View()->Picture(), before);
-    EXPECT_EQ(Caption(), QString::fromStdString(RecordCaption(2)));
-    EXPECT_TRUE(QDir(QString::fromStdString(dir.Path().string())).entryList({"*.avi"}).isEmpty());
+    EXPECT_EQ(view()->picture(), before);
+    EXPECT_EQ(caption(), QString::fromStdString(recordCaption(2)));
+    EXPECT_TRUE(QDir(QString::fromStdString(dir.path().string())).entryList({"*.avi"}).isEmpty());
 }
 
 TEST_F(ExportCommandsTest, TheSnapshotHoldsTheMapWithoutADateAfterAnExport)
 {
-    Open(Save(2));
-    Action("mapAndChartViewAction")->trigger();  // "マップ+表": the snapshot is still the map alone
-    Export("saveMovieAction", dir.File("war.avi"));
+    open(save(2));
+    action("mapAndChartViewAction")->trigger();  // "マップ+表": the snapshot is still the map alone
+    exportThrough("saveMovieAction", dir.file("war.avi"));
 
-    const std::string snapshot = dir.File("map.bmp");
-    Export("saveMapAction", snapshot);
-    EXPECT_EQ(SaveDialogSettings().filter, "*.bmp (*.bmp)");
-    EXPECT_EQ(SaveDialogSettings().defaultSuffix, "bmp");
+    const std::string snapshot = dir.file("map.bmp");
+    exportThrough("saveMapAction", snapshot);
+    EXPECT_EQ(saveDialogSettings().filter, "*.bmp (*.bmp)");
+    EXPECT_EQ(saveDialogSettings().defaultSuffix, "bmp");
     QFile file(QString::fromStdString(snapshot));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.size(), 840054);
-    const auto war = savegen::SyntheticWar(2, 1);
-    EXPECT_EQ(bytes, EncodeMapSnapshot(testing::ReferencePaint(LoadBaseMap().value(), war[0].OwnerCodes)));
+    const auto war = savegen::syntheticWar(2, 1);
+    EXPECT_EQ(bytes, encodeMapSnapshot(testing::referencePaint(loadBaseMap().value(), war[0].OwnerCodes)));
 }
 
 TEST_F(ExportCommandsTest, NothingHappensBeforeAHistoryIsLoaded)
 {
-    Export("saveMovieAction", dir.File("x.avi"));
-    Export("saveMapAction", dir.File("x.bmp"));
-    EXPECT_FALSE(QFile::exists(testing::Utf8(dir.File("x.avi"))));
+    exportThrough("saveMovieAction", dir.file("x.avi"));
+    exportThrough("saveMapAction", dir.file("x.bmp"));
+    EXPECT_FALSE(QFile::exists(testing::utf8(dir.file("x.avi"))));
     EXPECT_TRUE(dialogs.fileSettings.empty()) << "no dialog was shown";
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(boxes().empty());
 }
 
 // While the re-save runs, events are handled: the movie command can be chosen
 // again then, and must not start a second export on the busy writer.
 TEST_F(ExportCommandsTest, ASecondExportCannotStartWhileTheFirstCompresses)
 {
-    Open(Save(1));
-    const std::string movie = dir.File("war.avi");
+    open(save(1));
+    const std::string movie = dir.file("war.avi");
     duringResave = [this] {
         duringResave = nullptr;
-        Export("saveMovieAction", dir.File("second.avi"));
+        exportThrough("saveMovieAction", dir.file("second.avi"));
     };
-    Export("saveMovieAction", movie);
+    exportThrough("saveMovieAction", movie);
     EXPECT_EQ(codecChoices, 1);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].kind, MessageKind::Warning);
-    EXPECT_FALSE(QFile::exists(testing::Utf8(dir.File("second.avi"))));
-    EXPECT_EQ(testing::ProbeVideo(movie)["nb_read_frames"], "15");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, MessageKind::Warning);
+    EXPECT_FALSE(QFile::exists(testing::utf8(dir.file("second.avi"))));
+    EXPECT_EQ(testing::probeVideo(movie)["nb_read_frames"], "15");
 }
 
 TEST_F(ExportCommandsTest, ASnapshotThatCannotBeWrittenReachesTheErrorBox)
 {
-    Open(Save(1));
-    Export("saveMapAction", dir.File("no/such/dir/map.bmp"));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].kind, MessageKind::Error);
-    EXPECT_TRUE(Boxes()[0].text.contains("map.bmp"));
+    open(save(1));
+    exportThrough("saveMapAction", dir.file("no/such/dir/map.bmp"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(boxes()[0].text.contains("map.bmp"));
 }
 
 }  // namespace

@@ -16,54 +16,55 @@
 namespace senki {
 namespace {
 
-using testing::Utf8;
+using testing::utf8;
 
 class MainWindowTest : public testing::WindowFixture {
 protected:
     // The map that record `index` of the war numbered `seed` (with `records`
     // records) must show, painted independently of the window.
-    QImage ExpectedMap(int records, std::uint64_t seed, int index) const
+    QImage expectedMap(int records, std::uint64_t seed, int index) const
     {
-        const auto war = savegen::SyntheticWar(records, seed);
-        return testing::ReferencePaint(window.Maps().BaseMap(), war[std::size_t(index)].OwnerCodes);
+        const auto war = savegen::syntheticWar(records, seed);
+        return testing::referencePaint(window.maps().baseMap(), war[std::size_t(index)].OwnerCodes);
     }
-    int Position() const { return Slider()->value(); }
-    int Maximum() const { return Slider()->maximum(); }
+    int position() const { return slider()->value(); }
+    int maximum() const { return slider()->maximum(); }
 };
 
 TEST_F(MainWindowTest, StartsWithItsDesign)
 {
     window.show();
-    EXPECT_EQ(Caption(), QString::fromUtf8("トルメリア 戦記"));
+    EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記"));
     EXPECT_EQ(window.centralWidget()->size(), QSize(560, 407));
-    EXPECT_EQ(window.size(), QSize(560, 407 + window.menuBar()->height())) << "the menu bar lies outside the client area";
+    EXPECT_EQ(window.size(), QSize(560, 407 + window.menuBar()->height()))
+        << "the menu bar lies outside the client area";
     EXPECT_EQ(window.pos(), QPoint(197, 122));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the border is fixed";
-    EXPECT_EQ(View()->geometry(), QRect(0, 0, 560, 374));
-    EXPECT_EQ(View()->Picture(), LoadBaseMap().value());
-    EXPECT_EQ(Slider()->geometry(), QRect(0, 376, 561, 25));
-    EXPECT_EQ(Position(), 0);
-    EXPECT_EQ(Maximum(), 10);
-    EXPECT_EQ(Slider()->pageStep(), 1);
-    EXPECT_EQ(PlayTimer()->interval(), 500);
-    EXPECT_FALSE(PlayTimer()->isActive());
-    EXPECT_FALSE(window.History().Loaded());
+    EXPECT_EQ(view()->geometry(), QRect(0, 0, 560, 374));
+    EXPECT_EQ(view()->picture(), loadBaseMap().value());
+    EXPECT_EQ(slider()->geometry(), QRect(0, 376, 561, 25));
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(maximum(), 10);
+    EXPECT_EQ(slider()->pageStep(), 1);
+    EXPECT_EQ(playTimer()->interval(), 500);
+    EXPECT_FALSE(playTimer()->isActive());
+    EXPECT_FALSE(window.history().loaded());
 
     // The menu bar: two menus and the auto-play command itself.
     QStringList bar;
     for (QAction* entry : window.menuBar()->actions())
         bar << entry->text();
     EXPECT_EQ(bar, QStringList({"ファイル", "表示", "自動"}));
-    EXPECT_EQ(Action("autoPlayAction")->menu(), nullptr);
+    EXPECT_EQ(action("autoPlayAction")->menu(), nullptr);
     QStringList file;
-    for (QAction* item : Menu("fileMenu")->actions())
+    for (QAction* item : menu("fileMenu")->actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(file, QStringList({"開く", "今のマップを保存", "ムービーで保存", "-", "終了"}));
-    EXPECT_TRUE(Action("mapViewAction")->isChecked());
-    EXPECT_FALSE(Action("chartViewAction")->isChecked() || Action("mapAndChartViewAction")->isChecked());
+    EXPECT_TRUE(action("mapViewAction")->isChecked());
+    EXPECT_FALSE(action("chartViewAction")->isChecked() || action("mapAndChartViewAction")->isChecked());
     for (const char* name : {"openAction", "saveMapAction", "saveMovieAction", "exitAction", "autoPlayAction",
                              "mapViewAction", "chartViewAction", "mapAndChartViewAction"}) {
-        const QAction* item = Action(name);
+        const QAction* item = action(name);
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
         EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
         EXPECT_FALSE(item->text().contains('&')) << item->text().toStdString();
@@ -72,102 +73,102 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
 
 TEST_F(MainWindowTest, BeforeAnyLoadTheSliderAndAutoPlayShowNothing)
 {
-    Slider()->setValue(7);
-    EXPECT_EQ(Position(), 7);
-    Action("autoPlayAction")->trigger();
-    Action("autoPlayAction")->trigger();
-    EXPECT_EQ(Caption(), QString::fromUtf8("トルメリア 戦記"));
-    EXPECT_EQ(View()->Picture(), LoadBaseMap().value());
-    EXPECT_EQ(Action("autoPlayAction")->text(), QString::fromUtf8("自動"));
-    EXPECT_FALSE(PlayTimer()->isActive());
-    EXPECT_FALSE(window.AutoPlaying());
-    EXPECT_TRUE(Boxes().empty());
+    slider()->setValue(7);
+    EXPECT_EQ(position(), 7);
+    action("autoPlayAction")->trigger();
+    action("autoPlayAction")->trigger();
+    EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記"));
+    EXPECT_EQ(view()->picture(), loadBaseMap().value());
+    EXPECT_EQ(action("autoPlayAction")->text(), QString::fromUtf8("自動"));
+    EXPECT_FALSE(playTimer()->isActive());
+    EXPECT_FALSE(window.autoPlaying());
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(MainWindowTest, OpeningASaveShowsItsFirstRecord)
 {
-    const std::string path = Save(144, 5);
-    Slider()->setValue(6);
-    Open(path);
-    ASSERT_TRUE(Boxes().empty()) << Boxes().front().text.toStdString();
+    const std::string path = save(144, 5);
+    slider()->setValue(6);
+    open(path);
+    ASSERT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
     EXPECT_EQ(dialogs.fileSettings.back().filter, QString::fromUtf8("ノルテム(トルメリア1.01以降) (*.sav)"));
     EXPECT_EQ(dialogs.fileSettings.back().defaultSuffix, "sav");
     EXPECT_EQ(dialogs.fileSettings.back().initialDir, "Save");
-    EXPECT_EQ(Caption(), QString::fromUtf8("トルメリア 戦記 1939/09/下旬"));
-    EXPECT_EQ(Position(), 0);
-    EXPECT_EQ(Maximum(), 143);
-    EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(144, 5, 0)));
-    EXPECT_EQ(View()->Picture().height(), 375) << "the picture keeps the row the view does not show";
+    EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記 1939/09/下旬"));
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(maximum(), 143);
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(144, 5, 0)));
+    EXPECT_EQ(view()->picture().height(), 375) << "the picture keeps the row the view does not show";
 
-    Slider()->setValue(1);
-    EXPECT_EQ(Caption(), QString::fromUtf8("トルメリア 戦記 1939/10/上旬"));
-    Slider()->setValue(40);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(40)));
-    EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(144, 5, 40)));
-    EXPECT_NE(View()->Picture().constBits(), window.Maps().WorkMap().constBits())
+    slider()->setValue(1);
+    EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記 1939/10/上旬"));
+    slider()->setValue(40);
+    EXPECT_EQ(caption(), utf8(recordCaption(40)));
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(144, 5, 40)));
+    EXPECT_NE(view()->picture().constBits(), window.maps().workMap().constBits())
         << "the view holds its own copy of WorkMap";
 
     // The dialog offers the last name again; a second file shows its record 0.
-    Open(Save(60, 9));
-    EXPECT_EQ(dialogs.offeredNames.back(), Utf8(path));
-    EXPECT_EQ(Position(), 0);
-    EXPECT_EQ(Maximum(), 59);
-    EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(60, 9, 0)));
+    open(save(60, 9));
+    EXPECT_EQ(dialogs.offeredNames.back(), utf8(path));
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(maximum(), 59);
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(60, 9, 0)));
 }
 
 TEST_F(MainWindowTest, CancellingTheDialogChangesNothing)
 {
-    Open(Save(20));
-    Slider()->setValue(4);
-    const QImage shown = View()->Picture().copy();
-    Action("openAction")->trigger();  // no answer queued: the dialog is cancelled
-    EXPECT_EQ(Position(), 4);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(4)));
-    EXPECT_EQ(View()->Picture(), shown);
-    EXPECT_TRUE(Boxes().empty());
+    open(save(20));
+    slider()->setValue(4);
+    const QImage shown = view()->picture().copy();
+    action("openAction")->trigger();  // no answer queued: the dialog is cancelled
+    EXPECT_EQ(position(), 4);
+    EXPECT_EQ(caption(), utf8(recordCaption(4)));
+    EXPECT_EQ(view()->picture(), shown);
+    EXPECT_TRUE(boxes().empty());
 }
 
 TEST_F(MainWindowTest, ASaveWithoutHistoryGetsTheLoadersBoxAndChangesNothing)
 {
     // Nothing after the fixed part, and less than one whole record after it.
     for (const int trailing : {0, 122}) {
-        Open(Save(0, 1, trailing));
-        ASSERT_EQ(Boxes().size(), 1u) << trailing;
-        EXPECT_EQ(Boxes()[0].kind, MessageKind::Plain);
-        EXPECT_EQ(Boxes()[0].caption, QString::fromUtf8("セーブデータエラー"));
-        EXPECT_EQ(Boxes()[0].text, QString::fromUtf8("このデータは対応していません"));
-        EXPECT_FALSE(window.History().Loaded());
-        EXPECT_EQ(Maximum(), 10);
-        EXPECT_EQ(Caption(), QString::fromUtf8("トルメリア 戦記"));
+        open(save(0, 1, trailing));
+        ASSERT_EQ(boxes().size(), 1u) << trailing;
+        EXPECT_EQ(boxes()[0].kind, MessageKind::Plain);
+        EXPECT_EQ(boxes()[0].caption, QString::fromUtf8("セーブデータエラー"));
+        EXPECT_EQ(boxes()[0].text, QString::fromUtf8("このデータは対応していません"));
+        EXPECT_FALSE(window.history().loaded());
+        EXPECT_EQ(maximum(), 10);
+        EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記"));
         dialogs.messages.clear();
     }
 
     // After a good save: the earlier history stays and its record 0 is shown.
-    Open(Save(30, 2));
-    Slider()->setValue(12);
-    Open(Save(0, 1, 50));
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(window.History().LastIndex(), 29);
-    EXPECT_EQ(Maximum(), 29);
-    EXPECT_EQ(Position(), 0);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(0)));
-    EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(30, 2, 0)));
+    open(save(30, 2));
+    slider()->setValue(12);
+    open(save(0, 1, 50));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(window.history().lastIndex(), 29);
+    EXPECT_EQ(maximum(), 29);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(caption(), utf8(recordCaption(0)));
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(30, 2, 0)));
 }
 
 TEST_F(MainWindowTest, AnUnreadableFileReachesOneErrorBoxAndChangesNothing)
 {
-    Open(Save(30));
-    Slider()->setValue(8);
-    const QImage shown = View()->Picture().copy();
-    const std::string missing = dir.File("missing.sav");
-    Open(missing);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].kind, MessageKind::Error);
-    EXPECT_TRUE(Boxes()[0].text.contains(Utf8(missing))) << Boxes()[0].text.toStdString();
-    EXPECT_EQ(Position(), 8);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(8)));
-    EXPECT_EQ(View()->Picture(), shown);
-    EXPECT_EQ(window.History().LastIndex(), 29);
+    open(save(30));
+    slider()->setValue(8);
+    const QImage shown = view()->picture().copy();
+    const std::string missing = dir.file("missing.sav");
+    open(missing);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(boxes()[0].text.contains(utf8(missing))) << boxes()[0].text.toStdString();
+    EXPECT_EQ(position(), 8);
+    EXPECT_EQ(caption(), utf8(recordCaption(8)));
+    EXPECT_EQ(view()->picture(), shown);
+    EXPECT_EQ(window.history().lastIndex(), 29);
 }
 
 struct ClampCase {
@@ -183,132 +184,132 @@ class SliderClampTest : public MainWindowTest, public ::testing::WithParamInterf
 TEST_P(SliderClampTest, TheLoaderClampsThePositionAndOpenReturnsToZero)
 {
     const ClampCase c = GetParam();
-    Open(Save(c.firstRecords, 1));
-    Slider()->setValue(c.position);
-    const std::string second = Save(c.secondRecords, 2);
-    window.LoadHistory(Utf8(second));
-    EXPECT_EQ(Maximum(), c.maximumAfterLoad);
-    EXPECT_EQ(Position(), c.positionAfterLoad);
+    open(save(c.firstRecords, 1));
+    slider()->setValue(c.position);
+    const std::string second = save(c.secondRecords, 2);
+    window.loadHistory(utf8(second));
+    EXPECT_EQ(maximum(), c.maximumAfterLoad);
+    EXPECT_EQ(position(), c.positionAfterLoad);
     // What is on display was read from the new store.
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(c.positionAfterLoad)));
+    EXPECT_EQ(caption(), utf8(recordCaption(c.positionAfterLoad)));
     if (c.positionAfterLoad != c.position) {
-        EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(c.secondRecords, 2, c.positionAfterLoad)));
+        EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(c.secondRecords, 2, c.positionAfterLoad)));
     }
 
-    Open(second);
-    EXPECT_EQ(Position(), 0);
-    EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(c.secondRecords, 2, 0)));
+    open(second);
+    EXPECT_EQ(position(), 0);
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(c.secondRecords, 2, 0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Loads, SliderClampTest,
                          ::testing::Values(ClampCase{200, 120, 50, 49, 49},  // clamped down to the new maximum
                                            ClampCase{50, 30, 200, 199, 30},  // kept until Open moves it
-                                           ClampCase{20, 5, 300, 255, 5}),  // the range stops at 255
+                                           ClampCase{20, 5, 300, 255, 5}),   // the range stops at 255
                          [](const ::testing::TestParamInfo<ClampCase>& info) {
                              const ClampCase& c = info.param;
-                             return std::to_string(c.firstRecords) + "At" + std::to_string(c.position) + "Then"
-                                    + std::to_string(c.secondRecords);
+                             return std::to_string(c.firstRecords) + "At" + std::to_string(c.position) + "Then" +
+                                    std::to_string(c.secondRecords);
                          });
 
 TEST_F(MainWindowTest, AutoPlayCommandTogglesAndNamesTheModeInForce)
 {
-    Open(Save(10));
+    open(save(10));
     const char* captions[] = {"自動", "停止", "自動"};
     for (int click = 0; click < 3; ++click) {
-        Action("autoPlayAction")->trigger();
-        EXPECT_EQ(Action("autoPlayAction")->text(), QString::fromUtf8(captions[click])) << click;
-        EXPECT_EQ(window.AutoPlaying(), click != 1);
-        EXPECT_EQ(PlayTimer()->isActive(), window.AutoPlaying());
+        action("autoPlayAction")->trigger();
+        EXPECT_EQ(action("autoPlayAction")->text(), QString::fromUtf8(captions[click])) << click;
+        EXPECT_EQ(window.autoPlaying(), click != 1);
+        EXPECT_EQ(playTimer()->isActive(), window.autoPlaying());
     }
-    EXPECT_EQ(Position(), 0) << "starting shows nothing before the first tick";
+    EXPECT_EQ(position(), 0) << "starting shows nothing before the first tick";
 }
 
 TEST_F(MainWindowTest, AutoPlayStepsToTheMaximumAndStopsThere)
 {
-    Open(Save(5));
-    Action("autoPlayAction")->trigger();
+    open(save(5));
+    action("autoPlayAction")->trigger();
     for (int step = 1; step <= 3; ++step) {
-        window.PlayNextRecord();
-        EXPECT_EQ(Position(), step);
-        EXPECT_EQ(Caption(), Utf8(RecordCaption(step)));
-        EXPECT_TRUE(window.AutoPlaying());
+        window.playNextRecord();
+        EXPECT_EQ(position(), step);
+        EXPECT_EQ(caption(), utf8(recordCaption(step)));
+        EXPECT_TRUE(window.autoPlaying());
     }
     // Dragged back during auto-play: the next tick goes on from there.
-    Slider()->setValue(1);
-    window.PlayNextRecord();
-    EXPECT_EQ(Position(), 2);
-    window.PlayNextRecord();
-    window.PlayNextRecord();
-    EXPECT_EQ(Position(), 4);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(4)));
-    EXPECT_FALSE(window.AutoPlaying());
-    EXPECT_FALSE(PlayTimer()->isActive());
-    EXPECT_EQ(Action("autoPlayAction")->text(), QString::fromUtf8("停止"));
+    slider()->setValue(1);
+    window.playNextRecord();
+    EXPECT_EQ(position(), 2);
+    window.playNextRecord();
+    window.playNextRecord();
+    EXPECT_EQ(position(), 4);
+    EXPECT_EQ(caption(), utf8(recordCaption(4)));
+    EXPECT_FALSE(window.autoPlaying());
+    EXPECT_FALSE(playTimer()->isActive());
+    EXPECT_EQ(action("autoPlayAction")->text(), QString::fromUtf8("停止"));
 }
 
 TEST_F(MainWindowTest, AutoPlayAtTheMaximumStopsOnItsFirstTick)
 {
     // A one-record history, and a longer one started at its maximum.
     for (const int records : {1, 8}) {
-        Open(Save(records));
-        Slider()->setValue(records - 1);
-        const QString caption = Caption();
-        Action("autoPlayAction")->trigger();
-        ASSERT_TRUE(window.AutoPlaying());
-        window.PlayNextRecord();
-        EXPECT_EQ(Position(), records - 1);
-        EXPECT_EQ(Caption(), caption);
-        EXPECT_FALSE(window.AutoPlaying());
-        EXPECT_FALSE(PlayTimer()->isActive());
-        EXPECT_EQ(Action("autoPlayAction")->text(), QString::fromUtf8("停止"));
+        open(save(records));
+        slider()->setValue(records - 1);
+        const QString before = caption();
+        action("autoPlayAction")->trigger();
+        ASSERT_TRUE(window.autoPlaying());
+        window.playNextRecord();
+        EXPECT_EQ(position(), records - 1);
+        EXPECT_EQ(caption(), before);
+        EXPECT_FALSE(window.autoPlaying());
+        EXPECT_FALSE(playTimer()->isActive());
+        EXPECT_EQ(action("autoPlayAction")->text(), QString::fromUtf8("停止"));
     }
 }
 
 TEST_F(MainWindowTest, AutoPlayOfALongHistoryEndsAtRecord255)
 {
-    Open(Save(300));
-    Action("autoPlayAction")->trigger();
+    open(save(300));
+    action("autoPlayAction")->trigger();
     int ticks = 0;
-    while (window.AutoPlaying() && ticks < 400) {
-        window.PlayNextRecord();
+    while (window.autoPlaying() && ticks < 400) {
+        window.playNextRecord();
         ++ticks;
     }
     EXPECT_EQ(ticks, 255);
-    EXPECT_EQ(Position(), 255);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(255)));
+    EXPECT_EQ(position(), 255);
+    EXPECT_EQ(caption(), utf8(recordCaption(255)));
 }
 
 TEST_F(MainWindowTest, AutoPlayTicksOnTheRealTimer)
 {
-    Open(Save(3));
-    PlayTimer()->setInterval(1);
-    Action("autoPlayAction")->trigger();
+    open(save(3));
+    playTimer()->setInterval(1);
+    action("autoPlayAction")->trigger();
     QElapsedTimer waited;
     waited.start();
-    while (window.AutoPlaying() && waited.elapsed() < 5000)
+    while (window.autoPlaying() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    EXPECT_EQ(Position(), 2);
-    EXPECT_EQ(Caption(), Utf8(RecordCaption(2)));
-    EXPECT_FALSE(PlayTimer()->isActive());
+    EXPECT_EQ(position(), 2);
+    EXPECT_EQ(caption(), utf8(recordCaption(2)));
+    EXPECT_FALSE(playTimer()->isActive());
 }
 
 TEST_F(MainWindowTest, ClosingDuringAutoPlayEndsIt)
 {
-    Open(Save(10));
+    open(save(10));
     window.show();
-    Action("autoPlayAction")->trigger();
-    Action("exitAction")->trigger();
+    action("autoPlayAction")->trigger();
+    action("exitAction")->trigger();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(PlayTimer()->isActive());
-    EXPECT_FALSE(window.AutoPlaying());
+    EXPECT_FALSE(playTimer()->isActive());
+    EXPECT_FALSE(window.autoPlaying());
 }
 
 TEST_F(MainWindowTest, ADroppedSaveOpensAsFileOpenWould)
 {
-    Slider()->setValue(3);
-    const std::string path = Save(40, 4);
+    slider()->setValue(3);
+    const std::string path = save(40, 4);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(Utf8(path))});
+    data.setUrls({QUrl::fromLocalFile(utf8(path))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &enter);
     ASSERT_TRUE(enter.isAccepted());
@@ -316,12 +317,12 @@ TEST_F(MainWindowTest, ADroppedSaveOpensAsFileOpenWould)
     QCoreApplication::sendEvent(&window, &drop);
     ASSERT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Maximum(), 39);
-    EXPECT_EQ(Position(), 0);
-    EXPECT_TRUE(testing::SameColours(View()->Picture(), ExpectedMap(40, 4, 0)));
-    Action("openAction")->trigger();  // cancelled, but the dialog offers the dropped name
-    EXPECT_EQ(dialogs.offeredNames.back(), Utf8(path));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(maximum(), 39);
+    EXPECT_EQ(position(), 0);
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(40, 4, 0)));
+    action("openAction")->trigger();  // cancelled, but the dialog offers the dropped name
+    EXPECT_EQ(dialogs.offeredNames.back(), utf8(path));
 }
 
 }  // namespace

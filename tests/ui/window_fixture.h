@@ -25,7 +25,7 @@ namespace senki::testing {
 class WindowFixture : public ::testing::Test {
 protected:
     // A save with `records` whole records of the war numbered `seed`.
-    std::string Save(int records, std::uint64_t seed = 1, int trailingBytes = 0)
+    std::string save(int records, std::uint64_t seed = 1, int trailingBytes = 0)
     {
         savegen::SaveOptions options;
         options.records = records;
@@ -33,37 +33,37 @@ protected:
         options.trailingBytes = trailingBytes;
         options.block544Count = 2;
         options.block720Count = 1;
-        const std::string path = dir.File("war" + std::to_string(++saves_) + ".sav");
+        const std::string path = dir.file("war" + std::to_string(++saves_) + ".sav");
         std::string error;
-        EXPECT_TRUE(savegen::WriteSaveFile(path, options, error)) << error;
+        EXPECT_TRUE(savegen::writeSaveFile(path, options, error)) << error;
         return path;
     }
 
     // File > "開く" through the menu, the dialog answering `path`.
-    void Open(const std::string& path)
+    void open(const std::string& path)
     {
         dialogs.fileAnswers.push_back(QString::fromStdString(path));
-        Action("openAction")->trigger();
+        action("openAction")->trigger();
     }
 
-    QString Caption() const { return window.windowTitle(); }
-    QAction* Action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
-    QMenu* Menu(const char* name) const { return window.findChild<QMenu*>(QLatin1String(name)); }
-    QSlider* Slider() const { return window.findChild<QSlider*>(QStringLiteral("recordSlider")); }
-    QTimer* PlayTimer() const { return window.findChild<QTimer*>(QStringLiteral("playTimer")); }
-    MapView* View() const { return window.findChild<MapView*>(QStringLiteral("mapView")); }
-    ValueChart* Chart() const { return window.findChild<ValueChart*>(QStringLiteral("valueChart")); }
-    const std::vector<ScriptedDialogs::Message>& Boxes() const { return dialogs.messages; }
+    QString caption() const { return window.windowTitle(); }
+    QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
+    QMenu* menu(const char* name) const { return window.findChild<QMenu*>(QLatin1String(name)); }
+    QSlider* slider() const { return window.findChild<QSlider*>(QStringLiteral("recordSlider")); }
+    QTimer* playTimer() const { return window.findChild<QTimer*>(QStringLiteral("playTimer")); }
+    MapView* view() const { return window.findChild<MapView*>(QStringLiteral("mapView")); }
+    ValueChart* chart() const { return window.findChild<ValueChart*>(QStringLiteral("valueChart")); }
+    const std::vector<ScriptedDialogs::Message>& boxes() const { return dialogs.messages; }
 
     TempDir dir;
     ScriptedDialogs dialogs;
-    MainWindow window{dialogs, LoadBaseMap().value()};
+    MainWindow window{dialogs, loadBaseMap().value()};
 
 private:
     int saves_ = 0;
 };
 
-inline QString Utf8(const std::string& text)
+inline QString utf8(const std::string& text)
 {
     return QString::fromStdString(text);
 }

@@ -9,10 +9,11 @@
 
 namespace {
 
-void Usage()
+void usage()
 {
-    std::fprintf(stderr,
-                 "usage: senki-makesave [--records N] [--block544 N] [--block720 N] [--trailing N] [--seed N] OUT.sav\n");
+    std::fprintf(
+        stderr,
+        "usage: senki-makesave [--records N] [--block544 N] [--block720 N] [--trailing N] [--seed N] OUT.sav\n");
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         auto value = [&]() -> long long {
             if (i + 1 >= argc) {
-                Usage();
+                usage();
                 std::exit(2);
             }
             return std::strtoll(argv[++i], nullptr, 0);
@@ -43,12 +44,12 @@ int main(int argc, char** argv)
         else if (!arg.empty() && arg[0] != '-' && out.empty())
             out = arg;
         else {
-            Usage();
+            usage();
             return 2;
         }
     }
     if (out.empty()) {
-        Usage();
+        usage();
         return 2;
     }
     std::error_code ignored;
@@ -56,7 +57,7 @@ int main(int argc, char** argv)
     if (!parent.empty())
         std::filesystem::create_directories(parent, ignored);
     std::string error;
-    if (!senki::savegen::WriteSaveFile(out, options, error)) {
+    if (!senki::savegen::writeSaveFile(out, options, error)) {
         std::fprintf(stderr, "senki-makesave: %s\n", error.c_str());
         return 1;
     }

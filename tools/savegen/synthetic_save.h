@@ -21,13 +21,13 @@ struct SaveOptions {
 };
 
 // The history of a synthetic war, one record per half month.
-std::vector<HistoryRecord> SyntheticWar(int records, std::uint64_t seed);
+std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed);
 
 // The whole file: a fixed part of filler bytes with the two counts, then the
 // records and the trailing bytes.
-std::vector<std::uint8_t> MakeSaveFile(const SaveOptions& options);
+std::vector<std::uint8_t> makeSaveFile(const SaveOptions& options);
 
 // Writes MakeSaveFile(options) to `path`; false with `error` set on failure.
-bool WriteSaveFile(const std::string& path, const SaveOptions& options, std::string& error);
+bool writeSaveFile(const std::string& path, const SaveOptions& options, std::string& error);
 
 }  // namespace senki::savegen
