@@ -88,7 +88,7 @@ void listCodecs()
 {
     std::printf("%-10s %-6s %-9s %s\n", "NAME", "FOURCC", "LOSSLESS", "CODEC");
     for (const CodecEntry& codec : availableCodecs())
-        std::printf("%-10s %-6s %-9s %s\n", codec.encoder ? codec.encoder : "none", fourCcText(codec.handler).c_str(),
+        std::printf("%-10s %-6s %-9s %s\n", codec.encoder ? codec.encoder : "none", fourccText(codec.handler).c_str(),
                     codec.lossless ? "yes" : "no", codec.label);
 }
 

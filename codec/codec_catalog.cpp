@@ -17,15 +17,15 @@ const std::vector<CodecEntry>& knownCodecs()
 {
     static const std::vector<CodecEntry> codecs = {
         {kFullFramesHandler, nullptr, "全フレーム (非圧縮)", true, false, false, false},
-        {fourCc("MJPG"), "mjpeg", "Motion JPEG", false, true, false, false},
-        {fourCc("XVID"), "mpeg4", "MPEG-4 Part 2", false, true, true, true},
-        {fourCc("H264"), "libx264", "H.264 (x264)", false, true, true, true},
-        {fourCc("FFV1"), "ffv1", "FFV1 (可逆)", true, false, true, false},
-        {fourCc("ULRG"), "utvideo", "Ut Video RGB (可逆)", true, false, false, false},
-        {fourCc("HFYU"), "huffyuv", "HuffYUV (可逆)", true, false, false, false},
-        {fourCc("MAGY"), "magicyuv", "MagicYUV (可逆)", true, false, false, false},
-        {fourCc("CRAM"), "msvideo1", "Microsoft Video 1", false, false, true, false},
-        {fourCc("cvid"), "cinepak", "Cinepak", false, false, true, false},
+        {fourcc("MJPG"), "mjpeg", "Motion JPEG", false, true, false, false},
+        {fourcc("XVID"), "mpeg4", "MPEG-4 Part 2", false, true, true, true},
+        {fourcc("H264"), "libx264", "H.264 (x264)", false, true, true, true},
+        {fourcc("FFV1"), "ffv1", "FFV1 (可逆)", true, false, true, false},
+        {fourcc("ULRG"), "utvideo", "Ut Video RGB (可逆)", true, false, false, false},
+        {fourcc("HFYU"), "huffyuv", "HuffYUV (可逆)", true, false, false, false},
+        {fourcc("MAGY"), "magicyuv", "MagicYUV (可逆)", true, false, false, false},
+        {fourcc("CRAM"), "msvideo1", "Microsoft Video 1", false, false, true, false},
+        {fourcc("cvid"), "cinepak", "Cinepak", false, false, true, false},
     };
     return codecs;
 }

@@ -49,7 +49,7 @@ private:
     {
         const CodecEntry* codec = findCodec(options_.codec);
         if (!codec)
-            return fail("unknown codec " + fourCcText(options_.codec));
+            return fail("unknown codec " + fourccText(options_.codec));
         if (!codec->encoder)
             return fail("full frames are not a compression");
         EncoderSetup setup;

@@ -112,7 +112,7 @@ struct AviFile::State {
     std::unique_ptr<AviStream> stream;
     StreamHeader info;
     std::vector<std::uint8_t> format;
-    std::uint32_t chunkId = fourCc("00db");
+    std::uint32_t chunkId = fourcc("00db");
 
     bool headerWritten = false;
     bool released = false;
@@ -143,10 +143,10 @@ std::vector<std::uint8_t> AviFile::State::buildHeader() const
     const std::uint32_t height = std::uint32_t(info.frame.bottom - info.frame.top);
 
     Bytes b;
-    const std::size_t riff = b.begin(fourCc("RIFF"), fourCc("AVI "));
-    const std::size_t hdrl = b.begin(fourCc("LIST"), fourCc("hdrl"));
+    const std::size_t riff = b.begin(fourcc("RIFF"), fourcc("AVI "));
+    const std::size_t hdrl = b.begin(fourcc("LIST"), fourcc("hdrl"));
 
-    const std::size_t avih = b.begin(fourCc("avih"));
+    const std::size_t avih = b.begin(fourcc("avih"));
     b.u32(std::uint32_t(std::uint64_t(1000000) * info.scale / rate));  // microseconds a frame
     b.u32(std::uint32_t(std::uint64_t(largestSample) * rate / (info.scale ? info.scale : 1)));
     b.u32(0);                                   // padding granularity
@@ -161,8 +161,8 @@ std::vector<std::uint8_t> AviFile::State::buildHeader() const
     b.end(avih);
 
     if (hasStream) {
-        const std::size_t strl = b.begin(fourCc("LIST"), fourCc("strl"));
-        const std::size_t strh = b.begin(fourCc("strh"));
+        const std::size_t strl = b.begin(fourcc("LIST"), fourcc("strl"));
+        const std::size_t strh = b.begin(fourcc("strh"));
         b.u32(info.type);
         b.u32(info.handler);
         b.u32(info.flags);
@@ -182,20 +182,20 @@ std::vector<std::uint8_t> AviFile::State::buildHeader() const
         b.u16(std::uint16_t(info.frame.bottom));
         b.end(strh);
 
-        const std::size_t strf = b.begin(fourCc("strf"));
+        const std::size_t strf = b.begin(fourcc("strf"));
         b.raw(format.data(), format.size());
         b.end(strf);
 
         const std::size_t nameLength = strnlen(info.name, sizeof info.name - 1);
         if (nameLength > 0) {
-            const std::size_t strn = b.begin(fourCc("strn"));
+            const std::size_t strn = b.begin(fourcc("strn"));
             b.raw(info.name, nameLength);
             b.u8(0);
             b.end(strn);
         }
 
         // The super index, with room for layout.maxParts entries.
-        const std::size_t indx = b.begin(fourCc("indx"));
+        const std::size_t indx = b.begin(fourcc("indx"));
         b.u16(4);  // 32-bit words an entry
         b.u8(0);   // index subtype
         b.u8(kIndexOfIndexes);
@@ -212,17 +212,17 @@ std::vector<std::uint8_t> AviFile::State::buildHeader() const
         b.end(strl);
     }
 
-    const std::size_t odml = b.begin(fourCc("LIST"), fourCc("odml"));
-    const std::size_t dmlh = b.begin(fourCc("dmlh"));
+    const std::size_t odml = b.begin(fourcc("LIST"), fourcc("odml"));
+    const std::size_t dmlh = b.begin(fourcc("dmlh"));
     b.u32(std::uint32_t(samples));  // frames of the whole movie
     b.zeros(kDmlhBytes - 4);
     b.end(dmlh);
     b.end(odml);
     b.end(hdrl);
 
-    b.u32(fourCc("LIST"));
+    b.u32(fourcc("LIST"));
     b.u32(firstMoviSize);
-    b.u32(fourCc("movi"));
+    b.u32(fourcc("movi"));
     putU32At(b.data, riff, firstRiffSize);
     return std::move(b.data);
 }
@@ -243,12 +243,12 @@ void AviFile::State::startNextPart()
     partStart = sink.position();
     moviListStart = partStart + 12;
     Bytes b;
-    b.u32(fourCc("RIFF"));
+    b.u32(fourcc("RIFF"));
     b.u32(0);
-    b.u32(fourCc("AVIX"));
-    b.u32(fourCc("LIST"));
+    b.u32(fourcc("AVIX"));
+    b.u32(fourcc("LIST"));
     b.u32(0);
-    b.u32(fourCc("movi"));
+    b.u32(fourcc("movi"));
     sink.append(b.data.data(), b.data.size());
 }
 
@@ -270,7 +270,7 @@ void AviFile::State::closePart()
         // The standard index of the part, inside its movi list. Offsets count
         // from the part's start to each sample's data.
         Bytes ix;
-        const std::size_t chunk = ix.begin(fourCc("ix00"));
+        const std::size_t chunk = ix.begin(fourcc("ix00"));
         ix.u16(2);  // 32-bit words an entry
         ix.u8(0);   // index subtype
         ix.u8(kIndexOfChunks);
@@ -291,7 +291,7 @@ void AviFile::State::closePart()
     if (first) {
         // The classic index: offsets count from the 'movi' code.
         Bytes idx;
-        const std::size_t chunk = idx.begin(fourCc("idx1"));
+        const std::size_t chunk = idx.begin(fourcc("idx1"));
         for (const ChunkEntry& entry : partChunks) {
             idx.u32(chunkId);
             idx.u32(entry.keyFrame ? kKeyFrameSample : 0);
@@ -360,7 +360,7 @@ Result<> AviFile::setFormat(const void* format, std::size_t size)
     std::uint32_t compression = 0;
     if (size >= 20)
         std::memcpy(&compression, bytes + 16, 4);
-    s.chunkId = compression == 0 ? fourCc("00db") : fourCc("00dc");
+    s.chunkId = compression == 0 ? fourcc("00db") : fourcc("00dc");
     return {};
 }
 

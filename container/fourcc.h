@@ -6,18 +6,18 @@
 
 namespace senki {
 
-constexpr std::uint32_t fourCc(const char (&code)[5])
+constexpr std::uint32_t fourcc(const char (&code)[5])
 {
     return std::uint32_t(std::uint8_t(code[0])) | std::uint32_t(std::uint8_t(code[1])) << 8 |
            std::uint32_t(std::uint8_t(code[2])) << 16 | std::uint32_t(std::uint8_t(code[3])) << 24;
 }
 
-inline std::string fourCcText(std::uint32_t code)
+inline std::string fourccText(std::uint32_t code)
 {
     return {char(code & 0xFF), char((code >> 8) & 0xFF), char((code >> 16) & 0xFF), char(code >> 24)};
 }
 
-inline constexpr std::uint32_t kStreamTypeVideo = fourCc("vids");
-inline constexpr std::uint32_t kFullFramesHandler = fourCc("DIB ");
+inline constexpr std::uint32_t kStreamTypeVideo = fourcc("vids");
+inline constexpr std::uint32_t kFullFramesHandler = fourcc("DIB ");
 
 }  // namespace senki

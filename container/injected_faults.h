@@ -8,13 +8,11 @@
 namespace senki {
 
 struct InjectedFaults {
-    bool createFile = false;           // creating the movie file
-    bool createStream = false;         // creating its video stream
-    bool setFormat = false;            // setting the stream's format
-    std::int64_t failWriteAt = -1;     // writing the sample at this position
-    bool finishFile = false;           // writing the indexes and headers when the file is finished
-    bool startCompression = false;     // opening the codec of frame-by-frame compression
-    std::int64_t failCompressAt = -1;  // compressing the frame of this position
+    bool createFile = false;        // creating the movie file
+    bool createStream = false;      // creating its video stream
+    bool setFormat = false;         // setting the stream's format
+    std::int64_t failWriteAt = -1;  // writing the sample at this position
+    bool finishFile = false;        // writing the indexes and headers when the file is finished
 };
 
 }  // namespace senki

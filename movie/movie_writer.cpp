@@ -1,6 +1,5 @@
 #include "movie/movie_writer.h"
 
-#include "codec/frame_compressor.h"
 #include "container/fourcc.h"
 
 #include <algorithm>
@@ -39,7 +38,7 @@ void MovieWriter::setBitDepth(int value)
     bitDepth_ = (low == 16 || low == 24) ? low : 16;
 }
 
-Result<> MovieWriter::open(const std::optional<CompressionOptions>& compression)
+Result<> MovieWriter::open()
 {
     if (isOpen())
         return fail(std::string(kCannotCreateMovie) + "\nthe writer has a movie open already");
@@ -68,21 +67,8 @@ Result<> MovieWriter::open(const std::optional<CompressionOptions>& compression)
         return fail(std::string(kCannotCreateMovie) + "\nnot enough memory for one frame");
     }
 
-    compressor_.reset();
-    if (compression && compression->codec != kFullFramesHandler) {
-        Result<std::unique_ptr<FrameCompressor>> started =
-            faults_.startCompression ? fail("refused on purpose")
-                                     : FrameCompressor::start(*compression, frameFormat_, frameRate_);
-        if (!started) {
-            std::vector<std::uint8_t>().swap(frameBuffer_);
-            return failure(kCannotStartCompression, started.error());
-        }
-        compressor_ = std::move(*started);
-    }
-
     Result<std::unique_ptr<AviFile>> created = AviFile::create(fileName_, layout_, faults_);
     if (!created) {
-        compressor_.reset();
         std::vector<std::uint8_t>().swap(frameBuffer_);
         return failure(kCannotCreateMovie, created.error());
     }
@@ -90,16 +76,14 @@ Result<> MovieWriter::open(const std::optional<CompressionOptions>& compression)
 
     header_ = StreamHeader{};
     header_.type = kStreamTypeVideo;
-    header_.handler = compressor_ ? compression->codec : 0;  // uncompressed streams name no handler
     header_.scale = 1;
     header_.rate = std::uint32_t(frameRate_);
-    header_.quality = compressor_ ? compression->quality : kFullQuality;
+    header_.quality = kFullQuality;
     header_.frame = {0, 0, width_, height_};
     std::memcpy(header_.name, "VIDEO", 5);
 
     Result<AviStream*> stream = movieFile_->createStream(header_);
-    const std::vector<std::uint8_t> format =
-        compressor_ ? compressor_->streamFormat() : serializeBitmapInfo(frameFormat_);
+    const std::vector<std::uint8_t> format = serializeBitmapInfo(frameFormat_);
     // A stream without its format could hold no readable frame, so a refused
     // format counts as a stream that was not created.
     Result<> formatSet = stream ? (*stream)->setFormat(0, format.data(), format.size()) : Result<>();
@@ -108,7 +92,6 @@ Result<> MovieWriter::open(const std::optional<CompressionOptions>& compression)
         movieStream_ = nullptr;
         movieFile_.reset();
         std::filesystem::remove(fileName_, error);
-        compressor_.reset();
         std::vector<std::uint8_t>().swap(frameBuffer_);
         return failure(kCannotCreateStream, cause);
     }
@@ -143,18 +126,8 @@ Result<> MovieWriter::addFrame(const QImage& picture)
     }
 
     const std::int64_t position = header_.length;
-    Result<> written;
-    if (compressor_) {
-        Result<CompressedFrame> compressed = position == faults_.failCompressAt
-                                                 ? fail("refused on purpose")
-                                                 : compressor_->compress(frameBuffer_.data());
-        if (!compressed)
-            return failure(kCannotCompressFrame, compressed.error());
-        written = movieStream_->write(position, compressed->data.data(), std::uint32_t(compressed->data.size()),
-                                      compressed->keyFrame ? kKeyFrameSample : 0);
-    } else {
-        written = movieStream_->write(position, frameBuffer_.data(), std::uint32_t(frameBytes_), kKeyFrameSample);
-    }
+    const Result<> written =
+        movieStream_->write(position, frameBuffer_.data(), std::uint32_t(frameBytes_), kKeyFrameSample);
     if (!written) {
         writeFailure_ = written.error();
         return written;
@@ -179,7 +152,6 @@ Result<> MovieWriter::close()
     if (!isOpen())
         return {};
     std::vector<std::uint8_t>().swap(frameBuffer_);
-    compressor_.reset();
     release();
     if (writeFailure_) {
         // A movie with missing frames must not pass for a finished one.

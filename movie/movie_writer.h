@@ -1,11 +1,9 @@
 #pragma once
 // Turns a sequence of pictures into an AVI movie with one video stream named
-// "VIDEO". Set the file name and the frame geometry, Open, AddFrame once per
-// frame, then Close. The frames are stored uncompressed at 16 or 24 bits, or,
-// when Open is given a codec, compressed one by one as they arrive.
+// "VIDEO". Set the file name and the frame geometry, open, addFrame once per
+// frame, then close. The frames are stored uncompressed at 16 or 24 bits.
 
 #include "base/error.h"
-#include "codec/compression_options.h"
 #include "container/avi_file.h"
 #include "container/bitmap_info.h"
 #include "container/injected_faults.h"
@@ -15,18 +13,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace senki {
 
-class FrameCompressor;
-
 // The texts of the writer's failures, shown to the user as they are.
 inline constexpr const char* kCannotCreateMovie = "ＡＶＩファイルを作成できませんでした.";
 inline constexpr const char* kCannotCreateStream = "映像ストリームを作成できませんでした.";
-inline constexpr const char* kCannotStartCompression = "フレームシーケンス圧縮のリソースが初期化出来ません.";
-inline constexpr const char* kCannotCompressFrame = "フレームシーケンス圧縮が出来ませんでした.";
 // %1 is the movie's file name.
 inline constexpr const char* kMovieIncomplete =
     "ＡＶＩファイル %1 の書き込みに失敗しました. 完成していないため削除しました.";
@@ -50,9 +43,8 @@ public:
     void setBitDepth(int value);  // only the low 8 bits count; 16 and 24 stay, anything else becomes 16
 
     // Creates the movie file, replacing any file of that name, and its video
-    // stream. With `compression` (other than full frames) each frame is
-    // compressed with that codec as it is added.
-    Result<> open(const std::optional<CompressionOptions>& compression = std::nullopt);
+    // stream.
+    Result<> open();
     // Writes `picture`, stretched to Width × Height, as the next frame. A
     // null picture writes nothing. After a failed write the movie is
     // incomplete: Close then removes it.
@@ -67,7 +59,6 @@ public:
     std::int64_t frameBytes() const { return frameBytes_; }
     const StreamHeader& header() const { return header_; }
     std::int64_t frameCount() const { return header_.length; }
-    bool compressing() const { return compressor_ != nullptr; }
 
     // The RIFF part size and index room of the files written (tests use small parts).
     void setFileLayout(const AviFileLayout& layout) { layout_ = layout; }
@@ -92,7 +83,6 @@ private:
     std::vector<std::uint8_t> frameBuffer_;
     std::int64_t frameBytes_ = 0;
     qint64 convertedPicture_ = 0;  // cache key of the picture now in frameBuffer_; 0 for none
-    std::unique_ptr<FrameCompressor> compressor_;
     std::optional<Error> writeFailure_;
     AviFileLayout layout_;
     InjectedFaults faults_;

@@ -173,7 +173,7 @@ TEST_F(TranscodeTest, FailuresGiveAReasonAndLeaveNoFile)
         std::string output;
         CompressionOptions options;
     };
-    const CompressionOptions unknown{.codec = fourCc("????")};
+    const CompressionOptions unknown{.codec = fourcc("????")};
     const Case cases[] = {
         {"missing input", out_.file("missing.avi"), out_.file("a.avi"), with("mjpeg")},
         {"missing output directory", input(), out_.file("no/such/dir.avi"), with("mjpeg")},
@@ -226,7 +226,7 @@ TEST(CodecLookup, FindsEntriesByEncoderNameOrAlias)
         if (!c.handler)
             EXPECT_EQ(entry, nullptr) << c.name;
         else
-            EXPECT_EQ(entry ? fourCcText(entry->handler) : "", c.handler) << c.name;
+            EXPECT_EQ(entry ? fourccText(entry->handler) : "", c.handler) << c.name;
     }
 }
 

@@ -18,7 +18,7 @@ using testing::fileBytes;
 using testing::probeVideo;
 
 constexpr int kFrames = 45;
-const CompressionOptions kMjpeg{.codec = fourCc("MJPG")};
+const CompressionOptions kMjpeg{.codec = fourcc("MJPG")};
 
 class CompressInPlaceTest : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
         bool cancelled;
     } rows[] = {
         {"cancelled", kMjpeg, false, true},
-        {"unknown codec", {.codec = fourCc("????")}, true, false},
+        {"unknown codec", {.codec = fourcc("????")}, true, false},
         {"full frames", {.codec = kFullFramesHandler}, true, false},
     };
     for (const auto& row : rows) {

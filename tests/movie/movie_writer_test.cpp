@@ -188,67 +188,20 @@ TEST_F(MovieWriterTest, CreatesMissingFoldersAndReplacesAnExistingFile)
     EXPECT_EQ(probeVideo(path)["nb_read_frames"], "1");
 }
 
-TEST_F(MovieWriterTest, CompressesFrameByFrameWithTheGivenCodec)
-{
-    configure("mjpeg.avi", 64, 48);
-    ASSERT_TRUE(writer.open(CompressionOptions{.codec = fourCc("MJPG"), .quality = 8000}));
-    EXPECT_TRUE(writer.compressing());
-    EXPECT_EQ(writer.header().handler, fourCc("MJPG"));
-    EXPECT_EQ(writer.header().quality, 8000);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(writer.addFrame(testPicture(64, 48, i)));
-    ASSERT_TRUE(writer.close());
-
-    auto video = probeVideo(path);
-    EXPECT_EQ(video["codec_name"], "mjpeg") << video["stderr"];
-    EXPECT_EQ(video["codec_tag_string"], "MJPG");
-    EXPECT_EQ(video["nb_read_frames"], "6");
-    EXPECT_EQ(video["TAG:title"], "VIDEO");
-    EXPECT_EQ(testing::packetKeyFlags(path), "KKKKKK");
-    // Lossy, but the right way up and in the right colours.
-    const std::string decoded = decodeFrame(path, 3, "rgb24");
-    const QImage source = testPicture(64, 48, 3).convertToFormat(QImage::Format_RGB888);
-    ASSERT_EQ(decoded.size(), std::size_t(64 * 48 * 3));
-    long difference = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64 * 3; ++x)
-            difference += std::abs(int(std::uint8_t(decoded[y * 64 * 3 + x])) - int(source.constScanLine(y)[x]));
-    EXPECT_LT(difference / (64 * 48 * 3), 8);
-}
-
-TEST_F(MovieWriterTest, FullFramesAsTheCodecWriteUncompressedFrames)
-{
-    configure("full.avi", 64, 48);
-    ASSERT_TRUE(writer.open(CompressionOptions{.codec = kFullFramesHandler}));
-    EXPECT_FALSE(writer.compressing());
-    EXPECT_EQ(writer.header().handler, 0u);
-    EXPECT_EQ(writer.header().quality, 10000);
-    EXPECT_TRUE(writer.addFrame(testPicture(64, 48, 5)));
-    ASSERT_TRUE(writer.close());
-    EXPECT_TRUE(decodeFrame(path, 0, "rgb555le") == testing::expectedRgb555(testPicture(64, 48, 5)));
-}
-
 struct OpenFailure {
     const char* name;
     std::function<void(MovieWriter&)> arrange;
-    std::optional<CompressionOptions> compression;
     const char* text;
 };
 
 TEST_F(MovieWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
 {
-    const CompressionOptions mjpeg{.codec = fourCc("MJPG")};
     const OpenFailure rows[] = {
-        {"file", [](MovieWriter& w) { w.setInjectedFaults({.createFile = true}); }, {}, kCannotCreateMovie},
-        {"stream", [](MovieWriter& w) { w.setInjectedFaults({.createStream = true}); }, {}, kCannotCreateStream},
-        {"format", [](MovieWriter& w) { w.setInjectedFaults({.setFormat = true}); }, {}, kCannotCreateStream},
-        {"zero size", [](MovieWriter& w) { w.setWidth(0); }, {}, kCannotCreateMovie},
-        {"no file name", [](MovieWriter& w) { w.setFileName({}); }, {}, kCannotCreateMovie},
-        {"compression start", [](MovieWriter& w) { w.setInjectedFaults({.startCompression = true}); }, mjpeg,
-         kCannotStartCompression},
-        {"unknown codec", [](MovieWriter&) {}, CompressionOptions{.codec = fourCc("????")}, kCannotStartCompression},
-        {"file after the codec started", [](MovieWriter& w) { w.setInjectedFaults({.createFile = true}); }, mjpeg,
-         kCannotCreateMovie},
+        {"file", [](MovieWriter& w) { w.setInjectedFaults({.createFile = true}); }, kCannotCreateMovie},
+        {"stream", [](MovieWriter& w) { w.setInjectedFaults({.createStream = true}); }, kCannotCreateStream},
+        {"format", [](MovieWriter& w) { w.setInjectedFaults({.setFormat = true}); }, kCannotCreateStream},
+        {"zero size", [](MovieWriter& w) { w.setWidth(0); }, kCannotCreateMovie},
+        {"no file name", [](MovieWriter& w) { w.setFileName({}); }, kCannotCreateMovie},
     };
     for (const OpenFailure& row : rows) {
         SCOPED_TRACE(row.name);
@@ -259,7 +212,7 @@ TEST_F(MovieWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
         fresh.setHeight(48);
         row.arrange(fresh);
 
-        const Result<> opened = fresh.open(row.compression);
+        const Result<> opened = fresh.open();
         ASSERT_FALSE(opened);
         EXPECT_TRUE(opened.error().message.starts_with(row.text)) << opened.error().message;
         EXPECT_FALSE(fresh.isOpen());
@@ -299,22 +252,6 @@ TEST_F(MovieWriterTest, FailedWritesAreReportedAndTheIncompleteMovieRemoved)
         EXPECT_NE(closed.error().message.find(path), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
-}
-
-TEST_F(MovieWriterTest, AFrameThatFailsToCompressIsSkippedAndTheMovieGoesOn)
-{
-    configure("gap.avi", 64, 48);
-    writer.setInjectedFaults({.failCompressAt = 1});
-    ASSERT_TRUE(writer.open(CompressionOptions{.codec = fourCc("MJPG")}));
-    EXPECT_TRUE(writer.addFrame(testPicture(64, 48, 0)));
-    const Result<> failed = writer.addFrame(testPicture(64, 48, 1));
-    ASSERT_FALSE(failed);
-    EXPECT_TRUE(failed.error().message.starts_with(kCannotCompressFrame));
-    EXPECT_EQ(writer.frameCount(), 1);
-    writer.setInjectedFaults({});
-    EXPECT_TRUE(writer.addFrame(testPicture(64, 48, 2)));
-    ASSERT_TRUE(writer.close());
-    EXPECT_EQ(testing::probeVideo(path)["nb_read_frames"], "2");
 }
 
 }  // namespace

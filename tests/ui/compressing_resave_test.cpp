@@ -59,7 +59,7 @@ protected:
     std::string uncompressed_;
     testing::ScriptedDialogs dialogs_;
     CompressionOptions remembered_;
-    std::uint32_t choice_ = fourCc("MJPG");
+    std::uint32_t choice_ = fourcc("MJPG");
     std::function<void()> onDialog_;
 };
 
@@ -90,7 +90,7 @@ TEST_F(CompressingResaveTest, TheChoiceIsOfferedAgainNextTime)
     EXPECT_EQ(probeVideo(movie_)["codec_name"], "mjpeg");
     ASSERT_EQ(dialogs_.offeredCompressions.size(), 1u);
     EXPECT_EQ(dialogs_.offeredCompressions[0].quality, 6000);
-    EXPECT_EQ(remembered_.codec, fourCc("MJPG"));
+    EXPECT_EQ(remembered_.codec, fourcc("MJPG"));
 }
 
 // A click on 中断 while the movie is compressed: the window closes before the
