@@ -96,9 +96,10 @@ void bmResaveAgainstTool(benchmark::State& state)
         const double processor = processorSeconds(RUSAGE_SELF);
         const Clock::time_point start = Clock::now();
         senki::MovieReader source;
-        if (const senki::Result<> opened = senki::openMovie(source, input); !opened)
-            state.SkipWithError(opened.error().message.c_str());
-        else if (const auto written = senki::transcodeMovie(source, ours, options, {}); !written)
+        senki::Result<senki::AtomicFile> output = senki::AtomicFile::create(ours);
+        if (const senki::Result<> opened = senki::openMovie(source, input); !opened || !output)
+            state.SkipWithError(opened ? output.error().message.c_str() : opened.error().message.c_str());
+        else if (const auto written = senki::transcodeMovie(source, *output, options, {}); !written)
             state.SkipWithError(written.error().message.c_str());
         return Timing{secondsOf(Clock::now() - start), processorSeconds(RUSAGE_SELF) - processor};
     };

@@ -1,19 +1,13 @@
 #pragma once
-// The subcommands of senki-export. Each takes the arguments that follow its
+// The commands of senki-export. Each takes the arguments that follow its
 // name and returns the process's exit status.
 
-#include <string>
-#include <vector>
+#include "cli/command_line.h"
 
 namespace senki::cli {
 
-using Arguments = std::vector<std::string>;
-
-int runInfo(const Arguments& args);
-int runSnapshot(const Arguments& args);
-int runMovie(const Arguments& args);
-
-// Prints "senki-export: message" on standard error and returns 1.
-int fail(const std::string& message);
+int runInfo(const Arguments& arguments);
+int runSnapshot(const Arguments& arguments);
+int runMovie(const Arguments& arguments);
 
 }  // namespace senki::cli

@@ -10,36 +10,31 @@
 
 namespace senki::cli {
 
-int runInfo(const Arguments& args)
+int runInfo(const Arguments& arguments)
 {
-    std::string path;
-    bool json = false;
-    for (const std::string& arg : args) {
-        if (arg == "--json")
-            json = true;
-        else if (path.empty() && !arg.empty() && arg[0] != '-')
-            path = arg;
-        else {
-            std::fputs("usage: senki-export info SAVE [--json]\n", stderr);
-            return 2;
-        }
-    }
-    if (path.empty()) {
-        std::fputs("usage: senki-export info SAVE [--json]\n", stderr);
-        return 2;
+    CommandLine command(QStringLiteral("Usage: senki-export info SAVE [--json]"), 1);
+    command.parser().setApplicationDescription(QStringLiteral("What history a save file holds."));
+    command.parser().addOption({QStringLiteral("json"), QStringLiteral("Print it as one JSON object.")});
+    command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
+    if (!command.parse(arguments))
+        return kUsageError;
+    if (command.isSet(QStringLiteral("help"))) {
+        command.printHelp();
+        return kSucceeded;
     }
 
+    const std::filesystem::path path = command.positionalPath(0);
     const Result<SaveFileContents> contents = readSaveFile(path);
     if (!contents)
         return fail(contents.error().message);
     if (!contents->hasHistory())
-        return fail(path + ": " + kNoHistoryMessage);
+        return fail(path.native() + ": " + kNoHistoryMessage);
 
     const long long records = static_cast<long long>(contents->historyArea.size() / kRecordSize);
     const long long trailing = static_cast<long long>(contents->historyArea.size() % kRecordSize);
     const std::string first = recordDateText(0);
     const std::string last = recordDateText(records - 1);
-    if (json) {
+    if (command.isSet(QStringLiteral("json"))) {
         // The texts are plain ASCII digits, slashes and two kanji: nothing to escape.
         std::printf("{\"records\": %lld, \"history_offset\": %lld, \"last_index\": %lld, "
                     "\"file_length\": %lld, \"trailing_bytes\": %lld, \"first\": \"%s\", \"last\": \"%s\"}\n",
@@ -53,7 +48,7 @@ int runInfo(const Arguments& args)
         std::printf("first           %s\n", first.c_str());
         std::printf("last            %s\n", last.c_str());
     }
-    return 0;
+    return kSucceeded;
 }
 
 }  // namespace senki::cli

@@ -1,27 +1,28 @@
 // senki-export: the viewer's history, maps and movies from the command line.
 
 #include "cli/commands.h"
+#include "cli/interrupts.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr const char* kUsage = "usage: senki-export COMMAND [ARGS]\n"
+constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "\n"
-                               "commands:\n"
-                               "  info SAVE [--json]   the history held by a save file: record count,\n"
-                               "                       history offset, first and last half month\n"
-                               "  snapshot SAVE --record N -o OUT\n"
-                               "                       the map of record N as the viewer paints it, as a\n"
-                               "                       32-bit BMP (or PNG when OUT ends in .png)\n"
-                               "  movie SAVE -o OUT.avi [--codec NAME] [--quality Q] [--keyframes N] [--bitrate KBPS]\n"
-                               "                       the whole history as an AVI movie, 15 frames of each\n"
-                               "                       record's map with its date at 30 frames a second,\n"
-                               "                       compressed with NAME (default h264; none keeps full\n"
-                               "                       frames); --quality 0..100\n"
-                               "  movie --list-codecs  the codecs that can be chosen\n"
-                               "  --help               this text\n";
+                               "Commands:\n"
+                               "  info SAVE [--json]            the history held by a save file: record count,\n"
+                               "                                history offset, first and last half month\n"
+                               "  snapshot SAVE --record R -o OUT.bmp|OUT.png\n"
+                               "                                the map of record R as the viewer paints it\n"
+                               "  movie SAVE -o OUT [options]   the war as a movie: .mp4, .webm, .gif, .avi, or\n"
+                               "                                frames/%05d.png for one PNG file per frame\n"
+                               "  movie --list-codecs           the codecs of AVI movies\n"
+                               "\n"
+                               "A record R is a number or a half month as the window shows it (1940/03/上旬).\n"
+                               "`senki-export COMMAND --help` tells a command's options.\n"
+                               "\n"
+                               "Exit status: 0 done, 1 the job failed, 2 a usage error, 130 or 143 interrupted.\n";
 
 struct Command {
     const char* name;
@@ -36,25 +37,26 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-int senki::cli::fail(const std::string& message)
-{
-    std::fprintf(stderr, "senki-export: %s\n", message.c_str());
-    return 1;
-}
-
 int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::fputs(kUsage, stderr);
-        return 2;
+        return senki::cli::kUsageError;
     }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return senki::cli::kSucceeded;
     }
-    for (const Command& command : kCommands)
-        if (!std::strcmp(argv[1], command.name))
-            return command.run(senki::cli::Arguments(argv + 2, argv + argc));
+    senki::cli::catchInterrupts();
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) != 0)
+            continue;
+        // Each byte a character, so that names survive parsing byte for byte.
+        senki::cli::Arguments arguments;
+        for (int i = 2; i < argc; ++i)
+            arguments << QString::fromLatin1(argv[i]);
+        return command.run(arguments);
+    }
     std::fprintf(stderr, "senki-export: unknown command \"%s\"\n\n%s", argv[1], kUsage);
-    return 2;
+    return senki::cli::kUsageError;
 }

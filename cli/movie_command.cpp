@@ -1,20 +1,15 @@
-// senki-export movie: the whole history as an AVI movie, the same way the
-// viewer exports it, with the codec named on the command line instead of a
-// dialog.
+// senki-export movie: the war as a movie in the format its file name asks
+// for, frames streamed straight from the painter into the encoder.
 
 #include "cli/commands.h"
+#include "cli/interrupts.h"
 #include "cli/terminal_progress.h"
 
 #include "codec/codec_catalog.h"
 #include "container/fourcc.h"
-#include "export/movie_export.h"
-#include "history/history_loader.h"
-#include "history/history_store.h"
+#include "export/shared_movie.h"
 #include "map/base_map.h"
 #include "map/territory_maps.h"
-#include "movie/compress_in_place.h"
-#include "movie/movie_writer.h"
-#include "movie/temp_movie_name.h"
 
 #include <QGuiApplication>
 
@@ -23,66 +18,26 @@ extern "C" {
 }
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace senki::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: senki-export movie SAVE -o OUT.avi [--codec NAME] [--quality Q] [--keyframes N] [--bitrate KBPS]\n"
-    "       senki-export movie --list-codecs\n";
-
-struct MovieArguments {
-    std::string save;
-    std::string out;
-    std::string codec = "h264";
-    std::optional<int> quality;    // 0..100
-    std::optional<int> keyFrames;  // a key frame every N frames
-    std::optional<int> kilobitsPerSecond;
-    bool listCodecs = false;
-};
-
-bool parseNumber(const std::string& text, int low, int high, std::optional<int>& value)
-{
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < low || number > high)
-        return false;
-    value = int(number);
-    return true;
-}
-
-bool parse(const Arguments& args, MovieArguments& parsed)
-{
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--list-codecs")
-            parsed.listCodecs = true;
-        else if (arg == "-o" && hasValue)
-            parsed.out = args[++i];
-        else if (arg == "--codec" && hasValue)
-            parsed.codec = args[++i];
-        else if (arg == "--quality" && hasValue) {
-            if (!parseNumber(args[++i], 0, 100, parsed.quality))
-                return false;
-        } else if (arg == "--keyframes" && hasValue) {
-            if (!parseNumber(args[++i], 1, 100000, parsed.keyFrames))
-                return false;
-        } else if (arg == "--bitrate" && hasValue) {
-            if (!parseNumber(args[++i], 1, 1000000, parsed.kilobitsPerSecond))
-                return false;
-        } else if (parsed.save.empty() && !arg.empty() && arg[0] != '-')
-            parsed.save = arg;
-        else
-            return false;
-    }
-    return parsed.listCodecs || (!parsed.save.empty() && !parsed.out.empty());
-}
+const QString kOutput = QStringLiteral("output");
+const QString kScale = QStringLiteral("scale");
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kFramesPerRecord = QStringLiteral("frames-per-record");
+const QString kFps = QStringLiteral("fps");
+const QString kHold = QStringLiteral("hold");
+const QString kTitle = QStringLiteral("title");
+const QString kMaxSize = QStringLiteral("max-size");
+const QString kCodec = QStringLiteral("codec");
+const QString kQuality = QStringLiteral("quality");
+const QString kKeyFrames = QStringLiteral("keyframes");
+const QString kBitrate = QStringLiteral("bitrate");
+const QString kListCodecs = QStringLiteral("list-codecs");
 
 void listCodecs()
 {
@@ -103,30 +58,161 @@ const CodecEntry* availableCodec(const std::string& name)
     return nullptr;
 }
 
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "The war as a movie. OUT's extension picks the format: .mp4 (H.264), .webm (VP9), .gif, .avi, or a\n"
+        "printf pattern such as frames/%05d.png for one PNG file per frame."));
+    parser.addOptions({
+        {{QStringLiteral("o"), kOutput},
+         QStringLiteral("The movie file, or the pattern of the frames' files."),
+         QStringLiteral("OUT")},
+        {kScale, QStringLiteral("The frame is the map N times (1 to 8), every pixel a sharp square."),
+         QStringLiteral("N"), QStringLiteral("1")},
+        {kFrom, QStringLiteral("The first record: a number or a half month (1940/03/上旬)."), QStringLiteral("R")},
+        {kTo, QStringLiteral("The last record: a number or a half month."), QStringLiteral("R")},
+        {kFramesPerRecord, QStringLiteral("Frames of each record (default 15)."), QStringLiteral("N"),
+         QStringLiteral("15")},
+        {kFps, QStringLiteral("Frames a second (default 30)."), QStringLiteral("N"), QStringLiteral("30")},
+        {kHold, QStringLiteral("The last record stays this much longer."), QStringLiteral("SECONDS"),
+         QStringLiteral("0")},
+        {kTitle, QStringLiteral("Drawn beside the date and stored as the file's title."), QStringLiteral("TEXT")},
+        {kMaxSize, QStringLiteral("MP4 and WebM: the movie fits this many MB (10^6 bytes)."), QStringLiteral("MB")},
+        {kCodec, QStringLiteral("AVI: the codec (default h264; none keeps full frames)."), QStringLiteral("NAME"),
+         QStringLiteral("h264")},
+        {kQuality, QStringLiteral("AVI: the codec's quality, 0 to 100."), QStringLiteral("Q")},
+        {kKeyFrames, QStringLiteral("AVI: a key frame every N frames."), QStringLiteral("N")},
+        {kBitrate, QStringLiteral("AVI: the data rate in kbit/s."), QStringLiteral("KBPS")},
+        {kListCodecs, QStringLiteral("List the codecs of AVI movies.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
+}
+
+// The AVI codec and its settings from the options; nothing after a usage error.
+std::optional<CompressionOptions> aviCompression(const CommandLine& command)
+{
+    const std::string name = command.text(kCodec);
+    const CodecEntry* codec = availableCodec(name);
+    if (!codec) {
+        command.usageError("the codec \"" + name + "\" is not available here; see senki-export movie --list-codecs");
+        return std::nullopt;
+    }
+    CompressionOptions options{.codec = codec->handler};
+    if (command.isSet(kQuality)) {
+        const std::optional<std::int64_t> quality = command.number(kQuality, 0, 100);
+        if (!quality)
+            return std::nullopt;
+        options.quality = std::int32_t(*quality * 100);
+    }
+    if (command.isSet(kKeyFrames)) {
+        const std::optional<std::int64_t> keyFrames = command.number(kKeyFrames, 1, 100000);
+        if (!keyFrames)
+            return std::nullopt;
+        options.keyFrameEvery = std::int32_t(*keyFrames);
+    }
+    if (command.isSet(kBitrate)) {
+        const std::optional<std::int64_t> kilobits = command.number(kBitrate, 1, 1000000);
+        if (!kilobits)
+            return std::nullopt;
+        options.bytesPerSecond = std::int32_t(*kilobits * 1000 / 8);
+    }
+    return options;
+}
+
+// The request of the command line; nothing after a usage error.
+std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryStore& history)
+{
+    MovieRequest request;
+    request.output = command.path(kOutput);
+    const std::optional<MovieFormat> format = movieFormatOf(request.output);
+    if (!format) {
+        command.usageError("\"" + request.output.native() +
+                           "\" names no movie format: use .mp4, .webm, .gif, .avi or a pattern such as "
+                           "frames/%05d.png");
+        return std::nullopt;
+    }
+    request.format = *format;
+    const bool avi = request.format == MovieFormat::Avi;
+    for (const QString& option : {kCodec, kQuality, kKeyFrames, kBitrate})
+        if (!avi && command.isSet(option)) {
+            command.usageError("--" + option.toStdString() + " applies to AVI movies only");
+            return std::nullopt;
+        }
+
+    const auto scale = command.number(kScale, 1, kMaxScale);
+    const auto framesPerRecord = command.number(kFramesPerRecord, 1, kMaxFramesPerRecord);
+    const auto fps = scale && framesPerRecord ? command.number(kFps, 1, kMaxFrameRate) : std::nullopt;
+    const auto hold = fps ? command.decimal(kHold, 0, kMaxHoldSeconds) : std::nullopt;
+    if (!hold)
+        return std::nullopt;
+    request.scale = int(*scale);
+    request.framesPerRecord = int(*framesPerRecord);
+    request.frameRate = int(*fps);
+    request.holdSeconds = *hold;
+
+    request.first = 0;
+    request.last = history.lastIndex();
+    if (command.isSet(kFrom)) {
+        const auto first = command.record(kFrom, history);
+        if (!first)
+            return std::nullopt;
+        request.first = *first;
+    }
+    if (command.isSet(kTo)) {
+        const auto last = command.record(kTo, history);
+        if (!last)
+            return std::nullopt;
+        request.last = *last;
+    }
+    if (command.isSet(kTitle))
+        request.title = command.text(kTitle);
+    if (command.isSet(kMaxSize)) {
+        const auto megabytes = command.decimal(kMaxSize, 0.001, 1e6);
+        if (!megabytes)
+            return std::nullopt;
+        request.maxBytes = std::int64_t(*megabytes * 1e6);
+    }
+    if (avi) {
+        const auto compression = aviCompression(command);
+        if (!compression)
+            return std::nullopt;
+        request.aviCompression = *compression;
+    }
+    if (Result<> checked = checkMovieRequest(request, history); !checked) {
+        command.usageError(checked.error().message);
+        return std::nullopt;
+    }
+    return request;
+}
+
 }  // namespace
 
-int runMovie(const Arguments& args)
+int runMovie(const Arguments& arguments)
 {
-    MovieArguments parsed;
-    if (!parse(args, parsed)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    const bool listing = arguments.contains(QStringLiteral("--list-codecs"));
+    CommandLine command(QStringLiteral("Usage: senki-export movie SAVE -o OUT [options]\n"
+                                       "       senki-export movie --list-codecs"),
+                        listing ? 0 : 1);
+    addOptions(command.parser());
+    if (!command.parse(arguments))
+        return kUsageError;
+    if (command.isSet(QStringLiteral("help"))) {
+        command.printHelp();
+        return kSucceeded;
     }
-    if (parsed.listCodecs) {
+    if (command.isSet(kListCodecs)) {
         listCodecs();
-        return 0;
+        return kSucceeded;
     }
-    const CodecEntry* codec = availableCodec(parsed.codec);
-    if (!codec)
-        return fail("the codec \"" + parsed.codec + "\" is not available here; see senki-export movie --list-codecs");
+    if (!command.isSet(kOutput))
+        return command.usageError("-o OUT is needed");
 
-    Result<SaveFileContents> contents = readSaveFile(parsed.save);
-    if (!contents)
-        return fail(contents.error().message);
-    if (!contents->hasHistory())
-        return fail(parsed.save + ": " + kNoHistoryMessage);
-    HistoryStore store;
-    store.replace(std::move(contents->historyArea));
+    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    if (!history)
+        return fail(history.error().message);
+    const std::optional<MovieRequest> request = requestOf(command, *history);
+    if (!request)
+        return kUsageError;
 
     // Fonts for the date need a GUI application; no window is ever shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -143,41 +229,19 @@ int runMovie(const Arguments& args)
     if (!baseMap)
         return fail(baseMap.error().message);
     TerritoryMaps maps(*baseMap);
-    MovieWriter writer;
-    writer.setFileName(parsed.out);
-    writer.setWidth(std::uint16_t(maps.workMap().width()));
-    writer.setHeight(std::uint16_t(maps.workMap().height()));
-    {
-        TerminalProgress progress("frames  ");
-        const Result<> written = writeHistoryMovie(store, maps, writer, [&](std::int32_t record, const QImage&) {
-            progress.update(int(100LL * (record + 1) / (store.lastIndex() + 1)));
-            return true;
-        });
-        if (!written)
-            return fail(written.error().message);
-    }
-    if (!codec->encoder)
-        return 0;
-
-    CompressionOptions options;
-    options.codec = codec->handler;
-    options.quality = parsed.quality ? *parsed.quality * 100 : -1;
-    options.keyFrameEvery = parsed.keyFrames.value_or(0);
-    options.bytesPerSecond = parsed.kilobitsPerSecond ? *parsed.kilobitsPerSecond * 1000 / 8 : 0;
-    TerminalProgress progress("compress");
-    const Result<> compressed = compressInPlace(parsed.out, options, [&](int percent) {
+    TerminalProgress progress("movie");
+    const Result<MovieSummary> made = exportMovie(*history, maps, *request, [&](int percent) {
         progress.update(percent);
-        return true;
+        return interruption() == 0;
     });
     progress.finish();
-    if (!compressed) {
-        // The full frames alone are no use here: nothing is left behind.
-        std::error_code ignored;
-        std::filesystem::remove(tempMovieName(parsed.out), ignored);
-        std::filesystem::remove(parsed.out, ignored);
-        return fail(compressed.error().message);
-    }
-    return 0;
+    if (interruption())
+        return interruptedExitCode();
+    if (!made)
+        return fail(made.error().message);
+    std::printf("%s: %lld frames, %lld bytes\n", request->output.c_str(), static_cast<long long>(made->frames),
+                static_cast<long long>(made->bytes));
+    return kSucceeded;
 }
 
 }  // namespace senki::cli

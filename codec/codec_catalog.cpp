@@ -30,6 +30,12 @@ const std::vector<CodecEntry>& knownCodecs()
     return codecs;
 }
 
+const CodecEntry& vp9Codec()
+{
+    static const CodecEntry vp9{fourcc("VP90"), "libvpx-vp9", "VP9", false, true, true, true};
+    return vp9;
+}
+
 std::vector<CodecEntry> availableCodecs()
 {
     std::vector<CodecEntry> available;

@@ -25,6 +25,9 @@ const std::vector<CodecEntry>& knownCodecs();
 // The known codecs whose encoder this machine's FFmpeg has, full frames first.
 std::vector<CodecEntry> availableCodecs();
 
+// VP9, for WebM movies; not one of the codecs of an AVI movie.
+const CodecEntry& vp9Codec();
+
 // The entry of a handler code, or nullptr.
 const CodecEntry* findCodec(std::uint32_t handler);
 

@@ -17,7 +17,8 @@ void InputDeleter::operator()(AVFormatContext* context) const
 
 void OutputDeleter::operator()(AVFormatContext* context) const
 {
-    if (context && !(context->oformat->flags & AVFMT_NOFILE))
+    // An output of our own (AVFMT_FLAG_CUSTOM_IO) is closed by its owner.
+    if (context && !(context->oformat->flags & AVFMT_NOFILE) && !(context->flags & AVFMT_FLAG_CUSTOM_IO))
         avio_closep(&context->pb);
     avformat_free_context(context);
 }
@@ -40,6 +41,13 @@ void PacketDeleter::operator()(AVPacket* packet) const
 void ScalerDeleter::operator()(SwsContext* context) const
 {
     sws_freeContext(context);
+}
+
+void IoDeleter::operator()(AVIOContext* context) const
+{
+    if (context)
+        av_freep(&context->buffer);
+    avio_context_free(&context);
 }
 
 std::string reason(int error)

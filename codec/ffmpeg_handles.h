@@ -10,6 +10,7 @@
 
 struct AVCodecContext;
 struct AVFormatContext;
+struct AVIOContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
@@ -35,6 +36,10 @@ struct PacketDeleter {
 struct ScalerDeleter {
     void operator()(SwsContext* context) const;
 };
+// An I/O context of our own, with its buffer.
+struct IoDeleter {
+    void operator()(AVIOContext* context) const;
+};
 
 using InputPtr = std::unique_ptr<AVFormatContext, InputDeleter>;
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
@@ -42,6 +47,7 @@ using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
 
 // FFmpeg's text for one of its error codes.
 std::string reason(int error);

@@ -20,6 +20,9 @@ namespace {
 // The quantiser of the codecs steered by a fixed quantiser when the user
 // leaves the quality at the codec's default: a clean picture for maps.
 constexpr int kDefaultQuantiser = 4;
+// VP9's constant quality when no data rate is asked for, and its speed.
+constexpr int kVp9RateFactor = 32;
+constexpr int kVp9Speed = 5;
 
 bool supports(const AVCodec* codec, AVPixelFormat format)
 {
@@ -136,11 +139,6 @@ Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& o
     c->thread_count = 0;  // as many as the machine has, as FFmpeg's own tool does
     if (setup.globalHeader)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (setup.packetPerFrame) {
-        // Frame threads and B-frames would hold frames back.
-        c->max_b_frames = 0;
-        c->thread_count = 1;
-    }
 
     if (entry.takesKeyFrames && options.keyFrameEvery > 0)
         c->gop_size = options.keyFrameEvery;
@@ -154,8 +152,23 @@ Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& o
         result = av_opt_set(c->priv_data, "profile", "high", 0);
         if (result >= 0 && !byDataRate && entry.takesQuality && options.quality >= 0)
             result = av_opt_set_double(c->priv_data, "crf", rateFactorOf(options.quality), 0);
-        if (result >= 0 && setup.packetPerFrame)
-            result = av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+    } else if (codec->id == AV_CODEC_ID_VP9) {
+        // Constant quality at libvpx's usual rate factor unless a data rate
+        // is asked for. The real-time mode costs a tenth of the time of the
+        // good one on the map's movies, for files a tenth larger.
+        if (!byDataRate)
+            result = av_opt_set_int(c->priv_data, "crf", kVp9RateFactor, 0);
+        if (result >= 0)
+            result = av_opt_set(c->priv_data, "deadline", "realtime", 0);
+        if (result >= 0)
+            result = av_opt_set_int(c->priv_data, "cpu-used", kVp9Speed, 0);
+        if (result >= 0)
+            result = av_opt_set_int(c->priv_data, "row-mt", 1, 0);
+        // A key frame every ten seconds: the map changes little between
+        // them, and libvpx's default of one every few seconds would spend
+        // most of a small movie on key frames.
+        if (options.keyFrameEvery <= 0)
+            c->gop_size = 10 * setup.rateNum / setup.rateDen;
     } else if (isQuantiserCodec(codec) && !byDataRate && entry.takesQuality) {
         const int quantiser = options.quality >= 0 ? quantiserOf(options.quality) : kDefaultQuantiser;
         c->flags |= AV_CODEC_FLAG_QSCALE;
@@ -261,11 +274,22 @@ Result<> VideoEncoder::send(const AVFrame* frame, std::int64_t index)
         if (Result<> converted = convert(frame); !converted)
             return converted;
         converted_->pts = index;
+        // Codecs steered by a fixed quantiser take it from each frame.
+        if (context_->flags & AV_CODEC_FLAG_QSCALE)
+            converted_->quality = context_->global_quality;
         result = avcodec_send_frame(context_.get(), converted_.get());
     } else {
         result = avcodec_send_frame(context_.get(), nullptr);
     }
     if (result < 0)
+        return failure("cannot encode a frame", result);
+    return {};
+}
+
+Result<> VideoEncoder::sendAgain(std::int64_t index)
+{
+    converted_->pts = index;
+    if (const int result = avcodec_send_frame(context_.get(), converted_.get()); result < 0)
         return failure("cannot encode a frame", result);
     return {};
 }

@@ -29,9 +29,6 @@ struct EncoderSetup {
     // The codec's headers go into the stream parameters instead of the first
     // packets, as containers with a global header need them.
     bool globalHeader = false;
-    // Every frame given comes back as its packet at once: no reordering and
-    // no delay, as a writer that stores one sample per frame needs.
-    bool packetPerFrame = false;
 };
 
 class VideoEncoder {
@@ -43,6 +40,8 @@ public:
     // Converts `frame` and gives it to the encoder as frame number `index`;
     // nullptr starts the flush.
     Result<> send(const AVFrame* frame, std::int64_t index);
+    // Gives the frame last sent to the encoder again, as frame number `index`.
+    Result<> sendAgain(std::int64_t index);
     // Takes the next compressed packet into `packet`: true when there was
     // one, false when the encoder needs more frames or has ended.
     Result<bool> receivePacket(AVPacket* packet);

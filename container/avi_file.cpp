@@ -93,15 +93,14 @@ struct PartEntry {  // one entry of the super index
 }  // namespace
 
 struct AviFile::State {
-    State(const std::filesystem::path& p, const AviFileLayout& l, const InjectedFaults& f)
+    State(int fd, const std::filesystem::path& p, const AviFileLayout& l, const InjectedFaults& f)
         : path(p),
-          sink(p),
+          sink(fd),
           layout(l),
           faults(f)
     {
     }
 
-    // Why the file could not be written, with its name and the system's reason.
     Unexpected writeFailure() const { return fail(fileFailure("Cannot write file", path, sink.errorNumber())); }
 
     std::filesystem::path path;
@@ -322,17 +321,14 @@ AviFile::AviFile(std::unique_ptr<State> state) : state_(std::move(state))
 
 AviFile::~AviFile() = default;
 
-Result<std::unique_ptr<AviFile>> AviFile::create(const std::filesystem::path& path, const AviFileLayout& layout,
+Result<std::unique_ptr<AviFile>> AviFile::create(int fd, const std::filesystem::path& path, const AviFileLayout& layout,
                                                  const InjectedFaults& faults)
 {
     if (faults.createFile)
         return fail(fileFailure("Cannot create file", path, EACCES));
-    if (path.empty() || layout.maxParts == 0)
-        return fail("Cannot create a movie without a file name");
-    auto state = std::make_unique<State>(path, layout, faults);
-    if (state->sink.failed())
-        return fail(fileFailure("Cannot create file", path, state->sink.errorNumber()));
-    return std::unique_ptr<AviFile>(new AviFile(std::move(state)));
+    if (fd < 0 || layout.maxParts == 0)
+        return fail("Cannot create a movie without a file");
+    return std::unique_ptr<AviFile>(new AviFile(std::make_unique<State>(fd, path, layout, faults)));
 }
 
 Result<AviStream*> AviFile::createStream(const StreamHeader& header)
@@ -423,7 +419,7 @@ Result<> AviFile::release()
     s.sink.patch(0, header.data(), header.size());
     if (s.faults.finishFile)
         s.sink.markFailed(EIO);
-    if (!s.sink.close())
+    if (!s.sink.flush())
         return s.writeFailure();
     return {};
 }

@@ -76,10 +76,11 @@ private:
 
 class AviFile {
 public:
-    // Creates a new movie file, replacing any file of that name.
-    static Result<std::unique_ptr<AviFile>> create(const std::filesystem::path& path, const AviFileLayout& layout,
-                                                   const InjectedFaults& faults);
-    // An unreleased file is closed as it stands, without completing it.
+    // Starts a movie in the new, empty file open as `fd` (which the movie
+    // does not own); `path` names it in messages.
+    static Result<std::unique_ptr<AviFile>> create(int fd, const std::filesystem::path& path,
+                                                   const AviFileLayout& layout, const InjectedFaults& faults);
+    // An unreleased movie is left as it stands, without completing it.
     ~AviFile();
     AviFile(const AviFile&) = delete;
     AviFile& operator=(const AviFile&) = delete;

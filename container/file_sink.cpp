@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 namespace senki {
 
-FileSink::FileSink(const std::filesystem::path& path, std::size_t bufferBytes)
-    : buffer_(new std::uint8_t[bufferBytes]),
+FileSink::FileSink(int fd, std::size_t bufferBytes)
+    : fd_(fd),
+      buffer_(new std::uint8_t[bufferBytes]),
       capacity_(bufferBytes)
 {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        markFailed(errno);
-}
-
-FileSink::~FileSink()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 bool FileSink::writeAll(const std::uint8_t* data, std::size_t size)
@@ -41,7 +32,7 @@ bool FileSink::writeAll(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-void FileSink::flush()
+void FileSink::writeBuffer()
 {
     if (failed() || used_ == 0)
         return;
@@ -84,7 +75,7 @@ void FileSink::append(const void* data, std::size_t size)
         return;
     }
     if (used_ + size > capacity_) {
-        flush();
+        writeBuffer();
         if (failed())
             return;
         if (size >= capacity_) {
@@ -98,7 +89,7 @@ void FileSink::append(const void* data, std::size_t size)
 
 void FileSink::patch(std::uint64_t offset, const void* data, std::size_t size)
 {
-    flush();
+    writeBuffer();
     if (failed())
         return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -116,12 +107,9 @@ void FileSink::patch(std::uint64_t offset, const void* data, std::size_t size)
     }
 }
 
-bool FileSink::close()
+bool FileSink::flush()
 {
-    flush();
-    if (fd_ >= 0 && ::close(fd_) != 0)
-        markFailed(errno);
-    fd_ = -1;
+    writeBuffer();
     return !failed();
 }
 

@@ -6,24 +6,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 namespace senki {
 
 class FileSink {
 public:
-    // Creates or truncates the file. Check Failed() afterwards.
-    explicit FileSink(const std::filesystem::path& path, std::size_t bufferBytes = std::size_t(4) << 20);
-    ~FileSink();
+    // Writes into the open file `fd`, from its start; the sink does not own it.
+    explicit FileSink(int fd, std::size_t bufferBytes = std::size_t(4) << 20);
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
     void append(const void* data, std::size_t size);
     // Overwrites bytes already appended (after writing out the buffer).
     void patch(std::uint64_t offset, const void* data, std::size_t size);
-    // Writes out the buffer and closes the file; false if anything failed.
-    bool close();
+    // Writes out the buffer; false if anything failed.
+    bool flush();
 
     std::uint64_t position() const { return flushed_ + used_; }
     bool failed() const { return error_ != 0; }
@@ -38,7 +36,7 @@ public:
 
 private:
     static constexpr std::size_t kDirectBytes = 128 << 10;
-    void flush();
+    void writeBuffer();
     bool writeAll(const std::uint8_t* data, std::size_t size);
 
     int fd_ = -1;

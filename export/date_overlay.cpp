@@ -5,6 +5,10 @@
 
 namespace senki {
 
+namespace {
+constexpr int kTitleGap = 8;  // between the date and the title, in pixels
+}  // namespace
+
 QFont dateOverlayFont()
 {
     static const QFont font = [] {
@@ -22,7 +26,7 @@ QFont dateOverlayFont()
     return font;
 }
 
-void drawDateOverlay(QImage& picture, const QString& text)
+void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
 {
     QPainter painter(&picture);
     painter.setFont(dateOverlayFont());
@@ -31,6 +35,8 @@ void drawDateOverlay(QImage& picture, const QString& text)
     const QFontMetrics metrics(painter.font());
     const int top = picture.height() - kDateBottomMargin;
     painter.drawText(0, top + metrics.ascent(), text);
+    if (!title.isEmpty())
+        painter.drawText(metrics.horizontalAdvance(text) + kTitleGap, top + metrics.ascent(), title);
 }
 
 }  // namespace senki

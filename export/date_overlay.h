@@ -1,6 +1,7 @@
 #pragma once
 // The date written into every picture of a movie: small white letters on a
-// transparent background in the bottom-left corner.
+// transparent background in the bottom-left corner, and the movie's title
+// beside it when it has one.
 
 #include <QFont>
 #include <QImage>
@@ -17,7 +18,7 @@ inline constexpr int kDateBottomMargin = 12;  // the cell's top lies this far ab
 QFont dateOverlayFont();
 
 // Draws `text` in white at (0, height − 12) of `picture`, left-aligned, with
-// no box behind it.
-void drawDateOverlay(QImage& picture, const QString& text);
+// no box behind it, and `title`, when there is one, beside it.
+void drawDateOverlay(QImage& picture, const QString& text, const QString& title = {});
 
 }  // namespace senki

@@ -1,10 +1,9 @@
 #include "export/map_snapshot.h"
 
+#include "base/atomic_file.h"
 #include "container/bitmap_info.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QSaveFile>
 
 #include <cstdint>
 
@@ -57,10 +56,7 @@ Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, 
         if (!map.save(&buffer, "PNG"))
             return fail("Cannot encode the map as PNG");
     }
-    QSaveFile file(QFile::decodeName(path.native().c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail("Cannot write file \"" + path.native() + "\": " + file.errorString().toStdString());
-    return {};
+    return writeFileAtomically(path, bytes.constData(), std::size_t(bytes.size()));
 }
 
 }  // namespace senki

@@ -6,8 +6,6 @@
 #include "map/territory_maps.h"
 #include "movie/movie_writer.h"
 
-#include <system_error>
-
 namespace senki {
 
 Result<> addRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record)
@@ -27,15 +25,11 @@ Result<> writeHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, Mov
     for (std::int32_t record = 0; record <= history.lastIndex(); ++record) {
         maps.paintMap(history.readRecord(record).OwnerCodes);
         QImage picture = maps.workMap();  // the date goes on this copy only
-        Result<> added = addRecordFrames(writer, picture, record);
-        const bool goOn = added && (!recordWritten || recordWritten(record, picture));
-        if (!goOn) {
-            // Closing removes a movie whose writes failed, and says so.
-            if (Result<> closed = writer.close(); !closed)
-                return closed;
-            std::error_code ignored;
-            std::filesystem::remove(writer.fileName(), ignored);
-            return added ? cancelledError() : added;
+        if (Result<> added = addRecordFrames(writer, picture, record); !added)
+            return writer.close();  // fails: the movie is incomplete, and removed
+        if (recordWritten && !recordWritten(record, picture)) {
+            writer.discard();
+            return cancelledError();
         }
     }
     return writer.close();

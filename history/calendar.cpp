@@ -23,6 +23,33 @@ std::string recordDateText(std::int64_t index)
     return text;
 }
 
+std::optional<std::int64_t> recordOfDateText(std::string_view text)
+{
+    // "YYYY/MM/" and a half-month label: read the numbers, then accept the
+    // text only when it is exactly what the record's date would be.
+    const std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash > 12 || text.size() < slash + 4)
+        return std::nullopt;
+    std::int64_t year = 0;
+    for (const char c : text.substr(0, slash)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        year = year * 10 + (c - '0');
+    }
+    const std::string_view month = text.substr(slash + 1, 2);
+    if (month[0] < '0' || month[0] > '9' || month[1] < '0' || month[1] > '9')
+        return std::nullopt;
+    const std::string_view label = text.substr(slash + 4);
+    const int half = label == kHalfLabel[0] ? 0 : label == kHalfLabel[1] ? 1 : -1;
+    if (half < 0)
+        return std::nullopt;
+    const std::int64_t index =
+        (year - 1939) * 24 + ((month[0] - '0') * 10 + (month[1] - '0') - 1) * 2 + half - kFirstHalfMonth;
+    if (index < 0 || recordDateText(index) != text)
+        return std::nullopt;
+    return index;
+}
+
 std::string recordCaption(std::int64_t index)
 {
     return std::string(kCaptionPrefix) + recordDateText(index);

@@ -3,7 +3,9 @@
 // second half of September 1939, and the records follow without gaps.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace senki {
 
@@ -17,5 +19,8 @@ std::string recordDateText(std::int64_t index);
 
 // kCaptionPrefix followed directly by the date text.
 std::string recordCaption(std::int64_t index);
+
+// The record whose date text is exactly `text`, or nothing.
+std::optional<std::int64_t> recordOfDateText(std::string_view text);
 
 }  // namespace senki

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <system_error>
 
 namespace senki {
 
@@ -45,15 +44,6 @@ Result<> MovieWriter::open()
     if (fileName_.empty())
         return fail(std::string(kCannotCreateMovie) + "\nno file name was given");
 
-    // The folder must exist and no file of that name may: an existing one is
-    // replaced without a question.
-    std::error_code error;
-    if (const auto folder = std::filesystem::absolute(fileName_, error).parent_path(); !error)
-        std::filesystem::create_directories(folder, error);
-    if (error)
-        return fail(std::string(kCannotCreateMovie) + "\n" + error.message());
-    std::filesystem::remove(fileName_, error);
-
     frameFormat_ = BitmapInfo{};
     frameFormat_.width = width_;
     frameFormat_.height = height_;
@@ -67,11 +57,14 @@ Result<> MovieWriter::open()
         return fail(std::string(kCannotCreateMovie) + "\nnot enough memory for one frame");
     }
 
-    Result<std::unique_ptr<AviFile>> created = AviFile::create(fileName_, layout_, faults_);
+    Result<AtomicFile> file = AtomicFile::create(fileName_);
+    Result<std::unique_ptr<AviFile>> created =
+        file ? AviFile::create(file->descriptor(), fileName_, layout_, faults_) : fail(file.error());
     if (!created) {
         std::vector<std::uint8_t>().swap(frameBuffer_);
         return failure(kCannotCreateMovie, created.error());
     }
+    file_ = std::move(*file);
     movieFile_ = std::move(*created);
 
     header_ = StreamHeader{};
@@ -89,9 +82,7 @@ Result<> MovieWriter::open()
     Result<> formatSet = stream ? (*stream)->setFormat(0, format.data(), format.size()) : Result<>();
     if (!stream || !formatSet) {
         const Error cause = stream ? formatSet.error() : stream.error();
-        movieStream_ = nullptr;
-        movieFile_.reset();
-        std::filesystem::remove(fileName_, error);
+        discard();
         std::vector<std::uint8_t>().swap(frameBuffer_);
         return failure(kCannotCreateStream, cause);
     }
@@ -120,8 +111,10 @@ Result<> MovieWriter::addFrame(const QImage& picture)
         const bool fits = picture.width() == width_ && picture.height() == height_;
         const QImage stretched =
             fits ? QImage() : picture.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!convertToBitmap(fits ? picture : stretched, frameFormat_, frameBuffer_.data(), frameBuffer_.size()))
-            return fail("the picture cannot be converted into a frame");
+        if (!convertToBitmap(fits ? picture : stretched, frameFormat_, frameBuffer_.data(), frameBuffer_.size())) {
+            writeFailure_ = Error{"the picture cannot be converted into a frame"};
+            return fail(*writeFailure_);
+        }
         convertedPicture_ = picture.cacheKey();
     }
 
@@ -153,15 +146,26 @@ Result<> MovieWriter::close()
         return {};
     std::vector<std::uint8_t>().swap(frameBuffer_);
     release();
+    if (!writeFailure_) {
+        if (Result<> committed = file_->commit(); !committed)
+            writeFailure_ = committed.error();
+    }
+    file_.reset();
     if (writeFailure_) {
         // A movie with missing frames must not pass for a finished one.
-        std::error_code ignored;
-        std::filesystem::remove(fileName_, ignored);
         std::string text = kMovieIncomplete;
         text.replace(text.find("%1"), 2, fileName_.native());
         return fail(text + "\n" + writeFailure_->message);
     }
     return {};
+}
+
+void MovieWriter::discard()
+{
+    movieStream_ = nullptr;
+    movieFile_.reset();
+    file_.reset();
+    std::vector<std::uint8_t>().swap(frameBuffer_);
 }
 
 }  // namespace senki

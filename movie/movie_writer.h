@@ -3,6 +3,7 @@
 // "VIDEO". Set the file name and the frame geometry, open, addFrame once per
 // frame, then close. The frames are stored uncompressed at 16 or 24 bits.
 
+#include "base/atomic_file.h"
 #include "base/error.h"
 #include "container/avi_file.h"
 #include "container/bitmap_info.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace senki {
@@ -42,16 +44,20 @@ public:
     std::uint16_t bitDepth() const { return bitDepth_; }
     void setBitDepth(int value);  // only the low 8 bits count; 16 and 24 stay, anything else becomes 16
 
-    // Creates the movie file, replacing any file of that name, and its video
-    // stream.
+    // Starts the movie and its video stream. The movie is written beside
+    // its name and takes it only when it is finished, so a file of that name
+    // stays as it was until then; the folder must exist.
     Result<> open();
-    // Writes `picture`, stretched to Width × Height, as the next frame. A
-    // null picture writes nothing. After a failed write the movie is
-    // incomplete: Close then removes it.
+    // Writes `picture`, stretched to width × height, as the next frame. A
+    // null picture writes nothing. After a failed frame the movie is
+    // incomplete: close then removes it.
     Result<> addFrame(const QImage& picture);
-    // Finishes the movie. A movie whose frames could not all be written is
-    // removed and reported, never left as if it were finished.
+    // Finishes the movie and puts it under its name. A movie whose frames
+    // could not all be written is removed and reported, never left as if it
+    // were finished.
     Result<> close();
+    // Drops the movie: nothing is left of it.
+    void discard();
     bool isOpen() const { return movieFile_ != nullptr; }
 
     // What Open set up, and the frames written so far.
@@ -74,6 +80,7 @@ private:
     std::int32_t frameRate_ = 30;
     std::uint16_t bitDepth_ = 16;
 
+    std::optional<AtomicFile> file_;
     std::unique_ptr<AviFile> movieFile_;
     AviStream* movieStream_ = nullptr;  // owned by movieFile_
     StreamHeader header_;               // its length counts the frames written

@@ -9,7 +9,7 @@ namespace {
 
 testing::ProgramRun info(const testing::TempDir& dir, const std::string& args)
 {
-    return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " info " + args, dir.file("stderr.txt"));
+    return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " info " + args);
 }
 
 TEST(InfoCommandTest, JsonDescribesTheHistory)

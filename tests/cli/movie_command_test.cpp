@@ -23,7 +23,7 @@ protected:
     }
     testing::ProgramRun movie(const std::string& args)
     {
-        return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " movie " + args, dir.file("stderr.txt"));
+        return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " movie " + args);
     }
     // The map of `record` with its date, as a 16-bit frame decoded to rgb24.
     std::string expectedFrame(int record)
@@ -74,17 +74,18 @@ TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
     ASSERT_TRUE(savegen::writeSaveFile(dir.file("short.sav"), options, error));
     const struct {
         std::string args;
+        int exitCode;  // 1 a failed job, 2 a usage error
         const char* message;
     } cases[] = {
-        {"'" + dir.file("war.sav") + "' -o '" + dir.file("a.avi") + "' --codec nosuch", "not available"},
-        {"'" + dir.file("short.sav") + "' -o '" + dir.file("a.avi") + "'", "このデータは対応していません"},
-        {"'" + dir.file("missing.sav") + "' -o '" + dir.file("a.avi") + "'", "No such file or directory"},
-        {"'" + dir.file("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", "ＡＶＩファイル"},
-        {"'" + dir.file("war.sav") + "' --codec mjpeg", "usage"},
+        {"'" + dir.file("war.sav") + "' -o '" + dir.file("a.avi") + "' --codec nosuch", 2, "not available"},
+        {"'" + dir.file("short.sav") + "' -o '" + dir.file("a.avi") + "'", 1, "このデータは対応していません"},
+        {"'" + dir.file("missing.sav") + "' -o '" + dir.file("a.avi") + "'", 1, "No such file or directory"},
+        {"'" + dir.file("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", 1, "ＡＶＩファイル"},
+        {"'" + dir.file("war.sav") + "' --codec mjpeg", 2, "Usage:"},
     };
     for (const auto& c : cases) {
         const auto run = movie(c.args);
-        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
     }
     EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(", ").toStdString();

@@ -1,5 +1,6 @@
 #include "export/map_snapshot.h"
 #include "map/base_map.h"
+#include "support/movie_probe.h"
 #include "support/reference_fill.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -26,8 +27,7 @@ protected:
     testing::ProgramRun snapshot(const std::string& args)
     {
         return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " snapshot '" + dir.file("war.sav") + "' " +
-                                       args,
-                                   dir.file("stderr.txt"));
+                                   args);
     }
     testing::TempDir dir;
     savegen::SaveOptions options;
@@ -55,19 +55,33 @@ TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)
 {
     const struct {
         std::string args;
+        int exitCode;  // 1 a failed job, 2 a usage error
         const char* message;
     } cases[] = {
-        {"--record 40 -o '" + dir.file("a.bmp") + "'", "record 40 is not in the history"},
-        {"--record -1 -o '" + dir.file("a.bmp") + "'", "record -1 is not in the history"},
-        {"--record 0 -o '" + dir.file("missing/a.bmp") + "'", "missing/a.bmp"},
-        {"--record x -o '" + dir.file("a.bmp") + "'", "usage"},
+        {"--record 40 -o '" + dir.file("a.bmp") + "'", 2, "record 40 is not in the history"},
+        {"--record -1 -o '" + dir.file("a.bmp") + "'", 2, "record -1 is not in the history"},
+        {"--record 99999999999999999999 -o '" + dir.file("a.bmp") + "'", 2, "is not in the history"},
+        {"--record 1940/13/上旬 -o '" + dir.file("a.bmp") + "'", 2, "neither a record number nor a half month"},
+        {"--record x -o '" + dir.file("a.bmp") + "'", 2, "Usage:"},
+        {"--record 0 -o '" + dir.file("missing/a.bmp") + "'", 1, "missing/a.bmp\": No such file or directory"},
+        {"--record 0 --bogus -o '" + dir.file("a.bmp") + "'", 2, "Unknown option 'bogus'"},
     };
     for (const auto& c : cases) {
         const auto run = snapshot(c.args);
-        EXPECT_NE(run.exitCode, 0) << c.args;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file("a.bmp"))));
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"war.sav"});
+}
+
+// A record can be named by its half month as the window shows it.
+TEST_F(SnapshotCommandTest, ARecordByItsHalfMonth)
+{
+    const auto byDate = snapshot("--record 1940/03/上旬 -o '" + dir.file("by-date.bmp") + "'");
+    const auto byNumber = snapshot("-o '" + dir.file("by-number.bmp") + "' --record 11");
+    ASSERT_EQ(byDate.exitCode, 0) << byDate.err;
+    ASSERT_EQ(byNumber.exitCode, 0) << byNumber.err;
+    EXPECT_EQ(testing::fileBytes(dir.file("by-date.bmp")), testing::fileBytes(dir.file("by-number.bmp")));
 }
 
 }  // namespace

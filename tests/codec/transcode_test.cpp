@@ -45,7 +45,14 @@ protected:
         MovieReader source;
         if (Result<> opened = openMovie(source, input); !opened)
             return fail(opened.error());
-        return transcodeMovie(source, output, options, progress);
+        Result<AtomicFile> file = AtomicFile::create(output);
+        if (!file)
+            return fail(file.error());
+        Result<std::int64_t> frames = transcodeMovie(source, *file, options, progress);
+        if (frames)
+            if (Result<> committed = file->commit(); !committed)
+                return fail(committed.error());
+        return frames;
     }
 
     TempDir out_;

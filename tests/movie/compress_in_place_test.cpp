@@ -3,7 +3,6 @@
 
 #include "container/fourcc.h"
 #include "movie/compress_in_place.h"
-#include "movie/temp_movie_name.h"
 #include "support/movie_probe.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +26,12 @@ protected:
         ASSERT_TRUE(testing::makeUncompressedMovie(movie_, kFrames));
         uncompressed_ = fileBytes(movie_);
     }
-    bool tempFileExists() const { return std::filesystem::exists(tempMovieName(movie_)); }
+    // Nothing but the movie (if any) lies in its folder.
+    bool aloneInItsFolder() const
+    {
+        const std::vector<std::string> names = dir_.listing();
+        return names.empty() || names == std::vector<std::string>{"war.avi"};
+    }
 
     testing::TempDir dir_;
     std::string movie_ = dir_.file("war.avi");
@@ -41,7 +45,7 @@ TEST_F(CompressInPlaceTest, TheCompressedMovieTakesTheName)
     auto probe = probeVideo(movie_);
     EXPECT_EQ(probe["codec_name"], "mjpeg");
     EXPECT_EQ(probe["nb_read_frames"], std::to_string(kFrames));
-    EXPECT_FALSE(tempFileExists());
+    EXPECT_TRUE(aloneInItsFolder());
 }
 
 TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
@@ -64,14 +68,14 @@ TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
         EXPECT_TRUE(compressed.error().message.starts_with(kCompressionAborted)) << compressed.error().message;
         EXPECT_EQ(compressed.error().message.size() > std::string(kCompressionAborted).size(), !row.cancelled)
             << "a failure says why below the text";
-        EXPECT_FALSE(tempFileExists());
+        EXPECT_TRUE(aloneInItsFolder());
         EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
     }
 }
 
 // When the compressed movie cannot take the movie's name, the user learns
-// both names, and neither movie is lost.
-TEST_F(CompressInPlaceTest, AFailedReplaceNamesBothFiles)
+// why, and nothing is left but what lies there.
+TEST_F(CompressInPlaceTest, AFailedReplaceSaysWhyAndLeavesNothing)
 {
     bool replaced = false;
     const Result<> compressed = compressInPlace(movie_, kMjpeg, [&](int) {
@@ -86,10 +90,10 @@ TEST_F(CompressInPlaceTest, AFailedReplaceNamesBothFiles)
         return true;
     });
     ASSERT_FALSE(compressed);
-    const std::string temp = tempMovieName(movie_);
-    EXPECT_NE(compressed.error().message.find(temp), std::string::npos) << compressed.error().message;
-    EXPECT_NE(compressed.error().message.find(movie_ + " "), std::string::npos);
-    EXPECT_EQ(probeVideo(temp)["codec_name"], "mjpeg");
+    EXPECT_TRUE(compressed.error().message.starts_with(kCompressionAborted)) << compressed.error().message;
+    EXPECT_NE(compressed.error().message.find(movie_), std::string::npos) << compressed.error().message;
+    EXPECT_TRUE(aloneInItsFolder());
+    EXPECT_TRUE(std::filesystem::exists(movie_ + "/keep"));
 }
 
 TEST_F(CompressInPlaceTest, AMovieOrStreamThatCannotBeOpenedIsNamedAsSuch)
@@ -110,30 +114,12 @@ TEST_F(CompressInPlaceTest, AMovieOrStreamThatCannotBeOpenedIsNamedAsSuch)
         if (c.make == "garbage")
             testing::writeBytes(movie_, std::vector<std::uint8_t>(4096, 0x5A));
         else if (!c.make.empty())
-            ASSERT_TRUE(testing::runTool("ffmpeg -v error -y " + c.make + " '" + movie_ + "'", movie_));
+            ASSERT_TRUE(testing::runTool("ffmpeg -v error -y " + c.make + " '" + movie_ + "'"));
         const Result<> compressed = compressInPlace(movie_, kMjpeg, {});
         ASSERT_FALSE(compressed);
         EXPECT_TRUE(compressed.error().message.starts_with(std::string(c.text) + "\n")) << compressed.error().message;
-        EXPECT_FALSE(tempFileExists());
+        EXPECT_TRUE(aloneInItsFolder());
     }
-}
-
-TEST(TempMovieName, ReplacesTheExtensionOfTheLastPathComponent)
-{
-    struct Case {
-        const char* fileName;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"war.avi", "war_.avi"},
-        {"/home/p/movies/war.avi", "/home/p/movies/war_.avi"},
-        {"/home/p/war", "/home/p/war_.avi"},
-        {"/home/p/v1.2/war", "/home/p/v1.2/war_.avi"},
-        {"/home/p/v1.2/war.x.mov", "/home/p/v1.2/war.x_.avi"},
-        {"war.", "war_.avi"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(tempMovieName(c.fileName).native(), c.expected);
 }
 
 }  // namespace

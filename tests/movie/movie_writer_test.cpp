@@ -172,20 +172,27 @@ TEST_F(MovieWriterTest, APictureChangedBetweenFramesIsConvertedAgain)
     EXPECT_TRUE(decodeFrame(path, 2, "rgb555le") == testing::expectedRgb555(frame2));
 }
 
-TEST_F(MovieWriterTest, CreatesMissingFoldersAndReplacesAnExistingFile)
+// The movie takes its name only once it is finished: until then an earlier
+// file of that name stays, and nothing but the movie is left in the folder.
+TEST_F(MovieWriterTest, ReplacesAnExistingFileOnlyWhenFinished)
 {
     configure("a/b.c/movie.avi", 32, 32);
     std::filesystem::create_directories(dir.path() / "a" / "b.c");
     testing::writeBytes(path, {'o', 'l', 'd'});
     ASSERT_TRUE(writer.open());
-    ASSERT_TRUE(writer.close());
-    EXPECT_EQ(probeVideo(path)["width"], "32") << "a movie without frames replaced the old file";
-
-    configure("x/y/z/movie.avi", 32, 32);
-    ASSERT_TRUE(writer.open());
     EXPECT_TRUE(writer.addFrame(testPicture(32, 32, 0)));
+    EXPECT_EQ(testing::fileBytes(path), "old");
     ASSERT_TRUE(writer.close());
     EXPECT_EQ(probeVideo(path)["nb_read_frames"], "1");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "a" / "b.c"),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    configure("x/y/z/movie.avi", 32, 32);
+    const Result<> opened = writer.open();
+    ASSERT_FALSE(opened) << "a missing folder is not made behind the user's back";
+    EXPECT_NE(opened.error().message.find("No such file or directory"), std::string::npos) << opened.error().message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
 }
 
 struct OpenFailure {
@@ -210,6 +217,7 @@ TEST_F(MovieWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
         fresh.setFileName(path);
         fresh.setWidth(64);
         fresh.setHeight(48);
+        testing::writeBytes(path, {'o', 'l', 'd'});
         row.arrange(fresh);
 
         const Result<> opened = fresh.open();
@@ -218,7 +226,8 @@ TEST_F(MovieWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
         EXPECT_FALSE(fresh.isOpen());
         EXPECT_FALSE(fresh.addFrame(testPicture(64, 48, 0)));
         EXPECT_TRUE(fresh.close()) << "nothing to close, and nothing released twice";
-        EXPECT_FALSE(std::filesystem::exists(path)) << "no broken movie is left";
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"failed.avi"}) << "no broken movie is left";
+        EXPECT_EQ(testing::fileBytes(path), "old") << "the earlier file stays as it was";
     }
 }
 
@@ -250,7 +259,7 @@ TEST_F(MovieWriterTest, FailedWritesAreReportedAndTheIncompleteMovieRemoved)
         ASSERT_FALSE(closed);
         EXPECT_TRUE(closed.error().message.starts_with("ＡＶＩファイル " + path)) << closed.error().message;
         EXPECT_NE(closed.error().message.find(path), std::string::npos);
-        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(dir.listing().empty());
     }
 }
 

@@ -20,9 +20,9 @@ inline std::string quoted(const std::string& path)
     return "'" + path + "'";
 }
 
-inline bool runTool(const std::string& command, const std::string& scratch)
+inline bool runTool(const std::string& command)
 {
-    return runProgram(command, scratch + ".err").exitCode == 0;
+    return runProgram(command).exitCode == 0;
 }
 
 // An uncompressed movie as the writer leaves it: 16-bit frames of the map's
@@ -30,8 +30,7 @@ inline bool runTool(const std::string& command, const std::string& scratch)
 inline bool makeUncompressedMovie(const std::string& path, int frames)
 {
     return runTool("ffmpeg -v error -y -f lavfi -i testsrc=size=560x375:rate=30 -frames:v " + std::to_string(frames) +
-                       " -c:v rawvideo -pix_fmt rgb555le -metadata:s:v title=VIDEO " + quoted(path),
-                   path);
+                   " -c:v rawvideo -pix_fmt rgb555le -metadata:s:v title=VIDEO " + quoted(path));
 }
 
 // The first video stream's fields (codec_name, codec_tag_string, profile,
@@ -43,8 +42,7 @@ inline std::map<std::string, std::string> probeVideo(const std::string& movie)
         runProgram("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
                    "stream=codec_name,codec_tag_string,profile,width,height,pix_fmt,r_frame_rate,nb_read_frames:"
                    "stream_tags=title -of default=nw=1 " +
-                       quoted(movie),
-                   movie + ".err");
+                   quoted(movie));
     std::map<std::string, std::string> fields;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
@@ -58,8 +56,8 @@ inline std::map<std::string, std::string> probeVideo(const std::string& movie)
 // The key-frame flag of every packet, "K" or "_", in order.
 inline std::string packetKeyFlags(const std::string& movie)
 {
-    const ProgramRun run = runProgram(
-        "ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 " + quoted(movie), movie + ".err");
+    const ProgramRun run =
+        runProgram("ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 " + quoted(movie));
     std::string flags;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
@@ -72,20 +70,14 @@ inline std::string packetKeyFlags(const std::string& movie)
 inline std::string decodeFrame(const std::string& movie, int index, const std::string& pixelFormat)
 {
     return runProgram("ffmpeg -v error -i " + quoted(movie) + " -vf 'select=eq(n\\," + std::to_string(index) +
-                          ")' -frames:v 1 -f rawvideo -pix_fmt " + pixelFormat + " -",
-                      movie + ".err")
+                      ")' -frames:v 1 -f rawvideo -pix_fmt " + pixelFormat + " -")
         .out;
 }
 
 // Every frame of the movie decoded into raw pixels of `pixelFormat`.
 inline std::string decodedPixels(const std::string& path, const std::string& pixelFormat)
 {
-    const std::string raw = path + "." + pixelFormat + ".raw";
-    if (!runTool("ffmpeg -v error -y -i " + quoted(path) + " -f rawvideo -pix_fmt " + pixelFormat + " " + quoted(raw),
-                 raw))
-        return {};
-    std::ifstream in(raw, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return runProgram("ffmpeg -v error -i " + quoted(path) + " -f rawvideo -pix_fmt " + pixelFormat + " -").out;
 }
 
 inline std::string fileBytes(const std::string& path)

@@ -3,7 +3,6 @@
 
 #include "container/fourcc.h"
 #include "movie/compress_in_place.h"
-#include "movie/temp_movie_name.h"
 #include "support/movie_probe.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
@@ -52,7 +51,12 @@ protected:
     }
 
     void resave() { runCompressingResave(dialogs_, nullptr, movie_, remembered_); }
-    bool tempFileExists() const { return std::filesystem::exists(tempMovieName(movie_)); }
+    // Nothing but the movie (if any) lies in its folder.
+    bool aloneInItsFolder() const
+    {
+        const std::vector<std::string> names = dir_.listing();
+        return names.empty() || names == std::vector<std::string>{"war.avi"};
+    }
 
     testing::TempDir dir_;
     std::string movie_ = dir_.file("war.avi");
@@ -74,7 +78,7 @@ TEST_F(CompressingResaveTest, FullFramesOrNoChoiceLeaveTheMovieAlone)
     QApplication::processEvents();
     EXPECT_FALSE(windowShown);
     EXPECT_TRUE(dialogs_.messages.empty());
-    EXPECT_FALSE(tempFileExists());
+    EXPECT_TRUE(aloneInItsFolder());
     EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
 }
 
@@ -110,7 +114,7 @@ TEST_F(CompressingResaveTest, AbortKeepsTheUncompressedMovie)
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(dialogs_.messages[0].text, QString::fromUtf8(kCompressionAborted));
     EXPECT_FALSE(dialogs_.messages[0].progressWindowVisible);
-    EXPECT_FALSE(tempFileExists());
+    EXPECT_TRUE(aloneInItsFolder());
     EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
 
     onDialog_ = nullptr;

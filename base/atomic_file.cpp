@@ -1,0 +1,149 @@
+#include "base/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace senki {
+
+namespace {
+
+// A name that no one else is likely to choose, hidden, in the target's folder.
+std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt19937_64& random)
+{
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (std::uint64_t bits = random(); suffix.size() < 10; bits /= 36)
+        suffix += kDigits[bits % 36];
+    std::filesystem::path name = target.parent_path();
+    return name / ("." + target.filename().native() + "." + suffix + ".part");
+}
+
+}  // namespace
+
+Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target)
+{
+    if (target.empty() || !target.has_filename())
+        return fail("Cannot write \"" + target.native() + "\": it names no file");
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    struct stat status {};
+    // A missing folder is refused, never made behind the user's back.
+    if (::stat(folder.c_str(), &status) != 0)
+        return fail(fileFailure("Cannot write file", target, errno));
+    if (!S_ISDIR(status.st_mode))
+        return fail(fileFailure("Cannot write file", target, ENOTDIR));
+
+    std::mt19937_64 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path temporary = temporaryName(target, random);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return AtomicFile(target, std::move(temporary), fd);
+        if (errno != EEXIST)
+            return fail(fileFailure("Cannot write file", target, errno));
+    }
+    return fail(fileFailure("Cannot write file", target, EEXIST));
+}
+
+AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path temporary, int fd)
+    : target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      fd_(fd)
+{
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1))
+{
+    other.temporary_.clear();
+}
+
+AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept
+{
+    if (this != &other) {
+        discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, {});
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+Result<> AtomicFile::write(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t done = ::write(fd_, bytes, size);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return fail(fileFailure("Cannot write file", target_, done < 0 ? errno : ENOSPC));
+        bytes += done;
+        size -= std::size_t(done);
+    }
+    return {};
+}
+
+Result<> AtomicFile::close()
+{
+    if (fd_ < 0)
+        return {};
+    if (::fsync(fd_) != 0) {
+        const int error = errno;
+        discard();
+        return fail(fileFailure("Cannot write file", target_, error));
+    }
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        const int error = errno;
+        discard();
+        return fail(fileFailure("Cannot write file", target_, error));
+    }
+    return {};
+}
+
+Result<> AtomicFile::commit()
+{
+    if (temporary_.empty())
+        return fail("Cannot write file \"" + target_.native() + "\": it was dropped");
+    if (Result<> closed = close(); !closed)
+        return closed;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        discard();
+        return fail(fileFailure("Cannot replace file", target_, error));
+    }
+    temporary_.clear();
+    return {};
+}
+
+void AtomicFile::discard()
+{
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty())
+        ::unlink(std::exchange(temporary_, {}).c_str());
+}
+
+Result<> writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size)
+{
+    Result<AtomicFile> file = AtomicFile::create(target);
+    if (!file)
+        return fail(file.error());
+    if (Result<> written = file->write(data, size); !written)
+        return written;
+    return file->commit();
+}
+
+}  // namespace senki

@@ -1,0 +1,129 @@
+#include "cli/command_line.h"
+
+#include "history/history_loader.h"
+#include "history/record_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace senki::cli {
+
+namespace {
+
+std::string bytesOf(const QString& argument)
+{
+    return argument.toLatin1().toStdString();
+}
+
+}  // namespace
+
+CommandLine::CommandLine(QString synopsis, int positionals) : synopsis_(std::move(synopsis)), positionals_(positionals)
+{
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
+}
+
+bool CommandLine::parse(const Arguments& arguments)
+{
+    if (!parser_.parse(QStringList{QStringLiteral("senki-export")} + arguments)) {
+        usageError(parser_.errorText().toStdString());
+        return false;
+    }
+    if (parser_.isSet(QStringLiteral("help")))
+        return true;
+    const qsizetype given = parser_.positionalArguments().size();
+    if (given != positionals_) {
+        usageError(given < positionals_ ? "missing arguments" : "too many arguments");
+        return false;
+    }
+    return true;
+}
+
+int CommandLine::usageError(const std::string& message) const
+{
+    std::fprintf(stderr, "senki-export: %s\n\n", message.c_str());
+    std::fputs(helpText().toUtf8(), stderr);
+    return kUsageError;
+}
+
+void CommandLine::printHelp() const
+{
+    std::fputs(helpText().toUtf8(), stdout);
+}
+
+QString CommandLine::helpText() const
+{
+    // Qt's text begins with a usage line of its own, which the synopsis replaces.
+    const QString text = parser_.helpText();
+    return synopsis_ + text.mid(text.indexOf(QLatin1Char('\n')));
+}
+
+std::filesystem::path CommandLine::path(const QString& option) const
+{
+    return bytesOf(parser_.value(option));
+}
+
+std::filesystem::path CommandLine::positionalPath(int index) const
+{
+    return bytesOf(parser_.positionalArguments().at(index));
+}
+
+std::string CommandLine::text(const QString& option) const
+{
+    return bytesOf(parser_.value(option));
+}
+
+std::optional<std::int64_t> CommandLine::number(const QString& option, std::int64_t low, std::int64_t high) const
+{
+    bool ok = false;
+    const qlonglong value = parser_.value(option).toLongLong(&ok);
+    if (!ok || value < low || value > high) {
+        usageError("--" + option.toStdString() + " takes a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high) + ", not \"" + text(option) + "\"");
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> CommandLine::decimal(const QString& option, double low, double high) const
+{
+    bool ok = false;
+    const double value = parser_.value(option).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low || value > high) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", low, high);
+        usageError("--" + option.toStdString() + " takes a number from " + range + ", not \"" + text(option) + "\"");
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int32_t> CommandLine::record(const QString& option, const HistoryStore& history) const
+{
+    const Result<std::int32_t> parsed = parseRecord(text(option), history.lastIndex());
+    if (!parsed) {
+        usageError("--" + option.toStdString() + ": " + parsed.error().message);
+        return std::nullopt;
+    }
+    return *parsed;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "senki-export: %s\n", message.c_str());
+    return kFailed;
+}
+
+Result<HistoryStore> loadHistory(const std::filesystem::path& path)
+{
+    Result<SaveFileContents> contents = readSaveFile(path);
+    if (!contents)
+        return senki::fail(contents.error());
+    if (!contents->hasHistory())
+        return senki::fail(path.native() + ": " + kNoHistoryMessage);
+    HistoryStore history;
+    history.replace(std::move(contents->historyArea));
+    return history;
+}
+
+}  // namespace senki::cli

@@ -1,0 +1,68 @@
+#pragma once
+// What every command of senki-export shares: its options parsed with
+// QCommandLineParser, usage errors (exit 2) told apart from failed jobs
+// (exit 1), numbers checked for range and overflow, and names kept byte for
+// byte as they were given.
+
+#include "base/error.h"
+#include "history/history_store.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace senki::cli {
+
+inline constexpr int kSucceeded = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsageError = 2;
+
+// The arguments of a command, each byte a character (Latin-1), so that
+// names that are not UTF-8 survive parsing unchanged.
+using Arguments = QStringList;
+
+// A command's parser with its synopsis; `parse` checks the options and that
+// the number of positional arguments is right.
+class CommandLine {
+public:
+    CommandLine(QString synopsis, int positionals);
+    QCommandLineParser& parser() { return parser_; }
+
+    // False after printing the usage error.
+    bool parse(const Arguments& arguments);
+    // Prints "senki-export: message" and the usage on standard error; returns kUsageError.
+    int usageError(const std::string& message) const;
+    void printHelp() const;
+
+    bool isSet(const QString& option) const { return parser_.isSet(option); }
+    // A file name exactly as given.
+    std::filesystem::path path(const QString& option) const;
+    std::filesystem::path positionalPath(int index) const;
+    // A text as given, read as UTF-8.
+    std::string text(const QString& option) const;
+    // A whole number within [low, high]; nothing after printing the usage error.
+    std::optional<std::int64_t> number(const QString& option, std::int64_t low, std::int64_t high) const;
+    std::optional<double> decimal(const QString& option, double low, double high) const;
+    // A record by number or half month; nothing after printing the usage error.
+    std::optional<std::int32_t> record(const QString& option, const HistoryStore& history) const;
+
+private:
+    QString helpText() const;
+
+    QCommandLineParser parser_;
+    QString synopsis_;
+    int positionals_;
+};
+
+// Prints "senki-export: message" on standard error and returns kFailed.
+int fail(const std::string& message);
+
+// The history of the save at `path`; a file without one is an error.
+Result<HistoryStore> loadHistory(const std::filesystem::path& path);
+
+}  // namespace senki::cli

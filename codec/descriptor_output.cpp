@@ -1,0 +1,68 @@
+#include "codec/descriptor_output.h"
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+#include <cerrno>
+#include <cstdint>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace senki {
+
+namespace {
+
+constexpr int kBufferBytes = 1 << 16;
+
+int descriptorOf(void* opaque)
+{
+    return int(reinterpret_cast<std::intptr_t>(opaque));
+}
+
+int writeAll(void* opaque, std::uint8_t* data, int size)
+{
+    const int fd = descriptorOf(opaque);
+    for (int left = size; left > 0;) {
+        const ssize_t done = ::write(fd, data, std::size_t(left));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return AVERROR(done < 0 ? errno : ENOSPC);
+        data += done;
+        left -= int(done);
+    }
+    return size;
+}
+
+std::int64_t seekTo(void* opaque, std::int64_t offset, int whence)
+{
+    const int fd = descriptorOf(opaque);
+    if (whence & AVSEEK_SIZE) {
+        struct stat status {};
+        return ::fstat(fd, &status) == 0 ? std::int64_t(status.st_size) : AVERROR(errno);
+    }
+    const off_t position = ::lseek(fd, off_t(offset), whence & ~AVSEEK_FORCE);
+    return position < 0 ? AVERROR(errno) : std::int64_t(position);
+}
+
+}  // namespace
+
+Result<ffmpeg::IoPtr> outputOnDescriptor(int fd)
+{
+    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));
+    if (!buffer)
+        return ffmpeg::failure("cannot set up the output", AVERROR(ENOMEM));
+    AVIOContext* context = avio_alloc_context(buffer, kBufferBytes, 1, reinterpret_cast<void*>(std::intptr_t(fd)),
+                                              nullptr, writeAll, seekTo);
+    if (!context) {
+        av_free(buffer);
+        return ffmpeg::failure("cannot set up the output", AVERROR(ENOMEM));
+    }
+    return ffmpeg::IoPtr(context);
+}
+
+}  // namespace senki

@@ -1,0 +1,199 @@
+#include "codec/gif_writer.h"
+
+#include "codec/descriptor_output.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace senki {
+
+using ffmpeg::failure;
+
+namespace {
+
+constexpr AVRational kCentiseconds{1, 100};
+
+Result<> writeBytes(int fd, const std::string& bytes, const std::filesystem::path& path)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return fail(fileFailure("Cannot write file", path, written < 0 ? errno : ENOSPC));
+        done += std::size_t(written);
+    }
+    return {};
+}
+
+// A comment extension block holding `text`, in sub-blocks of at most 255 bytes.
+std::string commentBlock(const std::string& text)
+{
+    std::string block = "\x21\xFE";
+    for (std::size_t at = 0; at < text.size(); at += 255) {
+        const std::string part = text.substr(at, 255);
+        block += char(part.size());
+        block += part;
+    }
+    block += '\0';
+    return block;
+}
+
+}  // namespace
+
+GifWriter::~GifWriter() = default;
+
+Result<std::unique_ptr<GifWriter>> GifWriter::start(int fd, const std::filesystem::path& path, int width, int height,
+                                                    const std::vector<QRgb>& palette, const std::string& title)
+{
+    if (palette.empty() || palette.size() > kMaxGifColours)
+        return fail("a GIF takes 1 to " + std::to_string(kMaxGifColours) + " colours, not " +
+                    std::to_string(palette.size()));
+    std::unique_ptr<GifWriter> writer(new GifWriter);
+    writer->fd_ = fd;
+    writer->path_ = path;
+    writer->title_ = title;
+    // Unused entries stay fully transparent: the encoder takes the first of
+    // them for the pixels that did not change.
+    writer->palette_.assign(AVPALETTE_COUNT, 0);
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        writer->palette_[i] = 0xFF000000u | (palette[i] & 0xFFFFFFu);
+        writer->indexOf_.emplace(palette[i] & 0xFFFFFFu, std::uint8_t(i));
+    }
+
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(fd);
+    if (!io)
+        return fail(io.error());
+    writer->io_ = std::move(*io);
+    AVFormatContext* muxer = nullptr;
+    int result = avformat_alloc_output_context2(&muxer, nullptr, "gif", path.c_str());
+    if (result < 0)
+        return failure("cannot set up the GIF file", result);
+    writer->muxer_.reset(muxer);
+    muxer->pb = writer->io_.get();
+    muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
+    writer->encoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!writer->encoder_)
+        return fail("no GIF encoder");
+    AVCodecContext* encoder = writer->encoder_.get();
+    encoder->width = width;
+    encoder->height = height;
+    encoder->pix_fmt = AV_PIX_FMT_PAL8;
+    encoder->time_base = kCentiseconds;
+    if ((result = avcodec_open2(encoder, codec, nullptr)) < 0)
+        return failure("cannot open the GIF encoder", result);
+
+    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    if (!stream)
+        return failure("cannot add the picture stream", AVERROR(ENOMEM));
+    if ((result = avcodec_parameters_from_context(stream->codecpar, encoder)) < 0)
+        return failure("cannot add the picture stream", result);
+    stream->time_base = kCentiseconds;
+    writer->stream_ = stream;
+    av_opt_set_int(muxer->priv_data, "loop", 0, 0);  // for ever
+    if ((result = avformat_write_header(muxer, nullptr)) < 0)
+        return failure("cannot write " + path.native(), result);
+
+    writer->frame_.reset(av_frame_alloc());
+    writer->packet_.reset(av_packet_alloc());
+    if (!writer->frame_ || !writer->packet_)
+        return failure("cannot set up the GIF", AVERROR(ENOMEM));
+    AVFrame& frame = *writer->frame_;
+    frame.format = AV_PIX_FMT_PAL8;
+    frame.width = width;
+    frame.height = height;
+    if ((result = av_frame_get_buffer(&frame, 0)) < 0)
+        return failure("cannot set up the GIF", result);
+    return writer;
+}
+
+Result<> GifWriter::index(const QImage& picture)
+{
+    if (int result = av_frame_make_writable(frame_.get()); result < 0)
+        return failure("cannot convert a picture", result);
+    AVFrame& frame = *frame_;
+    std::copy(palette_.begin(), palette_.end(), reinterpret_cast<std::uint32_t*>(frame.data[1]));
+    QRgb last = 0xFFFFFFFFu;
+    std::uint8_t lastIndex = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        std::uint8_t* out = frame.data[0] + std::ptrdiff_t(y) * frame.linesize[0];
+        for (int x = 0; x < frame.width; ++x) {
+            const QRgb colour = in[x] & 0xFFFFFFu;
+            if (colour != last) {
+                const auto found = indexOf_.find(colour);
+                if (found == indexOf_.end())
+                    return fail("a colour that the GIF's palette does not hold");
+                last = colour;
+                lastIndex = found->second;
+            }
+            out[x] = lastIndex;
+        }
+    }
+    return {};
+}
+
+Result<> GifWriter::addPicture(const QImage& picture, std::int64_t centiseconds)
+{
+    if (picture.width() != frame_->width || picture.height() != frame_->height)
+        return fail("a picture of another size than the GIF's");
+    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    if (Result<> indexed = index(direct ? picture : picture.convertToFormat(QImage::Format_RGB32)); !indexed)
+        return indexed;
+    frame_->pts = nextPts_;
+    nextPts_ += centiseconds;
+    lastDuration_ = centiseconds;
+    if (const int result = avcodec_send_frame(encoder_.get(), frame_.get()); result < 0)
+        return failure("cannot encode a picture", result);
+    return writePackets();
+}
+
+Result<> GifWriter::writePackets()
+{
+    for (;;) {
+        const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return {};
+        if (received < 0)
+            return failure("cannot encode a picture", received);
+        packet_->stream_index = stream_->index;
+        if (const int result = av_write_frame(muxer_.get(), packet_.get()); result < 0)
+            return failure("cannot write " + path_.native(), result);
+        av_packet_unref(packet_.get());
+    }
+}
+
+Result<> GifWriter::finish()
+{
+    if (const int result = avcodec_send_frame(encoder_.get(), nullptr); result < 0)
+        return failure("cannot encode a picture", result);
+    if (Result<> written = writePackets(); !written)
+        return written;
+    // The last picture is shown for its own time, not the one before it.
+    av_opt_set_int(muxer_->priv_data, "final_delay", lastDuration_, 0);
+    if (const int result = av_write_trailer(muxer_.get()); result < 0)
+        return failure("cannot write " + path_.native(), result);
+    avio_flush(io_.get());
+    if (io_->error < 0)
+        return failure("cannot write " + path_.native(), io_->error);
+    if (title_.empty())
+        return {};
+    // The title goes in a comment before the trailer byte that ends the file.
+    if (::lseek(fd_, -1, SEEK_END) < 0)
+        return fail(fileFailure("Cannot write file", path_, errno));
+    return writeBytes(fd_, commentBlock(title_) + "\x3B", path_);
+}
+
+}  // namespace senki

@@ -1,0 +1,187 @@
+#include "codec/video_file_writer.h"
+
+#include "codec/descriptor_output.h"
+#include "container/bitmap_info.h"
+#include "container/fourcc.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
+namespace senki {
+
+using ffmpeg::failure;
+
+namespace {
+
+const char* muxerName(VideoContainer container)
+{
+    switch (container) {
+    case VideoContainer::Mp4: return "mp4";
+    case VideoContainer::WebM: return "webm";
+    case VideoContainer::Avi: return "avi";
+    }
+    return "avi";
+}
+
+const CodecEntry* codecOf(const VideoFileSettings& settings)
+{
+    switch (settings.container) {
+    case VideoContainer::Mp4: return findCodec(fourcc("H264"));
+    case VideoContainer::WebM: return &vp9Codec();
+    case VideoContainer::Avi: return findCodec(settings.codec);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+VideoFileWriter::~VideoFileWriter() = default;
+
+Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileSettings& settings, int fd,
+                                                                const std::filesystem::path& path)
+{
+    const CodecEntry* codec = codecOf(settings);
+    if (!codec || !codec->encoder)
+        return fail("no codec to compress with: " + fourccText(settings.codec));
+    std::unique_ptr<VideoFileWriter> writer(new VideoFileWriter);
+    writer->settings_ = settings;
+    writer->path_ = path;
+
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(fd);
+    if (!io)
+        return fail(io.error());
+    writer->io_ = std::move(*io);
+    AVFormatContext* muxer = nullptr;
+    int result = avformat_alloc_output_context2(&muxer, nullptr, muxerName(settings.container), path.c_str());
+    if (result < 0)
+        return failure("cannot set up the movie file", result);
+    writer->muxer_.reset(muxer);
+    muxer->pb = writer->io_.get();
+    muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (!settings.title.empty())
+        av_dict_set(&muxer->metadata, "title", settings.title.c_str(), 0);
+
+    EncoderSetup setup{.width = settings.width,
+                       .height = settings.height,
+                       .rateNum = settings.rateNum,
+                       .rateDen = settings.rateDen,
+                       .globalHeader = (muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0};
+    if (Result<> opened = writer->encoder_.open(*codec, settings.options, setup); !opened)
+        return fail(opened.error());
+    const AVCodecContext* encoder = writer->encoder_.context();
+
+    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    if (!stream)
+        return failure("cannot add the video stream", AVERROR(ENOMEM));
+    if ((result = avcodec_parameters_from_context(stream->codecpar, encoder)) < 0)
+        return failure("cannot add the video stream", result);
+    // Keep the catalogue's handler code where the AVI muxer knows it for this codec.
+    if (settings.container == VideoContainer::Avi &&
+        av_codec_get_id(muxer->oformat->codec_tag, codec->handler) == encoder->codec_id)
+        stream->codecpar->codec_tag = codec->handler;
+    stream->time_base = encoder->time_base;
+    stream->avg_frame_rate = encoder->framerate;
+    stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
+    if (!settings.streamName.empty())
+        av_dict_set(&stream->metadata, "title", settings.streamName.c_str(), 0);
+    writer->stream_ = stream;
+
+    AVDictionary* options = nullptr;
+    if (settings.container == VideoContainer::Mp4)
+        av_dict_set(&options, "movflags", "+faststart", 0);  // the index first, so that players start at once
+    result = avformat_write_header(muxer, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return failure("cannot write " + path.native(), result);
+
+    writer->packet_.reset(av_packet_alloc());
+    writer->picture_.reset(av_frame_alloc());
+    if (!writer->packet_ || !writer->picture_)
+        return failure("cannot set up the encoding", AVERROR(ENOMEM));
+    return writer;
+}
+
+Result<> VideoFileWriter::addPicture(const QImage& picture, std::int64_t frames)
+{
+    if (picture.width() != settings_.width || picture.height() != settings_.height)
+        return fail("a picture of another size than the movie's");
+    AVFrame& frame = *picture_;
+    frame.width = picture.width();
+    frame.height = picture.height();
+    QImage converted;
+    if (settings_.sixteenBitColour) {
+        // Bottom-up rows of five bits a channel: the frame starts at the last
+        // row and steps backwards.
+        BitmapInfo info;
+        info.width = frame.width;
+        info.height = frame.height;
+        info.bitCount = 16;
+        const std::size_t rowBytes = bitmapRowBytes(info.width, 16);
+        sixteenBit_.resize(rowBytes * std::size_t(info.height));
+        if (!convertToBitmap(picture, info, sixteenBit_.data(), sixteenBit_.size()))
+            return fail("the picture cannot be converted into a frame");
+        frame.format = AV_PIX_FMT_RGB555LE;
+        frame.data[0] = sixteenBit_.data() + rowBytes * std::size_t(info.height - 1);
+        frame.linesize[0] = -int(rowBytes);
+    } else {
+        const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+        converted = direct ? picture : picture.convertToFormat(QImage::Format_RGB32);
+        const QImage& source = direct ? picture : converted;
+        frame.format = AV_PIX_FMT_BGR0;  // the fourth byte of a QImage pixel takes no part
+        frame.data[0] = const_cast<std::uint8_t*>(source.constBits());
+        frame.linesize[0] = int(source.bytesPerLine());
+    }
+    return addRepeated(&frame, frames);
+}
+
+Result<> VideoFileWriter::addFrame(const AVFrame* frame)
+{
+    return addRepeated(frame, 1);
+}
+
+Result<> VideoFileWriter::addRepeated(const AVFrame* frame, std::int64_t frames)
+{
+    for (std::int64_t repeat = 0; repeat < frames; ++repeat) {
+        Result<> sent = repeat == 0 ? encoder_.send(frame, nextIndex_) : encoder_.sendAgain(nextIndex_);
+        if (!sent)
+            return sent;
+        ++nextIndex_;
+        if (Result<> written = writePackets(); !written)
+            return written;
+    }
+    return {};
+}
+
+Result<> VideoFileWriter::writePackets()
+{
+    for (;;) {
+        const Result<bool> received = encoder_.receivePacket(packet_.get());
+        if (!received)
+            return fail(received.error());
+        if (!*received)
+            return {};
+        av_packet_rescale_ts(packet_.get(), encoder_.context()->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        if (const int result = av_interleaved_write_frame(muxer_.get(), packet_.get()); result < 0)
+            return failure("cannot write " + path_.native(), result);
+    }
+}
+
+Result<> VideoFileWriter::finish()
+{
+    if (Result<> flushed = encoder_.send(nullptr, 0); !flushed)
+        return flushed;
+    if (Result<> written = writePackets(); !written)
+        return written;
+    if (const int result = av_write_trailer(muxer_.get()); result < 0)
+        return failure("cannot write " + path_.native(), result);
+    avio_flush(io_.get());
+    if (io_->error < 0)
+        return failure("cannot write " + path_.native(), io_->error);
+    return {};
+}
+
+}  // namespace senki

@@ -1,0 +1,78 @@
+#pragma once
+// Encodes a movie into a file of one of the formats players share: MP4
+// (H.264), WebM (VP9), or AVI with a codec of the catalogue. Each picture is
+// given with the number of frames it lasts, so that a picture shown for many
+// frames is converted once.
+
+#include "base/error.h"
+#include "codec/codec_catalog.h"
+#include "codec/compression_options.h"
+#include "codec/ffmpeg_handles.h"
+#include "codec/video_encoder.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVStream;
+
+namespace senki {
+
+enum class VideoContainer { Mp4, WebM, Avi };
+
+struct VideoFileSettings {
+    VideoContainer container = VideoContainer::Mp4;
+    // The codec of an AVI movie and its settings; MP4 takes H.264 and WebM
+    // VP9, at their usual constant quality unless a data rate is given.
+    std::uint32_t codec = 0;
+    CompressionOptions options;
+    int width = 0;  // of the pictures given
+    int height = 0;
+    int rateNum = 30;  // frames a second, as rateNum / rateDen
+    int rateDen = 1;
+    std::string title;       // the file's title; empty for none
+    std::string streamName;  // the video stream's name; empty for none
+    // The pictures pass through five bits a channel on their way, as the AVI
+    // movies of full frames store them.
+    bool sixteenBitColour = false;
+};
+
+class VideoFileWriter {
+public:
+    // Starts the movie in the open file `fd`, whose name is `path` (the MP4
+    // muxer reads back what it wrote to put its index first).
+    static Result<std::unique_ptr<VideoFileWriter>> start(const VideoFileSettings& settings, int fd,
+                                                          const std::filesystem::path& path);
+    ~VideoFileWriter();
+
+    // Adds `picture` (of the settings' size) as the next `frames` frames.
+    Result<> addPicture(const QImage& picture, std::int64_t frames);
+    // Adds a decoded frame as the next frame.
+    Result<> addFrame(const AVFrame* frame);
+    // Flushes the encoder and finishes the file.
+    Result<> finish();
+
+    std::int64_t framesWritten() const { return nextIndex_; }
+
+private:
+    VideoFileWriter() = default;
+    Result<> addRepeated(const AVFrame* frame, std::int64_t frames);
+    Result<> writePackets();
+
+    VideoFileSettings settings_;
+    std::filesystem::path path_;
+    ffmpeg::IoPtr io_;
+    ffmpeg::OutputPtr muxer_;  // after io_, so that it goes first
+    VideoEncoder encoder_;
+    AVStream* stream_ = nullptr;
+    ffmpeg::PacketPtr packet_;
+    ffmpeg::FramePtr picture_;              // a view of the picture being added
+    std::vector<std::uint8_t> sixteenBit_;  // the picture at five bits a channel
+    std::int64_t nextIndex_ = 0;
+};
+
+}  // namespace senki

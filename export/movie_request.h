@@ -1,0 +1,68 @@
+#pragma once
+// What a movie of the war is to be: its file and format, the records it
+// shows, its size, pace and title. The same request drives the command line
+// and the window's export dialog.
+
+#include "base/error.h"
+#include "codec/compression_options.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace senki {
+
+class HistoryStore;
+
+enum class MovieFormat {
+    Mp4,        // H.264 in MP4
+    WebM,       // VP9 in WebM
+    Gif,        // an animated GIF with a palette made for the movie
+    PngFrames,  // one PNG file per frame, named by a printf pattern
+    Avi,        // the AVI movie of the viewer's own export
+};
+
+struct MovieRequest {
+    std::filesystem::path output;  // a file, or for PNG frames a pattern such as frames/%05d.png
+    MovieFormat format = MovieFormat::Mp4;
+    std::int32_t first = 0;  // the first and last record shown
+    std::int32_t last = 0;
+    int scale = 1;  // 1 to 8: the frame is the map times this, nearest neighbour
+    int framesPerRecord = 15;
+    int frameRate = 30;
+    double holdSeconds = 0;     // the last record stays this much longer
+    std::string title;          // drawn beside the date and stored as the file's title
+    std::int64_t maxBytes = 0;  // MP4 and WebM: the movie fits this size; 0 for none
+    // AVI: the codec and its settings; full frames keep the movie uncompressed.
+    CompressionOptions aviCompression{.codec = 0};
+};
+
+inline constexpr int kMaxScale = 8;
+inline constexpr int kMaxFrameRate = 120;
+inline constexpr int kMaxFramesPerRecord = 3000;
+inline constexpr double kMaxHoldSeconds = 3600;
+// Below this rate a movie of the map is not worth watching.
+inline constexpr std::int64_t kMinBitsPerSecond = 40'000;
+
+// The format a file name asks for, or nothing for a name we do not write:
+// .mp4, .webm, .gif, .avi, or a printf pattern (one %d, optionally with a
+// width such as %05d) ending in .png.
+std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output);
+
+// The PNG file of frame `index` (0 for the first) of a pattern; frames are
+// numbered from 1, as FFmpeg's tools number them.
+std::filesystem::path pngFramePath(const std::filesystem::path& pattern, std::int64_t index);
+
+// How many frames the movie has, its length in seconds, and the frames the
+// last record is held for.
+std::int64_t holdFrames(const MovieRequest& request);
+std::int64_t totalFrames(const MovieRequest& request);
+double durationSeconds(const MovieRequest& request);
+
+// Why a request cannot be made from `history`, before anything is written:
+// a range outside the history or backwards, a scale, rate or size out of
+// range, a size target too small to be worth a movie.
+Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& history);
+
+}  // namespace senki
