@@ -1,11 +1,14 @@
 // senki: the viewer. `senki [SAVE]` opens the window, and SAVE in it as
-// File > "開く" would.
+// File > "開く" would; `senki --demo` opens the demo save it carries.
 
+#include "app/demo_save.h"
+#include "base/version.h"
 #include "map/base_map.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -17,37 +20,86 @@ extern "C" {
 
 namespace {
 
-constexpr const char* kUsage = "usage: senki [SAVE]\n"
+constexpr const char* kUsage = "usage: senki [--demo] [SAVE]\n"
+                               "       senki --help | --version\n"
                                "\n"
-                               "Opens the viewer, and the save file SAVE in it when one is given.\n";
+                               "Opens the viewer, and the save file SAVE in it when one is given.\n"
+                               "\n"
+                               "  --demo      open the demo save that comes with the viewer\n"
+                               "  -h, --help  this text\n"
+                               "  --version   the program's name and version\n";
+
+constexpr int kFailure = 1;
+constexpr int kUsageError = 2;
+
+int usageError(const QString& message)
+{
+    std::fprintf(stderr, "senki: %s\n\n%s", qPrintable(message), kUsage);
+    return kUsageError;
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    av_log_set_level(AV_LOG_ERROR);  // the codecs' notes are of no use to a player
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption(QStringList{"h", "help"});
+    const QCommandLineOption versionOption("version");
+    const QCommandLineOption demoOption("demo");
+    parser.addOptions({helpOption, versionOption, demoOption});
+    // Read before the application object exists: --help and --version answer
+    // without a display.
+    if (!parser.parse(argumentsOf(argc, argv)))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption)) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].startsWith('-'))) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    if (parser.isSet(versionOption)) {
+        std::printf("senki %s\n", senki::kVersion);
+        return 0;
+    }
+    const QStringList saves = parser.positionalArguments();
+    if (saves.size() > 1)
+        return usageError("too many arguments: one SAVE at most");
+    if (parser.isSet(demoOption) && !saves.isEmpty())
+        return usageError("--demo opens the demo save: give no SAVE with it");
+
+    // The command line is ours alone, so Qt is given none of it: a save named
+    // like one of Qt's own options stays a save.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    av_log_set_level(AV_LOG_ERROR);  // the codecs' notes are of no use to a player
+
+    QString fileName;
+    if (parser.isSet(demoOption)) {
+        const senki::Result<QString> demo = senki::findDemoSave();
+        if (!demo) {
+            std::fprintf(stderr, "senki: %s\n", demo.error().message.c_str());
+            return kFailure;
+        }
+        fileName = *demo;
+    } else if (!saves.isEmpty()) {
+        fileName = QFileInfo(saves[0]).absoluteFilePath();
     }
 
     const senki::Result<QImage> baseMap = senki::loadBaseMap();
     if (!baseMap) {
         std::fprintf(stderr, "senki: %s\n", baseMap.error().message.c_str());
-        return 1;
+        return kFailure;
     }
     senki::QtDialogs dialogs;
     senki::MainWindow window(dialogs, *baseMap);
     window.show();
-    if (!arguments.isEmpty()) {
-        const QString fileName = QFileInfo(arguments[0]).absoluteFilePath();
+    if (!fileName.isEmpty())
         QTimer::singleShot(0, &window, [&window, fileName] { window.openFile(fileName); });
-    }
     return app.exec();
 }
