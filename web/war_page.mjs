@@ -3,7 +3,7 @@
 // (tested with Node); the page part runs only where there is a document.
 
 export const kProvinceCount = 110;
-export const kCaptionPrefix = 'トルメリア 戦記 ';
+const kCaptionPrefix = 'トルメリア 戦記 ';
 export const kRecordInterval = 500; // milliseconds a record at ×1, as the viewer plays
 
 const kFirstHalfMonth = 17; // the second half of September, counted from January 1939
@@ -281,10 +281,9 @@ class WarPage {
         this.palettePixels = data.palette.map(pixelValue);
         this.width = baseMap.width;
         this.height = baseMap.height;
-        this.base = new Uint32Array(baseMap.data.buffer.slice(0));
-        const fills = planFills(baseMap.data, this.width, this.height, data.pieces, data.border);
-        this.fills = fills;
-        this.provinceAt = provinceAtPixel(this.width, this.height, fills);
+        this.base = new Uint32Array(baseMap.data.buffer);
+        this.fills = planFills(baseMap.data, this.width, this.height, data.pieces, data.border);
+        this.provinceAt = provinceAtPixel(this.width, this.height, this.fills);
         this.provinces = paintedProvinces(data.pieces);
         this.changes = mapChanges(this.records, this.provinces, this.palette);
 
@@ -297,7 +296,6 @@ class WarPage {
 
         this.index = 0;
         this.zoom = data.zoom;
-        this.speed = 1;
         this.timer = 0;
         this.hashTimer = 0;
         this.hashWritten = 0;
@@ -313,6 +311,7 @@ class WarPage {
         slider.addEventListener('input', () => this.show(Number(slider.value)));
         element('play').addEventListener('click', () => this.togglePlay());
         const speed = element('speed');
+        this.speed = Number(speed.value); // a reload may bring back the last choice
         speed.addEventListener('change', () => {
             this.speed = Number(speed.value);
             speed.blur();
@@ -336,7 +335,7 @@ class WarPage {
         this.setZoom(this.zoom);
         const wanted = parseRecordFragment(location.hash);
         this.show(wanted === null ? 0 : wanted - this.first);
-        document.body.classList.add('ready');
+        document.body.classList.add('ready'); // the page is up: a test waits for this
     }
 
     showFragment() {
@@ -353,9 +352,10 @@ class WarPage {
         this.context.putImageData(this.picture, 0, 0);
 
         const date = recordDateText(record);
-        document.title = kCaptionPrefix + date;
+        document.title = recordCaption(record);
         element('date').textContent = date;
         element('slider').value = String(this.index);
+        element('slider').setAttribute('aria-valuetext', date);
         element('position').textContent = `記録 ${record}（${this.first}〜${this.first + this.last}）`;
         this.showLegend(owners);
         this.markChart(record);
@@ -451,9 +451,13 @@ class WarPage {
         const since = heldSince(this.records, this.first, this.index, province, this.sinceAtFirst);
         tip.textContent = `地域 ${province}　所有 ${owner}　${recordDateText(since)}から`;
         tip.hidden = false;
+        // Beside the pointer, on its left near the right edge of the map.
         const frame = tip.parentElement.getBoundingClientRect();
-        tip.style.left = `${Math.round(event.clientX - frame.left + 14)}px`;
-        tip.style.top = `${Math.round(event.clientY - frame.top + 14)}px`;
+        const x0 = event.clientX - frame.left, y0 = event.clientY - frame.top;
+        const left = x0 + 14 + tip.offsetWidth <= frame.width ? x0 + 14 : x0 - 14 - tip.offsetWidth;
+        const top = y0 + 14 + tip.offsetHeight <= frame.height ? y0 + 14 : y0 - 14 - tip.offsetHeight;
+        tip.style.left = `${Math.round(Math.max(0, left))}px`;
+        tip.style.top = `${Math.round(Math.max(0, top))}px`;
     }
 
     showLegend(owners) {

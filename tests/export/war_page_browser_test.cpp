@@ -115,6 +115,7 @@ TEST_F(WarPageBrowserTest, TitleIsTheWindowsCaptionOfTheRecordShown)
         SCOPED_TRACE(c.fragment);
         const auto run = browse(writePage({}, c.fragment), "--dump-dom");
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_NE(run.out.find("<body class=\"ready\">"), std::string::npos) << "the script did not start\n" << run.out;
         EXPECT_NE(run.out.find("<title>" + recordCaption(c.shown) + "</title>"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(">" + recordDateText(c.shown) + "</p>"), std::string::npos);
     }
