@@ -29,4 +29,16 @@ const std::array<Rgb, kOwnerPaletteSize> OwnerPalette = {{
     0xBB8C80,                                                                        // 32
 }};
 
+std::vector<PaintedPiece> piecesInPaintingOrder()
+{
+    std::vector<PaintedPiece> pieces;
+    for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province) {
+        pieces.push_back({province, provinceSeed(province)});
+        for (const ExtraSeed& extra : ExtraSeeds)
+            if (extra.province == province)
+                pieces.push_back({province, extra.seed});
+    }
+    return pieces;
+}
+
 }  // namespace senki

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace senki {
 
@@ -38,5 +39,16 @@ inline SeedPoint provinceSeed(int province)
 {
     return ProvinceSeeds[province - kFirstPaintedProvince];
 }
+
+// One area that painting fills: a province's seed or its second piece.
+struct PaintedPiece {
+    int province;
+    SeedPoint seed;
+};
+
+// Every piece in painting order: provinces 28..105 in increasing order, each
+// second piece right after its province. A later piece paints over an
+// earlier one where their areas meet.
+std::vector<PaintedPiece> piecesInPaintingOrder();
 
 }  // namespace senki

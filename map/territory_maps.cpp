@@ -23,12 +23,8 @@ TerritoryMaps::TerritoryMaps(const QImage& baseMap)
       workMap_(detached(baseMap_)),
       chartBackMap_(detached(baseMap_))
 {
-    for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province) {
-        fills_.push_back({province, fillArea(baseMap_, provinceSeed(province))});
-        for (const ExtraSeed& extra : ExtraSeeds)
-            if (extra.province == province)
-                fills_.push_back({province, fillArea(baseMap_, extra.seed)});
-    }
+    for (const PaintedPiece& piece : piecesInPaintingOrder())
+        fills_.push_back({piece.province, fillArea(baseMap_, piece.seed)});
 }
 
 void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes)

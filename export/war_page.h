@@ -1,0 +1,34 @@
+#pragma once
+// The war as one HTML page: the map, the slider, play and the chart in a
+// browser, from a single file that loads nothing and needs no network.
+
+#include "base/error.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace senki {
+
+class HistoryStore;
+
+inline constexpr int kMaxPageZoom = 3;
+
+struct WarPageOptions {
+    std::int32_t firstRecord = 0;
+    std::optional<std::int32_t> lastRecord;  // the history's last record when empty
+    int zoom = 1;                            // the zoom the page opens at, 1 to kMaxPageZoom
+    std::string title;                       // UTF-8, shown above the map beside the date
+};
+
+// The page for records firstRecord..lastRecord of `history`, drawn on
+// `baseMap` as the viewer paints it. The page carries its script, its style
+// and its data inline, under a Content-Security-Policy that allows nothing
+// else. Fails for an empty history, a range that the history does not hold
+// or a zoom out of range.
+Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options);
+
+}  // namespace senki

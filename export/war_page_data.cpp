@@ -1,0 +1,114 @@
+#include "export/war_page_data.h"
+
+#include "export/plain_png.h"
+#include "history/history_store.h"
+#include "map/province_tables.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace senki {
+
+namespace {
+
+using Owners = std::array<std::uint8_t, kProvinceCount>;
+
+QJsonArray piecesArray()
+{
+    QJsonArray pieces;
+    for (const PaintedPiece& piece : piecesInPaintingOrder())
+        pieces.append(QJsonArray{piece.province, piece.seed.x, piece.seed.y});
+    return pieces;
+}
+
+QJsonArray paletteArray()
+{
+    QJsonArray palette;
+    for (const Rgb colour : OwnerPalette)
+        palette.append(qint64(colour));
+    return palette;
+}
+
+QJsonArray heldSinceArray(const HistoryStore& history, std::int32_t first)
+{
+    const Owners owners = history.readRecord(first).OwnerCodes;
+    std::array<std::int32_t, kProvinceCount> since;
+    since.fill(first);
+    int open = kProvinceCount;  // provinces whose holding may reach further back
+    for (std::int32_t r = first - 1; r >= 0 && open > 0; --r) {
+        const HistoryRecord record = history.readRecord(r);
+        for (int p = 0; p < kProvinceCount; ++p) {
+            if (since[std::size_t(p)] != r + 1)
+                continue;
+            if (record.OwnerCodes[std::size_t(p)] == owners[std::size_t(p)])
+                since[std::size_t(p)] = r;
+            else
+                --open;
+        }
+    }
+    QJsonArray array;
+    for (const std::int32_t record : since)
+        array.append(record);
+    return array;
+}
+
+QJsonArray chartArray(const HistoryStore& history, std::int32_t first, std::int32_t last)
+{
+    const std::int32_t lastWithValues = std::min(last, history.lastChartIndex());
+    QJsonArray chart;
+    for (int s = 0; s < kSeriesCount; ++s) {
+        QJsonArray values;
+        for (std::int32_t r = first; r <= lastWithValues; ++r)
+            values.append(history.seriesTable()[std::size_t(s)][std::size_t(r)]);
+        chart.append(values);
+    }
+    return chart;
+}
+
+}  // namespace
+
+QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, std::int32_t last)
+{
+    Owners owners = history.readRecord(first).OwnerCodes;
+    QByteArray bytes(reinterpret_cast<const char*>(owners.data()), kProvinceCount);
+    for (std::int32_t r = first + 1; r <= last; ++r) {
+        const Owners next = history.readRecord(r).OwnerCodes;
+        QByteArray changes;
+        for (int p = 0; p < kProvinceCount; ++p)
+            if (next[std::size_t(p)] != owners[std::size_t(p)])
+                changes.append(char(p)).append(char(next[std::size_t(p)]));
+        bytes += char(changes.size() / 2);
+        bytes += changes;
+        owners = next;
+    }
+    return bytes;
+}
+
+QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom)
+{
+    const QJsonObject data{
+        {"first", first},
+        {"last", last},
+        {"zoom", zoom},
+        {"pieces", piecesArray()},
+        {"palette", paletteArray()},
+        {"border", qint64(kBorderColour)},
+        {"owners", QString::fromLatin1(encodeOwnerChanges(history, first, last).toBase64())},
+        {"heldSince", heldSinceArray(history, first)},
+        {"chart", chartArray(history, first, last)},
+    };
+    return QJsonDocument(data).toJson(QJsonDocument::Compact);
+}
+
+Result<QByteArray> baseMapUri(const QImage& baseMap)
+{
+    Result<QByteArray> png = encodePlainPng(baseMap);
+    if (!png)
+        return fail(png.error());
+    return "data:image/png;base64," + png->toBase64();
+}
+
+}  // namespace senki

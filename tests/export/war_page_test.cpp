@@ -1,0 +1,202 @@
+#include "export/war_page.h"
+#include "history/calendar.h"
+#include "map/base_map.h"
+#include "map/province_tables.h"
+#include "support/temp_dir.h"
+#include "support/war_page_probe.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace senki {
+namespace {
+
+using Owners = std::array<std::uint8_t, kProvinceCount>;
+
+// The stored owners read back: the first record whole, then a count of
+// changes and (province, owner) pairs for each later record.
+std::vector<Owners> decodeOwners(const QByteArray& bytes, int records)
+{
+    std::vector<Owners> decoded(1);
+    std::copy_n(bytes.constData(), kProvinceCount, decoded[0].begin());
+    qsizetype at = kProvinceCount;
+    for (int r = 1; r < records && at < bytes.size(); ++r) {
+        Owners owners = decoded.back();
+        const int changes = std::uint8_t(bytes[at++]);
+        for (int i = 0; i < changes && at + 1 < bytes.size(); ++i, at += 2)
+            owners.at(std::uint8_t(bytes[at])) = std::uint8_t(bytes[at + 1]);
+        decoded.push_back(owners);
+    }
+    EXPECT_EQ(at, bytes.size()) << "every stored byte belongs to a record";
+    return decoded;
+}
+
+class WarPageTest : public ::testing::Test {
+protected:
+    QByteArray page(const HistoryStore& history, const WarPageOptions& options = {})
+    {
+        Result<QByteArray> built = buildWarPage(history, baseMap, options);
+        EXPECT_TRUE(built) << built.error().message;
+        return built ? *built : QByteArray();
+    }
+
+    testing::TempDir dir;
+    QImage baseMap = loadBaseMap().value();
+};
+
+TEST_F(WarPageTest, OneSelfContainedFileUnderAStrictPolicy)
+{
+    WarPageOptions options;
+    options.title = "Bob's <war> & \"peace\"";
+    const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 6), options);
+    ASSERT_TRUE(html.startsWith("<!DOCTYPE html>"));
+
+    const QByteArray policy = testing::between(html, "http-equiv=\"Content-Security-Policy\" content=\"", "\"");
+    const QByteArray script = testing::between(html, "<script type=\"module\">", "</script>");
+    const QByteArray style = testing::between(html, "<style>", "</style>");
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_FALSE(style.isEmpty());
+    auto allowed = [](const QByteArray& source) {
+        return "'sha256-" + QCryptographicHash::hash(source, QCryptographicHash::Sha256).toBase64() + "'";
+    };
+    EXPECT_TRUE(policy.startsWith("default-src 'none';")) << policy.toStdString();
+    EXPECT_TRUE(policy.contains("script-src " + allowed(script) + ";")) << policy.toStdString();
+    EXPECT_TRUE(policy.contains("style-src " + allowed(style) + ";")) << policy.toStdString();
+    EXPECT_FALSE(policy.contains("unsafe")) << policy.toStdString();
+    EXPECT_EQ(html.count("<script"), 2) << "the data block and the one inline script";
+    EXPECT_EQ(html.count("<style"), 1);
+
+    // Nothing to fetch: every address is inline data or a fragment, the style
+    // names none, and no other URL stands anywhere (the SVG namespace is a
+    // name, never fetched).
+    static const QRegularExpression address(R"re(\b(?:src|href)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re");
+    int addresses = 0;
+    for (const auto& match : address.globalMatch(QString::fromUtf8(html))) {
+        const QString value = match.captured(1) + match.captured(2) + match.captured(3);
+        EXPECT_TRUE(value.startsWith("data:") || value.startsWith("#")) << value.toStdString();
+        ++addresses;
+    }
+    EXPECT_GT(addresses, 0);
+    EXPECT_FALSE(style.contains("url(") || style.contains("@import"));
+    const QByteArray elsewhere = QByteArray(html).replace("http://www.w3.org/2000/svg", "");
+    for (const char* banned : {"http:", "https:", "eval(", "new Function", "fetch(", "XMLHttpRequest"})
+        EXPECT_FALSE(elsewhere.contains(banned)) << banned;
+
+    EXPECT_TRUE(html.contains("<h1>Bob's &lt;war&gt; &amp; &quot;peace&quot;</h1>"));
+    EXPECT_TRUE(html.contains(("<title>" + recordCaption(0) + "</title>").c_str()));
+}
+
+TEST_F(WarPageTest, DataHoldsTheChosenRecordsOfTheHistory)
+{
+    const HistoryStore history = testing::savedHistory(dir.file("war.sav"), 300, 7);
+    const struct {
+        std::int32_t first;
+        std::optional<std::int32_t> last;
+        int zoom;
+    } cases[] = {{0, std::nullopt, 1}, {20, 40, 2}, {250, 299, 3}, {280, 280, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("records " + std::to_string(c.first) + " to " + std::to_string(c.last.value_or(-1)));
+        WarPageOptions options;
+        options.firstRecord = c.first;
+        options.lastRecord = c.last;
+        options.zoom = c.zoom;
+        const QJsonObject data = testing::pageData(page(history, options));
+        const int last = c.last.value_or(history.lastIndex());
+        EXPECT_EQ(data["first"].toInt(), c.first);
+        EXPECT_EQ(data["last"].toInt(), last);
+        EXPECT_EQ(data["zoom"].toInt(), c.zoom);
+
+        const auto owners =
+            decodeOwners(QByteArray::fromBase64(data["owners"].toString().toLatin1()), last - c.first + 1);
+        ASSERT_EQ(int(owners.size()), last - c.first + 1);
+        for (int r = c.first; r <= last; ++r)
+            ASSERT_EQ(owners[std::size_t(r - c.first)], history.readRecord(r).OwnerCodes) << "record " << r;
+
+        const QJsonArray since = data["heldSince"].toArray();
+        ASSERT_EQ(since.size(), kProvinceCount);
+        for (int p = 0; p < kProvinceCount; ++p) {
+            int from = c.first;
+            while (from > 0 && history.readRecord(from - 1).OwnerCodes[p] == owners[0][p])
+                --from;
+            EXPECT_EQ(since[p].toInt(), from) << "province " << p;
+        }
+
+        const QJsonArray chart = data["chart"].toArray();
+        ASSERT_EQ(chart.size(), kSeriesCount);
+        const int charted = std::max(0, std::min(last, kSeriesTableLength - 1) - c.first + 1);
+        for (int s = 0; s < kSeriesCount; ++s) {
+            const QJsonArray values = chart[s].toArray();
+            ASSERT_EQ(values.size(), charted) << "series " << s;
+            for (int i = 0; i < charted; ++i)
+                EXPECT_EQ(values[i].toInt(), history.seriesTable()[s][c.first + i]) << "series " << s << ", " << i;
+        }
+    }
+}
+
+TEST_F(WarPageTest, CarriesTheRenderersTablesAndTheBaseMapUnchanged)
+{
+    const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 6));
+    const QJsonObject data = testing::pageData(html);
+    const QJsonArray pieces = data["pieces"].toArray();
+    const std::vector<PaintedPiece> expected = piecesInPaintingOrder();
+    ASSERT_EQ(pieces.size(), qsizetype(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(pieces[qsizetype(i)].toArray(),
+                  (QJsonArray{expected[i].province, expected[i].seed.x, expected[i].seed.y}));
+    const QJsonArray palette = data["palette"].toArray();
+    ASSERT_EQ(palette.size(), kOwnerPaletteSize);
+    for (int owner = 0; owner < kOwnerPaletteSize; ++owner)
+        EXPECT_EQ(palette[owner].toInteger(), OwnerPalette[std::size_t(owner)]);
+    EXPECT_EQ(data["border"].toInteger(), kBorderColour);
+
+    const QString uri = testing::between(html, "<img id=\"base-map\" src=\"", "\"");
+    ASSERT_TRUE(uri.startsWith("data:image/png;base64,"));
+    const QImage map = QImage::fromData(QByteArray::fromBase64(uri.mid(uri.indexOf(',') + 1).toLatin1()), "PNG");
+    ASSERT_EQ(map.size(), baseMap.size());
+    EXPECT_EQ(map.convertToFormat(QImage::Format_RGB32), baseMap.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(WarPageTest, AThousandRecordWarStaysUnder400KB)
+{
+    const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 1000));
+    EXPECT_LT(html.size(), 400'000);
+    EXPECT_EQ(testing::pageData(html)["last"].toInt(), 999);
+}
+
+TEST_F(WarPageTest, RefusesWhatTheHistoryDoesNotHold)
+{
+    const HistoryStore history = testing::savedHistory(dir.file("war.sav"), 6);
+    const struct {
+        std::int32_t first;
+        std::optional<std::int32_t> last;
+        int zoom;
+        const char* message;
+    } cases[] = {
+        {-1, std::nullopt, 1, "records -1 to 5 are not in the history, which holds records 0 to 5"},
+        {6, std::nullopt, 1, "records 6 to 5 are not in the history"},
+        {0, 6, 1, "records 0 to 6 are not in the history"},
+        {4, 2, 1, "records 4 to 2 are not in the history"},
+        {0, std::nullopt, 0, "the zoom must be 1 to 3, not 0"},
+        {0, std::nullopt, 4, "the zoom must be 1 to 3, not 4"},
+    };
+    for (const auto& c : cases) {
+        WarPageOptions options;
+        options.firstRecord = c.first;
+        options.lastRecord = c.last;
+        options.zoom = c.zoom;
+        const Result<QByteArray> refused = buildWarPage(history, baseMap, options);
+        ASSERT_FALSE(refused) << c.message;
+        EXPECT_NE(refused.error().message.find(c.message), std::string::npos) << refused.error().message;
+    }
+    const Result<QByteArray> empty = buildWarPage(HistoryStore(), baseMap, {});
+    ASSERT_FALSE(empty);
+    EXPECT_EQ(empty.error().message, "there is no history to export");
+}
+
+}  // namespace
+}  // namespace senki
