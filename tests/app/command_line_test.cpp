@@ -12,8 +12,7 @@ namespace {
 // Without any display: what is answered here must not need a window.
 testing::ProgramRun runWithoutDisplay(const testing::TempDir& dir, const std::string& program, const std::string& args)
 {
-    return testing::runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program + "' " + args,
-                               dir.file("stderr.txt"));
+    return testing::runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + program + "' " + args);
 }
 
 TEST(CommandLineTest, AnswersAndUsageErrors)
@@ -60,8 +59,7 @@ TEST(CommandLineTest, DemoMissingBesideAMovedProgramIsAFailure)
     const std::filesystem::path program = dir.path() / "bin" / "senki";
     std::filesystem::copy_file(SENKI_PROGRAM, program);
 
-    const auto run =
-        testing::runProgram("QT_QPA_PLATFORM=offscreen '" + program.string() + "' --demo", dir.file("stderr.txt"));
+    const auto run = testing::runProgram("QT_QPA_PLATFORM=offscreen '" + program.string() + "' --demo");
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("Cannot find the demo save; looked for " + (dir.path() / "share/senki/demo.sav").string()),
               std::string::npos)

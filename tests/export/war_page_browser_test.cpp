@@ -58,12 +58,11 @@ protected:
     {
         const std::string profile = dir.file("profile-" + std::to_string(++runs_));
         return testing::runProgram(std::string("'") + SENKI_CHROMIUM +
-                                       "' --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
-                                       " --disable-background-networking --disable-component-update --disable-sync"
-                                       " --force-device-scale-factor=1 --hide-scrollbars --virtual-time-budget=10000"
-                                       " --user-data-dir='" +
-                                       profile + "' " + what + " '" + url + "'",
-                                   dir.file("browser.txt"));
+                                   "' --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
+                                   " --disable-background-networking --disable-component-update --disable-sync"
+                                   " --force-device-scale-factor=1 --hide-scrollbars --virtual-time-budget=10000"
+                                   " --user-data-dir='" +
+                                   profile + "' " + what + " '" + url + "'");
     }
 
     QImage paintedMap(std::int32_t record)
