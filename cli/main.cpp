@@ -1,7 +1,10 @@
 // senki-export: the viewer's history, maps and movies from the command line.
 
+#include "base/version.h"
 #include "cli/commands.h"
 #include "cli/interrupts.h"
+
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstring>
@@ -22,7 +25,10 @@ constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "A record R is a number or a half month as the window shows it (1940/03/上旬).\n"
                                "`senki-export COMMAND --help` tells a command's options.\n"
                                "\n"
-                               "Exit status: 0 done, 1 the job failed, 2 a usage error, 130 or 143 interrupted.\n";
+                               "Exit status: 0 done, 1 the job failed, 2 a usage error, 130 or 143 interrupted.\n"
+    "\n"
+    "  -h, --help   this text\n"
+    "  --version    the program's name and version\n";
 
 struct Command {
     const char* name;
@@ -34,6 +40,14 @@ constexpr Command kCommands[] = {
     {"snapshot", senki::cli::runSnapshot},
     {"movie", senki::cli::runMovie},
 };
+
+// Qt's notes (a missing runtime folder of the offscreen platform, say) are
+// of no use here; its errors still reach standard error.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "senki-export: %s\n", qPrintable(message));
+}
 
 }  // namespace
 
@@ -47,6 +61,11 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return senki::cli::kSucceeded;
     }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("senki-export %s\n", senki::kVersion);
+        return senki::cli::kSucceeded;
+    }
+    qInstallMessageHandler(quietQt);
     senki::cli::catchInterrupts();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0)

@@ -39,6 +39,11 @@ $(diff <(echo "$expected") <(echo "$installed") || true)"
 # The programs: the viewer answers without a display, the exporter reads the demo save.
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/senki" --version)
 [ "$answer" = "senki $version" ] || fail "senki --version printed \"$answer\""
+answer=$("$prefix/bin/senki-export" --version)
+[ "$answer" = "senki-export $version" ] || fail "senki-export --version printed \"$answer\""
+status=0
+"$prefix/bin/senki-export" info "$share/senki/demo.sav" --bogus 2>/dev/null || status=$?
+[ "$status" = 2 ] || fail "an unknown option exited $status, not 2"
 info=$("$prefix/bin/senki-export" info "$share/senki/demo.sav" --json)
 grep -q '"records": 144,' <<<"$info" || fail "senki-export info on the demo save printed: $info"
 
