@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "codec/compression_options.h"
+#include "container/fourcc.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,7 +36,7 @@ struct MovieRequest {
     std::string title;          // drawn beside the date and stored as the file's title
     std::int64_t maxBytes = 0;  // MP4 and WebM: the movie fits this size; 0 for none
     // AVI: the codec and its settings; full frames keep the movie uncompressed.
-    CompressionOptions aviCompression{.codec = 0};
+    CompressionOptions aviCompression{.codec = fourcc("H264")};
 };
 
 inline constexpr int kMaxScale = 8;

@@ -6,7 +6,7 @@
 #include "history/calendar.h"
 #include "map/base_map.h"
 #include "map/territory_maps.h"
-#include "support/run_program.h"
+#include "support/headless_browser.h"
 #include "support/temp_dir.h"
 #include "support/war_page_probe.h"
 
@@ -56,13 +56,7 @@ protected:
     // Runs the browser on `url` with `what` (a screenshot or the DOM) and a profile of its own.
     testing::ProgramRun browse(const std::string& url, const std::string& what)
     {
-        const std::string profile = dir.file("profile-" + std::to_string(++runs_));
-        return testing::runProgram(std::string("'") + SENKI_CHROMIUM +
-                                   "' --headless --no-sandbox --disable-gpu --disable-quic --no-first-run"
-                                   " --disable-background-networking --disable-component-update --disable-sync"
-                                   " --force-device-scale-factor=1 --hide-scrollbars --virtual-time-budget=10000"
-                                   " --user-data-dir='" +
-                                   profile + "' " + what + " '" + url + "'");
+        return testing::browse(SENKI_CHROMIUM, dir.file("profile-" + std::to_string(++runs_)), url, what);
     }
 
     QImage paintedMap(std::int32_t record)

@@ -1,0 +1,282 @@
+// The movies that players share, read back with FFmpeg's own tools: each
+// format's codec, pixels and pace, the request's options, and what a failure
+// or a stop leaves behind.
+
+#include "export/date_overlay.h"
+#include "export/shared_movie.h"
+#include "history/calendar.h"
+#include "history/history_store.h"
+#include "map/base_map.h"
+#include "map/territory_maps.h"
+#include "support/movie_probe.h"
+#include "support/reference_fill.h"
+#include "support/temp_dir.h"
+#include "tools/savegen/synthetic_save.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace senki {
+namespace {
+
+constexpr int kRecords = 40;
+
+class SharedMovieTest : public ::testing::Test {
+protected:
+    SharedMovieTest() : war_(savegen::syntheticWar(kRecords, 7)), maps_(loadBaseMap().value())
+    {
+        std::vector<std::uint8_t> area(std::size_t(kRecords) * kRecordSize);
+        for (int i = 0; i < kRecords; ++i)
+            encodeRecord(war_[std::size_t(i)], area.data() + std::size_t(i) * kRecordSize);
+        history_.replace(std::move(area));
+    }
+
+    // A request for `name` in the scratch folder: records 3 to 6, three
+    // frames each, at 30 frames a second.
+    MovieRequest request(const std::string& name)
+    {
+        MovieRequest request;
+        request.output = dir_.file(name);
+        request.format = movieFormatOf(request.output).value();
+        request.first = 3;
+        request.last = 6;
+        request.framesPerRecord = 3;
+        return request;
+    }
+
+    Result<MovieSummary> make(const MovieRequest& request, const ProgressCallback& progress = {})
+    {
+        return exportMovie(history_, maps_, request, progress);
+    }
+
+    // What a frame of `record` shows, painted independently of the export.
+    QImage expectedPicture(int record, int scale = 1, const std::string& title = {}) const
+    {
+        QImage picture = testing::referencePaint(loadBaseMap().value(), war_[std::size_t(record)].OwnerCodes);
+        drawDateOverlay(picture, QString::fromStdString(recordDateText(record)), QString::fromStdString(title));
+        return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+
+    // The mean difference of the bytes of decoded rgb24 frames from the
+    // pictures they should show (rows past the picture's are left out).
+    static double meanError(const std::string& decoded, const std::vector<QImage>& pictures, int decodedHeight)
+    {
+        const int width = pictures.front().width(), height = pictures.front().height();
+        double sum = 0;
+        for (std::size_t frame = 0; frame < pictures.size(); ++frame) {
+            const QImage rgb = pictures[frame].convertToFormat(QImage::Format_RGB888);
+            const std::size_t base = frame * std::size_t(width) * std::size_t(decodedHeight) * 3;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width * 3; ++x)
+                    sum += std::abs(int(std::uint8_t(decoded[base + std::size_t(y) * width * 3 + std::size_t(x)])) -
+                                    int(rgb.constScanLine(y)[x]));
+        }
+        return sum / (double(pictures.size()) * width * height * 3);
+    }
+
+    static std::string rgbBytes(const QImage& picture)
+    {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        std::string bytes;
+        for (int y = 0; y < rgb.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), std::size_t(rgb.width()) * 3);
+        return bytes;
+    }
+
+    testing::TempDir dir_;
+    std::vector<HistoryRecord> war_;
+    HistoryStore history_;
+    TerritoryMaps maps_;
+};
+
+TEST_F(SharedMovieTest, EachFormatHoldsThePaintedMapsAtItsPace)
+{
+    const struct {
+        const char* name;
+        const char* codec;
+        const char* pixelFormat;
+        int height;  // H.264 in 4:2:0 takes an even one
+        const char* frames;
+        bool exact;
+    } rows[] = {
+        {"war.mp4", "h264", "yuv420p", 376, "12", false},
+        {"war.webm", "vp9", "yuv420p", 375, "12", false},
+        {"war.gif", "gif", "bgra", 375, "4", true},  // one picture a record, each lasting its three frames
+    };
+    std::vector<QImage> expected;
+    for (int record = 3; record <= 6; ++record)
+        for (int frame = 0; frame < 3; ++frame)
+            expected.push_back(expectedPicture(record));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Result<MovieSummary> made = make(request(row.name));
+        ASSERT_TRUE(made) << made.error().message;
+        EXPECT_EQ(made->frames, 12);
+        auto probe = testing::probeVideo(dir_.file(row.name));
+        EXPECT_EQ(probe["stderr"], "");
+        EXPECT_EQ(probe["codec_name"], row.codec);
+        EXPECT_EQ(probe["pix_fmt"], row.pixelFormat);
+        EXPECT_EQ(probe["width"] + "x" + probe["height"], "560x" + std::to_string(row.height));
+        EXPECT_EQ(probe["nb_read_frames"], row.frames);
+        const auto duration = testing::runProgram("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
+                                                  dir_.file(row.name) + "'");
+        EXPECT_NEAR(std::stod(duration.out), 0.4, 0.011) << "twelve frames at 30 a second";
+        const std::string decoded = testing::runProgram("ffmpeg -v error -i '" + dir_.file(row.name) +
+                                                        "' -vsync passthrough -f rawvideo -pix_fmt rgb24 -")
+                                        .out;
+        if (row.exact) {
+            std::string frames;
+            for (int record = 3; record <= 6; ++record)
+                frames += rgbBytes(expectedPicture(record));
+            EXPECT_TRUE(decoded == frames) << "the GIF's colours come out exact";
+        } else {
+            ASSERT_EQ(decoded.size(), std::size_t(560) * row.height * 3 * 12);
+            EXPECT_LT(meanError(decoded, expected, row.height), 6.0) << "lossy, but the maps";
+        }
+    }
+    EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"war.gif", "war.mp4", "war.webm"}));
+}
+
+TEST_F(SharedMovieTest, PngFramesAreThePaintedMapsAtTheirScale)
+{
+    std::filesystem::create_directory(dir_.path() / "frames");
+    MovieRequest frames = request("frames/%03d.png");
+    frames.scale = 2;
+    frames.title = "バルバロッサ";
+    frames.holdSeconds = 0.1;  // three more frames of the last record
+    const Result<MovieSummary> made = make(frames);
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(made->frames, 15);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "frames"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 15u) << "nothing but the frames is left";
+    EXPECT_EQ(names.front(), "001.png");
+    EXPECT_EQ(names.back(), "015.png");
+    for (const auto& [file, record] : {std::pair{"001.png", 3}, {"006.png", 4}, {"015.png", 6}}) {
+        const QImage frame(QString::fromStdString(dir_.file(std::string("frames/") + file)));
+        EXPECT_EQ(frame.size(), QSize(1120, 750));
+        EXPECT_TRUE(testing::sameColours(frame, expectedPicture(record, 2, frames.title))) << file;
+        EXPECT_EQ(frame.text(QStringLiteral("Title")), QStringLiteral("バルバロッサ"));
+    }
+    EXPECT_FALSE(testing::sameColours(expectedPicture(3, 2, frames.title), expectedPicture(3, 2)))
+        << "the title is drawn beside the date";
+}
+
+TEST_F(SharedMovieTest, RangeHoldAndTitleInTheFile)
+{
+    MovieRequest gif = request("held.gif");
+    gif.first = gif.last = 10;
+    gif.holdSeconds = 1.5;
+    gif.title = "Operation Sea Lion";
+    ASSERT_TRUE(make(gif));
+    const auto frames = testing::runProgram("ffprobe -v error -show_entries frame=pkt_duration_time -of csv=p=0 '" +
+                                            gif.output.string() + "'");
+    EXPECT_EQ(frames.out, "1.600000\n") << "one picture, its three frames and the hold";
+    const auto comment = testing::runProgram("ffprobe -v error -show_entries format_tags=comment -of csv=p=0 '" +
+                                             gif.output.string() + "'");
+    EXPECT_EQ(comment.out, "Operation Sea Lion\n");
+
+    MovieRequest mp4 = request("titled.mp4");
+    mp4.title = "Operation Sea Lion";
+    mp4.holdSeconds = 1;
+    ASSERT_TRUE(make(mp4));
+    auto probe = testing::probeVideo(mp4.output.string());
+    EXPECT_EQ(probe["nb_read_frames"], "42");
+    const auto title = testing::runProgram("ffprobe -v error -show_entries format_tags=title -of csv=p=0 '" +
+                                           mp4.output.string() + "'");
+    EXPECT_EQ(title.out, "Operation Sea Lion\n");
+}
+
+TEST_F(SharedMovieTest, AMovieFitsItsSizeTarget)
+{
+    MovieRequest sized = request("sized.mp4");
+    sized.first = 0;
+    sized.last = kRecords - 1;
+    sized.framesPerRecord = 15;
+    sized.maxBytes = 150'000;  // 20 seconds: 60 kbit/s
+    const Result<MovieSummary> made = make(sized);
+    ASSERT_TRUE(made) << made.error().message;
+    const auto bytes = std::int64_t(std::filesystem::file_size(sized.output));
+    EXPECT_LE(bytes, sized.maxBytes);
+    EXPECT_GE(bytes, sized.maxBytes * 97 / 100);
+    EXPECT_EQ(dir_.listing(), std::vector<std::string>{"sized.mp4"});
+}
+
+TEST_F(SharedMovieTest, BadRequestsAreToldWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MovieRequest&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"past the last record", [](MovieRequest& r) { r.last = kRecords; }, "is not in the history"},
+        {"backwards", [](MovieRequest& r) { r.first = 9; }, "comes after the last"},
+        {"scale 0", [](MovieRequest& r) { r.scale = 0; }, "scale must be 1 to 8"},
+        {"scale 9", [](MovieRequest& r) { r.scale = 9; }, "scale must be 1 to 8"},
+        {"no frames a second", [](MovieRequest& r) { r.frameRate = 0; }, "frame rate"},
+        {"negative hold", [](MovieRequest& r) { r.holdSeconds = -1; }, "hold"},
+        {"too small", [](MovieRequest& r) { r.maxBytes = 1000; }, "less than 40 kbit/s"},
+        {"size of a GIF",
+         [](MovieRequest& r) {
+             r.format = MovieFormat::Gif;
+             r.maxBytes = 10'000'000;
+         },
+         "needs an MP4 or WebM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MovieRequest bad = request("bad.mp4");
+        c.spoil(bad);
+        const Result<MovieSummary> made = make(bad);
+        ASSERT_FALSE(made);
+        EXPECT_NE(made.error().message.find(c.message), std::string::npos) << made.error().message;
+    }
+    const std::pair<const char*, bool> names[] = {
+        {"war.mp4", true},
+        {"war.WebM", true},
+        {"war.gif", true},
+        {"war.avi", true},
+        {"war.mov", false},
+        {"frames/%d.png", true},
+        {"frames/%05d.png", true},
+        {"frames/%05d.jpg", false},
+        {"war%s.png", false},
+        {"%d%d.png", false},
+        {"war", false},
+    };
+    for (const auto& [name, known] : names)
+        EXPECT_EQ(movieFormatOf(name).has_value(), known) << name;
+    EXPECT_TRUE(dir_.listing().empty());
+}
+
+// A stop or a failure leaves nothing new behind, and an earlier movie of
+// that name as it was.
+TEST_F(SharedMovieTest, AStopOrAFailureLeavesTheFolderAsItWas)
+{
+    std::filesystem::create_directory(dir_.path() / "frames");
+    testing::writeBytes(dir_.file("war.mp4"), {'o', 'l', 'd'});
+    testing::writeBytes(dir_.file("frames/001.png"), {'o', 'l', 'd'});
+    for (const char* name : {"war.mp4", "war.webm", "war.gif", "war.avi", "frames/%03d.png"}) {
+        SCOPED_TRACE(name);
+        const Result<MovieSummary> stopped = make(request(name), [](int percent) { return percent < 50; });
+        ASSERT_FALSE(stopped);
+        EXPECT_TRUE(stopped.error().cancelled);
+    }
+    MovieRequest missing = request("war.mp4");
+    missing.output = dir_.file("no/such/folder/war.mp4");
+    const Result<MovieSummary> refused = make(missing);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"frames", "war.mp4"}));
+    EXPECT_EQ(testing::fileBytes(dir_.file("war.mp4")), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() / "frames"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
+}  // namespace senki
