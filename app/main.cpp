@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -77,6 +80,14 @@ int main(int argc, char** argv)
     // like one of Qt's own options stays a save.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // Qt's own texts (the buttons of the boxes, the file dialogs) in Japanese,
+    // as the rest of the window.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+    QCoreApplication::setOrganizationName(QStringLiteral("senki"));
+    QCoreApplication::setApplicationName(QStringLiteral("senki"));
     av_log_set_level(AV_LOG_ERROR);  // the codecs' notes are of no use to a player
 
     QString fileName;

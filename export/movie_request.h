@@ -61,6 +61,10 @@ std::int64_t holdFrames(const MovieRequest& request);
 std::int64_t totalFrames(const MovieRequest& request);
 double durationSeconds(const MovieRequest& request);
 
+// A rough idea of the bytes the movie will take, from what the demo war's
+// movies take at each format; a size target is taken as it is.
+std::int64_t estimatedBytes(const MovieRequest& request);
+
 // Why a request cannot be made from `history`, before anything is written:
 // a range outside the history or backwards, a scale, rate or size out of
 // range, a size target too small to be worth a movie.

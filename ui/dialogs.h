@@ -4,15 +4,19 @@
 // script of their own instead of a modal loop.
 
 #include "codec/compression_options.h"
+#include "export/movie_request.h"
 
 #include <QString>
 
 #include <filesystem>
 #include <optional>
 
+class QImage;
 class QWidget;
 
 namespace senki {
+
+class HistoryStore;
 
 enum class MessageKind {
     Plain,    // no icon; the caller's caption
@@ -24,7 +28,7 @@ inline constexpr const char* kWarningCaption = "警告";
 inline constexpr const char* kErrorCaption = "エラー";
 
 struct FileDialogSettings {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, Folder };
     Kind kind = Kind::Open;
     QString filter;         // Qt's form: "description (*.ext)"
     QString defaultSuffix;  // appended to a name typed without one, e.g. "sav"
@@ -45,6 +49,10 @@ public:
     // starting from `previous`; nothing when cancelled.
     virtual std::optional<CompressionOptions> chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                                 const CompressionOptions& previous) = 0;
+    // The choices of a movie to share of `history`, starting from
+    // `previous`; nothing when cancelled. The file is chosen afterwards.
+    virtual std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history,
+                                                         const QImage& baseMap, const MovieRequest& previous) = 0;
 
     void showWarning(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Warning, {}, text); }
     void showError(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Error, {}, text); }
@@ -57,6 +65,8 @@ public:
     QString chooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) override;
     std::optional<CompressionOptions> chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                         const CompressionOptions& previous) override;
+    std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history, const QImage& baseMap,
+                                                 const MovieRequest& previous) override;
 };
 
 }  // namespace senki

@@ -1,11 +1,15 @@
-// File > "今のマップを保存" and File > "ムービーで保存".
+// File > "今のマップを保存", File > "ムービーで保存" and File > "共有用に書き出す...".
 
 #include "export/map_snapshot.h"
 #include "export/movie_export.h"
+#include "export/shared_movie.h"
+#include "ui/app_settings.h"
 #include "ui/compressing_resave.h"
 #include "ui/dialogs.h"
 #include "ui/main_window.h"
 #include "ui/map_view.h"
+#include "ui/progress_window.h"
+#include "ui/share_movie_dialog.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +32,26 @@ void prepareSaveDialog(FileDialog& dialog, const QString& extension)
 std::filesystem::path localPath(const QString& fileName)
 {
     return QFile::encodeName(fileName).toStdString();
+}
+
+constexpr const char* kSharingLabel = "ムービーを書き出しています...";
+
+// The file dialog's settings for a movie of `format`.
+void prepareShareDialog(FileDialog& dialog, MovieFormat format)
+{
+    static constexpr const char* kExtensions[] = {"mp4", "webm", "gif", "png", "avi"};
+    const QString extension = QString::fromLatin1(kExtensions[int(format)]);
+    if (format == MovieFormat::PngFrames) {
+        dialog.settings.kind = FileDialogSettings::Kind::Folder;
+        dialog.settings.filter.clear();
+        dialog.settings.defaultSuffix.clear();
+        dialog.settings.title = QStringLiteral("PNG を書き出すフォルダ");
+    } else {
+        dialog.settings.kind = FileDialogSettings::Kind::Save;
+        dialog.settings.filter = QStringLiteral("%1 (*.%2)").arg(movieFormatName(format), extension);
+        dialog.settings.defaultSuffix = extension;
+        dialog.settings.title.clear();
+    }
 }
 
 // Clears a flag when the command that set it ends, however it ends.
@@ -86,6 +110,41 @@ void MainWindow::saveMovie()
             dialogs_.showWarning(this, QString::fromStdString(written.error().message));
     }
     showRecord(recordSlider_->value());
+}
+
+void MainWindow::shareMovie()
+{
+    if (!history_.loaded())
+        return;
+    if (savingMovie_) {
+        dialogs_.showWarning(this, QString::fromUtf8(kExportRunningMessage));
+        return;
+    }
+    const Raised saving(savingMovie_);
+    std::optional<MovieRequest> request =
+        dialogs_.chooseShareMovie(this, history_, maps_->baseMap(), rememberedShareMovie());
+    if (!request)
+        return;
+    rememberShareMovie(*request);
+    prepareShareDialog(shareDialog_, request->format);
+    if (!shareDialog_.execute(dialogs_, this))
+        return;
+    request->output = localPath(shareDialog_.fileName());
+    if (request->format == MovieFormat::PngFrames)
+        request->output /= "%05d.png";
+
+    const Result<MovieSummary> made = [&] {
+        ProgressWindow window(QString::fromUtf8(kSharingLabel));
+        window.showCentred();
+        Result<MovieSummary> result =
+            exportMovie(history_, *maps_, *request, [&window](int percent) { return window.report(percent); });
+        window.close();
+        return result;
+    }();
+    // The export painted every record: the display goes back to the slider's.
+    showRecord(recordSlider_->value());
+    if (!made && !made.error().cancelled)
+        dialogs_.showWarning(this, QString::fromStdString(made.error().message));
 }
 
 }  // namespace senki

@@ -131,6 +131,7 @@ void MainWindow::buildMenus()
     add(fileMenu, "開く", "openAction", &MainWindow::openSave);
     add(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::saveMapSnapshot);
     add(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::saveMovie);
+    add(fileMenu, "共有用に書き出す...", "shareMovieAction", &MainWindow::shareMovie);
     fileMenu->addSeparator();
     QAction* exitAction = fileMenu->addAction(text("終了"));
     exitAction->setObjectName(QStringLiteral("exitAction"));

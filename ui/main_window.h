@@ -73,6 +73,7 @@ private:
     void openSave();
     void saveMapSnapshot();
     void saveMovie();
+    void shareMovie();
     void toggleAutoPlay();
     void showMapView();
     void showChartView();
@@ -91,7 +92,8 @@ private:
     QAction* autoPlayAction_ = nullptr;  // a command in the menu bar itself
     QAction* mapAndChartViewAction_ = nullptr;
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
-    FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by both exports
+    FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
+    FileDialog shareDialog_{FileDialogSettings::Kind::Save};
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded

@@ -14,7 +14,7 @@ constexpr int kClientWidth = 200;
 constexpr int kClientHeight = 80;
 }  // namespace
 
-ProgressWindow::ProgressWindow()
+ProgressWindow::ProgressWindow(const QString& label)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                            Qt::CustomizeWindowHint)
 {
@@ -22,7 +22,7 @@ ProgressWindow::ProgressWindow()
     setWindowTitle(QString::fromUtf8(kProgressCaption));
     setFixedSize(kClientWidth, kClientHeight);
 
-    label_ = new QLabel(QString::fromUtf8(kProgressLabel), this);
+    label_ = new QLabel(label, this);
     label_->move(8, 8);
     label_->adjustSize();
 

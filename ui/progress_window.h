@@ -17,7 +17,8 @@ inline constexpr const char* kAbortCaption = "中断";
 
 class ProgressWindow : public QWidget {
 public:
-    ProgressWindow();
+    // `label` says what is being done.
+    explicit ProgressWindow(const QString& label = QString::fromUtf8(kProgressLabel));
 
     // Shows the window centred on the screen.
     void showCentred();

@@ -1,5 +1,6 @@
 #include "ui/compression_dialog.h"
 #include "ui/dialogs.h"
+#include "ui/share_movie_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -22,10 +23,11 @@ void QtDialogs::showMessage(QWidget* owner, MessageKind kind, const QString& cap
 QString QtDialogs::chooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered)
 {
     QFileDialog dialog(owner, settings.title);
-    const bool open = settings.kind == FileDialogSettings::Kind::Open;
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    const bool save = settings.kind == FileDialogSettings::Kind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name of a missing file is accepted; the load reports it.
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(settings.kind == FileDialogSettings::Kind::Folder ? QFileDialog::Directory
+                                                                         : QFileDialog::AnyFile);
     // An existing file is replaced without asking, as the export commands expect.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!settings.filter.isEmpty())
@@ -47,6 +49,15 @@ std::optional<CompressionOptions> QtDialogs::chooseCompression(QWidget* owner, c
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();
+}
+
+std::optional<MovieRequest> QtDialogs::chooseShareMovie(QWidget* owner, const HistoryStore& history,
+                                                        const QImage& baseMap, const MovieRequest& previous)
+{
+    ShareMovieDialog dialog(owner, history, baseMap, previous);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.request();
 }
 
 }  // namespace senki

@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs answered by the test instead of a user: file dialogs answer from a
-// queue (an empty queue cancels), the compression choice from a function,
-// and every message box is recorded.
+// queue (an empty queue cancels), the choices of compression and of a movie
+// to share from functions, and every message box is recorded.
 
 #include "ui/dialogs.h"
 
@@ -46,6 +46,13 @@ public:
         return compressionAnswer ? compressionAnswer(previous) : std::nullopt;
     }
 
+    std::optional<MovieRequest> chooseShareMovie(QWidget*, const HistoryStore&, const QImage&,
+                                                 const MovieRequest& previous) override
+    {
+        offeredShareMovies.push_back(previous);
+        return shareMovieAnswer ? shareMovieAnswer(previous) : std::nullopt;
+    }
+
     static bool progressWindowVisible()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -60,6 +67,8 @@ public:
     std::vector<QString> offeredNames;
     std::function<std::optional<CompressionOptions>(const CompressionOptions&)> compressionAnswer;
     std::vector<CompressionOptions> offeredCompressions;
+    std::function<std::optional<MovieRequest>(const MovieRequest&)> shareMovieAnswer;
+    std::vector<MovieRequest> offeredShareMovies;
 };
 
 }  // namespace senki::testing

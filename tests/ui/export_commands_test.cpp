@@ -158,5 +158,47 @@ TEST_F(ExportCommandsTest, ASnapshotThatCannotBeWrittenReachesTheErrorBox)
     EXPECT_TRUE(boxes()[0].text.contains("map.bmp"));
 }
 
+// File > "共有用に書き出す...": the choices, then the file, then the movie;
+// the choices are offered again next time, and a cancel writes nothing.
+TEST_F(ExportCommandsTest, ASharedMovieRemembersItsChoices)
+{
+    open(save(6));
+    slider()->setValue(4);
+    MovieRequest chosen;
+    chosen.format = MovieFormat::Gif;
+    chosen.first = 1;
+    chosen.last = 3;
+    chosen.title = "Fall Gelb";
+    dialogs.shareMovieAnswer = [&](const MovieRequest&) { return std::optional(chosen); };
+    exportThrough("shareMovieAction", dir.file("war.gif"));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(saveDialogSettings().filter, QStringLiteral("GIF アニメーション (*.gif)"));
+    EXPECT_EQ(testing::probeVideo(dir.file("war.gif"))["nb_read_frames"], "3");
+    EXPECT_EQ(caption(), QString::fromStdString(recordCaption(4))) << "the slider's record is shown again";
+
+    dialogs.shareMovieAnswer = [](const MovieRequest&) { return std::nullopt; };
+    exportThrough("shareMovieAction", dir.file("never.gif"));
+    ASSERT_EQ(dialogs.offeredShareMovies.size(), 2u);
+    EXPECT_EQ(dialogs.offeredShareMovies[1].format, MovieFormat::Gif);
+    EXPECT_EQ(dialogs.offeredShareMovies[1].title, "Fall Gelb");
+    EXPECT_EQ(dialogs.offeredShareMovies[1].last, 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.gif")));
+}
+
+TEST_F(ExportCommandsTest, PngFramesGoIntoTheChosenFolder)
+{
+    open(save(2));
+    MovieRequest chosen;
+    chosen.format = MovieFormat::PngFrames;
+    chosen.last = 1;
+    chosen.framesPerRecord = 2;
+    dialogs.shareMovieAnswer = [&](const MovieRequest&) { return std::optional(chosen); };
+    std::filesystem::create_directory(dir.path() / "frames");
+    exportThrough("shareMovieAction", dir.file("frames"));
+    EXPECT_EQ(dialogs.fileSettings.back().kind, FileDialogSettings::Kind::Folder);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("frames/00004.png")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("frames/00005.png")));
+}
+
 }  // namespace
 }  // namespace senki

@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
     QStringList file;
     for (QAction* item : menu("fileMenu")->actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file, QStringList({"開く", "今のマップを保存", "ムービーで保存", "-", "終了"}));
+    EXPECT_EQ(file, QStringList({"開く", "今のマップを保存", "ムービーで保存", "共有用に書き出す...", "-", "終了"}));
     EXPECT_TRUE(action("mapViewAction")->isChecked());
     EXPECT_FALSE(action("chartViewAction")->isChecked() || action("mapAndChartViewAction")->isChecked());
     for (const char* name : {"openAction", "saveMapAction", "saveMovieAction", "exitAction", "autoPlayAction",

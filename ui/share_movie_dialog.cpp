@@ -1,0 +1,182 @@
+#include "ui/share_movie_dialog.h"
+
+#include "export/frame_composer.h"
+#include "history/history_store.h"
+#include "map/base_map.h"
+#include "ui/record_spin_box.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace senki {
+
+namespace {
+
+constexpr MovieFormat kFormats[] = {MovieFormat::Mp4, MovieFormat::WebM, MovieFormat::Gif, MovieFormat::PngFrames,
+                                    MovieFormat::Avi};
+constexpr int kPreviewWidth = 280;
+
+QString sizeText(std::int64_t bytes)
+{
+    if (bytes >= 1'000'000)
+        return QStringLiteral("約 %1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
+    return QStringLiteral("約 %1 KB").arg((bytes + 999) / 1000);
+}
+
+}  // namespace
+
+QString movieFormatName(MovieFormat format)
+{
+    switch (format) {
+    case MovieFormat::Mp4: return QStringLiteral("MP4 (H.264)");
+    case MovieFormat::WebM: return QStringLiteral("WebM (VP9)");
+    case MovieFormat::Gif: return QStringLiteral("GIF アニメーション");
+    case MovieFormat::PngFrames: return QStringLiteral("PNG 連番");
+    case MovieFormat::Avi: return QStringLiteral("AVI (H.264)");
+    }
+    return {};
+}
+
+ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, const QImage& baseMap,
+                                   const MovieRequest& previous)
+    : QDialog(owner),
+      history_(history),
+      maps_(baseMap)
+{
+    setObjectName(QStringLiteral("shareMovieDialog"));
+    setWindowTitle(QStringLiteral("共有用に書き出す"));
+
+    format_ = new QComboBox(this);
+    for (const MovieFormat format : kFormats) {
+        format_->addItem(movieFormatName(format), int(format));
+        if (format == previous.format)
+            format_->setCurrentIndex(format_->count() - 1);
+    }
+    scale_ = new QSpinBox(this);
+    scale_->setRange(1, kMaxScale);
+    scale_->setSuffix(QStringLiteral(" 倍"));
+    scale_->setValue(previous.scale);
+    first_ = new RecordSpinBox(this);
+    last_ = new RecordSpinBox(this);
+    for (RecordSpinBox* record : {first_, last_})
+        record->setRange(0, history.lastIndex());
+    first_->setValue(std::min(previous.first, history.lastIndex()));
+    last_->setValue(previous.last >= 0 && previous.last <= history.lastIndex() ? previous.last : history.lastIndex());
+    framesPerRecord_ = new QSpinBox(this);
+    framesPerRecord_->setRange(1, kMaxFramesPerRecord);
+    framesPerRecord_->setValue(previous.framesPerRecord);
+    frameRate_ = new QSpinBox(this);
+    frameRate_->setRange(1, kMaxFrameRate);
+    frameRate_->setSuffix(QStringLiteral(" fps"));
+    frameRate_->setValue(previous.frameRate);
+    hold_ = new QDoubleSpinBox(this);
+    hold_->setRange(0, kMaxHoldSeconds);
+    hold_->setDecimals(1);
+    hold_->setSuffix(QStringLiteral(" 秒"));
+    hold_->setValue(previous.holdSeconds);
+    title_ = new QLineEdit(QString::fromStdString(previous.title), this);
+    maxSize_ = new QDoubleSpinBox(this);
+    maxSize_->setRange(0, 100000);
+    maxSize_->setDecimals(1);
+    maxSize_->setSuffix(QStringLiteral(" MB"));
+    maxSize_->setSpecialValueText(QStringLiteral("指定なし"));
+    maxSize_->setValue(double(previous.maxBytes) / 1e6);
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(first_);
+    range->addWidget(new QLabel(QStringLiteral("から"), this));
+    range->addWidget(last_);
+    range->addWidget(new QLabel(QStringLiteral("まで"), this));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("形式:"), format_);
+    form->addRow(QStringLiteral("拡大:"), scale_);
+    form->addRow(QStringLiteral("期間:"), range);
+    form->addRow(QStringLiteral("1 記録のフレーム数:"), framesPerRecord_);
+    form->addRow(QStringLiteral("フレームレート:"), frameRate_);
+    form->addRow(QStringLiteral("最後の記録の延長:"), hold_);
+    form->addRow(QStringLiteral("タイトル:"), title_);
+    form->addRow(QStringLiteral("サイズの上限:"), maxSize_);
+
+    preview_ = new QLabel(this);
+    preview_->setObjectName(QStringLiteral("preview"));
+    preview_->setFixedSize(kPreviewWidth, kPreviewWidth * kMapHeight / kMapWidth);
+    estimate_ = new QLabel(this);
+    estimate_->setObjectName(QStringLiteral("estimate"));
+    estimate_->setWordWrap(true);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    accept_ = buttons->button(QDialogButtonBox::Ok);
+    accept_->setText(QStringLiteral("書き出す..."));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(form);
+    auto* side = new QVBoxLayout;
+    side->addWidget(preview_);
+    side->addWidget(estimate_);
+    side->addStretch();
+    columns->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(buttons);
+
+    connect(format_, &QComboBox::currentIndexChanged, this, &ShareMovieDialog::choicesChanged);
+    for (QSpinBox* box :
+         {scale_, framesPerRecord_, frameRate_, static_cast<QSpinBox*>(first_), static_cast<QSpinBox*>(last_)})
+        connect(box, &QSpinBox::valueChanged, this, &ShareMovieDialog::choicesChanged);
+    for (QDoubleSpinBox* box : {hold_, maxSize_})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &ShareMovieDialog::choicesChanged);
+    connect(title_, &QLineEdit::textChanged, this, &ShareMovieDialog::choicesChanged);
+    choicesChanged();
+}
+
+MovieRequest ShareMovieDialog::request() const
+{
+    MovieRequest request;
+    request.format = MovieFormat(format_->currentData().toInt());
+    request.scale = scale_->value();
+    request.first = first_->value();
+    request.last = last_->value();
+    request.framesPerRecord = framesPerRecord_->value();
+    request.frameRate = frameRate_->value();
+    request.holdSeconds = hold_->value();
+    request.title = title_->text().toStdString();
+    request.maxBytes = std::int64_t(maxSize_->value() * 1e6);
+    return request;
+}
+
+void ShareMovieDialog::choicesChanged()
+{
+    const MovieRequest chosen = request();
+    const bool sized = chosen.format == MovieFormat::Mp4 || chosen.format == MovieFormat::WebM;
+    maxSize_->setEnabled(sized);
+    MovieRequest checked = chosen;
+    if (!sized)
+        checked.maxBytes = 0;
+    const Result<> valid = checkMovieRequest(checked, history_);
+    accept_->setEnabled(bool(valid));
+    estimate_->setText(valid ? QStringLiteral("%1 × %2, %3 秒、%4")
+                                   .arg(kMapWidth * chosen.scale)
+                                   .arg(kMapHeight * chosen.scale)
+                                   .arg(durationSeconds(chosen), 0, 'f', 1)
+                                   .arg(sizeText(estimatedBytes(checked)))
+                             : QString::fromStdString(valid.error().message));
+    if (!valid)
+        return;
+    // The first frame as the movie shows it, shrunk to fit beside the choices.
+    FrameComposer composer(history_, maps_, 1, title_->text());
+    const QImage frame = composer.compose(chosen.first);
+    preview_->setPixmap(
+        QPixmap::fromImage(frame.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace senki

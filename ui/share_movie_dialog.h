@@ -1,0 +1,53 @@
+#pragma once
+// "共有用に書き出す": the choices of a movie to share — its format, scale,
+// range, pace, hold, title and size target — with a preview of its first
+// frame and an estimate of its size.
+
+#include "export/movie_request.h"
+#include "map/territory_maps.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace senki {
+
+class HistoryStore;
+class RecordSpinBox;
+
+class ShareMovieDialog : public QDialog {
+public:
+    // Opens on the choices of `previous`, within the records of `history`.
+    ShareMovieDialog(QWidget* owner, const HistoryStore& history, const QImage& baseMap, const MovieRequest& previous);
+
+    // The movie chosen, without its file.
+    MovieRequest request() const;
+
+private:
+    void choicesChanged();
+
+    const HistoryStore& history_;
+    TerritoryMaps maps_;
+    QComboBox* format_;
+    QSpinBox* scale_;
+    RecordSpinBox* first_;
+    RecordSpinBox* last_;
+    QSpinBox* framesPerRecord_;
+    QSpinBox* frameRate_;
+    QDoubleSpinBox* hold_;
+    QLineEdit* title_;
+    QDoubleSpinBox* maxSize_;
+    QLabel* preview_;
+    QLabel* estimate_;
+    QPushButton* accept_;
+};
+
+// How the dialog names a format.
+QString movieFormatName(MovieFormat format);
+
+}  // namespace senki
