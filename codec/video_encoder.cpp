@@ -23,6 +23,8 @@ constexpr int kDefaultQuantiser = 4;
 // VP9's constant quality when no data rate is asked for, and its speed.
 constexpr int kVp9RateFactor = 32;
 constexpr int kVp9Speed = 5;
+// Frames above this many pixels are larger than the map's own.
+constexpr int kLargeFramePixels = 560 * 376;
 
 bool supports(const AVCodec* codec, AVPixelFormat format)
 {
@@ -152,6 +154,11 @@ Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& o
         result = av_opt_set(c->priv_data, "profile", "high", 0);
         if (result >= 0 && !byDataRate && entry.takesQuality && options.quality >= 0)
             result = av_opt_set_double(c->priv_data, "crf", rateFactorOf(options.quality), 0);
+        // x264 holds its look-ahead's frames in memory: on frames larger than
+        // the map's own, a quarter of its usual 40 keeps a movie well within
+        // 200 MB (the map changes little from frame to frame anyway).
+        if (result >= 0 && c->width * c->height > kLargeFramePixels)
+            result = av_opt_set_int(c->priv_data, "rc-lookahead", 10, 0);
     } else if (codec->id == AV_CODEC_ID_VP9) {
         // Constant quality at libvpx's usual rate factor unless a data rate
         // is asked for. The real-time mode costs a tenth of the time of the
