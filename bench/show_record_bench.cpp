@@ -111,7 +111,8 @@ void bmChartOnly(benchmark::State& state)
     QImage screen(560, 374, QImage::Format_RGB32);
     for (auto _ : state) {
         chart->emptySeries();
-        chart->fillSeries(window.history().seriesTable(), 255);
+        const senki::WarSummary& summary = window.summary();
+        chart->fillSeries({summary.seriesValues(0), summary.seriesValues(1), summary.seriesValues(2)}, 255);
         chart->setBackgroundPicture(window.maps().workMap());
         render(chart, screen);
         benchmark::DoNotOptimize(screen.constBits());

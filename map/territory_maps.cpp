@@ -10,6 +10,8 @@ static_assert(sizeof(wchar_t) == sizeof(QRgb), "pixels are filled as wchar_t uni
 
 namespace {
 
+constexpr std::uint8_t kNoProvince = 0xFF;
+
 // A deep copy: QImage shares pixels on copy, and the maps must never share.
 QImage detached(const QImage& image)
 {
@@ -25,6 +27,39 @@ TerritoryMaps::TerritoryMaps(const QImage& baseMap)
 {
     for (const PaintedPiece& piece : piecesInPaintingOrder())
         fills_.push_back({piece.province, fillArea(baseMap_, piece.seed)});
+    provinceOfPixel_.assign(std::size_t(baseMap_.width()) * std::size_t(baseMap_.height()), kNoProvince);
+    for (const Fill& fill : fills_)
+        for (const RowSpan& span : fill.spans)
+            std::fill_n(provinceOfPixel_.begin() + std::ptrdiff_t(span.y) * baseMap_.width() + span.x0,
+                        span.x1 - span.x0, std::uint8_t(fill.province));
+}
+
+int TerritoryMaps::provinceAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= baseMap_.width() || y >= baseMap_.height())
+        return -1;
+    const std::uint8_t province = provinceOfPixel_[std::size_t(y) * std::size_t(baseMap_.width()) + std::size_t(x)];
+    return province == kNoProvince ? -1 : province;
+}
+
+void TerritoryMaps::drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const
+{
+    const int width = baseMap_.width(), height = baseMap_.height();
+    auto inside = [&](int x, int y, int province) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               provinceOfPixel_[std::size_t(y) * std::size_t(width) + std::size_t(x)] == province;
+    };
+    for (const Fill& fill : fills_) {
+        if (std::find(provinces.begin(), provinces.end(), fill.province) == provinces.end())
+            continue;
+        for (const RowSpan& span : fill.spans) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(span.y));
+            for (int x = span.x0; x < span.x1; ++x)
+                if (!inside(x - 1, span.y, fill.province) || !inside(x + 1, span.y, fill.province) ||
+                    !inside(x, span.y - 1, fill.province) || !inside(x, span.y + 1, fill.province))
+                    row[x] = colour;
+        }
+    }
 }
 
 void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes)

@@ -34,6 +34,12 @@ public:
     // ChartBackMap becomes a copy of WorkMap.
     void copyWorkMapToChartBack();
 
+    // The painted province whose area holds pixel (x, y) of the map, or -1.
+    int provinceAt(int x, int y) const;
+    // Draws on `picture` (of the map's size) the outline of each province of
+    // `provinces`: the pixels of its areas that touch another area or a border.
+    void drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const;
+
 private:
     struct Fill {
         int province;
@@ -42,7 +48,8 @@ private:
     QImage baseMap_;
     QImage workMap_;
     QImage chartBackMap_;
-    std::vector<Fill> fills_;  // the 81 fills of a record, in painting order
+    std::vector<Fill> fills_;                    // the 81 fills of a record, in painting order
+    std::vector<std::uint8_t> provinceOfPixel_;  // kNoProvince off the painted areas
 };
 
 }  // namespace senki

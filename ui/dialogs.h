@@ -49,6 +49,10 @@ public:
     // starting from `previous`; nothing when cancelled.
     virtual std::optional<CompressionOptions> chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                                 const CompressionOptions& previous) = 0;
+    // A line of text asked for in a small box (`label` says what), starting
+    // from `initial`; nothing when cancelled.
+    virtual std::optional<QString> askText(QWidget* owner, const QString& title, const QString& label,
+                                           const QString& initial) = 0;
     // The choices of a movie to share of `history`, starting from
     // `previous`; nothing when cancelled. The file is chosen afterwards.
     virtual std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history,
@@ -65,6 +69,8 @@ public:
     QString chooseFile(QWidget* owner, const FileDialogSettings& settings, const QString& offered) override;
     std::optional<CompressionOptions> chooseCompression(QWidget* owner, const std::filesystem::path& movie,
                                                         const CompressionOptions& previous) override;
+    std::optional<QString> askText(QWidget* owner, const QString& title, const QString& label,
+                                   const QString& initial) override;
     std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history, const QImage& baseMap,
                                                  const MovieRequest& previous) override;
 };

@@ -10,10 +10,10 @@
 #include "ui/map_view.h"
 #include "ui/progress_window.h"
 #include "ui/share_movie_dialog.h"
+#include "ui/timeline_slider.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSlider>
 
 namespace senki {
 

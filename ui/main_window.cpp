@@ -2,18 +2,25 @@
 
 #include "history/calendar.h"
 #include "history/history_loader.h"
+#include "map/base_map.h"
 #include "ui/dialogs.h"
+#include "ui/holdings_chart.h"
+#include "ui/legend_panel.h"
 #include "ui/map_view.h"
+#include "ui/save_watcher.h"
+#include "ui/timeline_slider.h"
 #include "ui/value_chart.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
-#include <QLayout>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSlider>
+#include <QStackedLayout>
+#include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -22,9 +29,12 @@ namespace senki {
 
 namespace {
 
-constexpr int kClientWidth = 560;
-constexpr int kClientHeight = 407;
-constexpr int kViewHeight = 374;  // the map picture is one row taller; its last row is never seen
+constexpr int kLegendWidth = 170;
+// Until a history is loaded, the slider moves over 0 to 10.
+constexpr int kInitialMaximum = 10;
+// Records past this many get a tick a year, not one each.
+constexpr int kTickEveryRecordUpTo = 255;
+constexpr int kRecordsAYear = 24;
 
 QString text(const char* utf8)
 {
@@ -39,11 +49,12 @@ MainWindow::MainWindow(Dialogs& dialogs, const QImage& baseMap, QWidget* parent)
 {
     buildControls();
     buildMenus();
-    move(197, 122);
-    fixWindowSize();
     mapView_->setPicture(baseMap);
     maps_ = std::make_unique<TerritoryMaps>(mapView_->picture());
-    valueChart_->hide();
+    showMapView();
+    move(197, 122);
+    resize(sizeHint());
+    recordSlider_->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -67,46 +78,76 @@ void MainWindow::wire(QAction* action, void (MainWindow::*command)())
     connect(action, &QAction::triggered, this, [this, command] { run([this, command] { (this->*command)(); }); });
 }
 
+QAction* MainWindow::addCommand(QMenu* menu, const char* caption, const char* name, void (MainWindow::*command)(),
+                                const QKeySequence& keys)
+{
+    QAction* action = menu->addAction(text(caption));
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
+    wire(action, command);
+    return action;
+}
+
 void MainWindow::buildControls()
 {
     setWindowTitle(text(kInitialCaption));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
     QFont font;
     font.setFamilies({text("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
     font.setPixelSize(12);
     setFont(font);
 
-    // The client area: controls at fixed places from its top-left corner, on
-    // the button-face colour.
     auto* client = new QWidget(this);
     client->setBackgroundRole(QPalette::Button);
     client->setAutoFillBackground(true);
-    client->setMinimumSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    valueChart_ = new ValueChart(client);
-    valueChart_->setObjectName(QStringLiteral("valueChart"));
-    valueChart_->setGeometry(0, 0, kClientWidth, kViewHeight);
-
-    mapView_ = new MapView(client);
+    // The map view, and the charts that take its place.
+    auto* viewArea = new QWidget(client);
+    views_ = new QStackedLayout(viewArea);
+    mapView_ = new MapView(viewArea);
     mapView_->setObjectName(QStringLiteral("mapView"));
-    mapView_->setGeometry(0, 0, kClientWidth, kViewHeight);
+    valueChart_ = new ValueChart(viewArea);
+    valueChart_->setObjectName(QStringLiteral("valueChart"));
+    holdingsChart_ = new HoldingsChart(viewArea);
+    for (QWidget* view :
+         {static_cast<QWidget*>(mapView_), static_cast<QWidget*>(valueChart_), static_cast<QWidget*>(holdingsChart_)})
+        views_->addWidget(view);
+    viewArea->setMinimumSize(kMapWidth, kMapHeight);
+    connect(mapView_, &MapView::hovered, this, &MainWindow::showHovered);
 
-    recordSlider_ = new QSlider(Qt::Horizontal, client);
+    legend_ = new LegendPanel(client);
+    legend_->setFixedWidth(kLegendWidth);
+
+    recordSlider_ = new TimelineSlider(client);
     recordSlider_->setObjectName(QStringLiteral("recordSlider"));
-    recordSlider_->setGeometry(0, 376, 561, 25);
-    recordSlider_->setRange(0, 10);
+    recordSlider_->setRange(0, kInitialMaximum);
     recordSlider_->setSingleStep(1);
     recordSlider_->setPageStep(1);
     recordSlider_->setTickPosition(QSlider::TicksBelow);
     recordSlider_->setTickInterval(1);
     connect(recordSlider_, &QSlider::valueChanged, this, [this] { run([this] { showSliderRecord(); }); });
+    changeStrip_ = new ChangeStrip(recordSlider_, client);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(4);
+    top->addWidget(viewArea, 1);
+    top->addWidget(legend_);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 2);
+    layout->setSpacing(0);
+    layout->addLayout(top, 1);
+    layout->addWidget(changeStrip_);
+    layout->addWidget(recordSlider_);
+    statusBar();
 
     playTimer_ = new QTimer(this);
     playTimer_->setObjectName(QStringLiteral("playTimer"));
-    playTimer_->setInterval(500);
+    playTimer_->setInterval(kRecordMilliseconds);
     connect(playTimer_, &QTimer::timeout, this, [this] { run([this] { playNextRecord(); }); });
+
+    saveWatcher_ = new SaveWatcher(this);
+    connect(saveWatcher_, &SaveWatcher::changed, this, [this] { run([this] { reloadHistory(); }); });
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
@@ -117,21 +158,14 @@ void MainWindow::buildControls()
 
 void MainWindow::buildMenus()
 {
-    // Captions carry no '&', so no item gets a mnemonic, and no item has a
-    // shortcut or is ever disabled.
-    auto add = [this](QMenu* menu, const char* caption, const char* name, void (MainWindow::*command)()) {
-        QAction* action = menu->addAction(text(caption));
-        action->setObjectName(QLatin1String(name));
-        wire(action, command);
-        return action;
-    };
-
+    // The items that the window always had carry no '&' and no shortcut;
+    // the ones made for long wars have their keys.
     QMenu* fileMenu = menuBar()->addMenu(text("ファイル"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    add(fileMenu, "開く", "openAction", &MainWindow::openSave);
-    add(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::saveMapSnapshot);
-    add(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::saveMovie);
-    add(fileMenu, "共有用に書き出す...", "shareMovieAction", &MainWindow::shareMovie);
+    addCommand(fileMenu, "開く", "openAction", &MainWindow::openSave);
+    addCommand(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::saveMapSnapshot);
+    addCommand(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::saveMovie);
+    addCommand(fileMenu, "共有用に書き出す...", "shareMovieAction", &MainWindow::shareMovie);
     fileMenu->addSeparator();
     QAction* exitAction = fileMenu->addAction(text("終了"));
     exitAction->setObjectName(QStringLiteral("exitAction"));
@@ -141,36 +175,60 @@ void MainWindow::buildMenus()
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
     auto* views = new QActionGroup(this);
     views->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    QAction* mapViewAction = add(viewMenu, "マップ", "mapViewAction", &MainWindow::showMapView);
-    QAction* chartViewAction = add(viewMenu, "表", "chartViewAction", &MainWindow::showChartView);
-    mapAndChartViewAction_ = add(viewMenu, "マップ+表", "mapAndChartViewAction", &MainWindow::showMapAndChartView);
-    for (QAction* view : {mapViewAction, chartViewAction, mapAndChartViewAction_}) {
+    QAction* mapViewAction = addCommand(viewMenu, "マップ", "mapViewAction", &MainWindow::showMapView);
+    QAction* chartViewAction = addCommand(viewMenu, "表", "chartViewAction", &MainWindow::showChartView);
+    mapAndChartViewAction_ =
+        addCommand(viewMenu, "マップ+表", "mapAndChartViewAction", &MainWindow::showMapAndChartView);
+    QAction* holdingsViewAction = addCommand(viewMenu, "勢力", "holdingsViewAction", &MainWindow::showHoldingsView);
+    for (QAction* view : {mapViewAction, chartViewAction, mapAndChartViewAction_, holdingsViewAction}) {
         view->setCheckable(true);
         views->addAction(view);
     }
     mapViewAction->setChecked(true);
+    viewMenu->addSeparator();
+    highlightChangesAction_ = viewMenu->addAction(text("変化を強調"));
+    highlightChangesAction_->setObjectName(QStringLiteral("highlightChangesAction"));
+    highlightChangesAction_->setCheckable(true);
+    connect(highlightChangesAction_, &QAction::toggled, this, [this] { run([this] { showSliderRecord(); }); });
+    viewMenu->addSeparator();
+    const char* zoomCaptions[] = {"等倍", "2 倍", "3 倍"};
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        QAction* action = viewMenu->addAction(text(zoomCaptions[zoom - 1]));
+        action->setObjectName(QStringLiteral("zoom%1Action").arg(zoom));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + zoom)));
+        connect(action, &QAction::triggered, this, [this, zoom] { run([this, zoom] { zoomTo(zoom); }); });
+    }
+
+    QMenu* goMenu = menuBar()->addMenu(text("移動"));
+    goMenu->setObjectName(QStringLiteral("goMenu"));
+    addCommand(goMenu, "次の変化", "nextChangeAction", &MainWindow::goToNextChange,
+               QKeySequence(Qt::CTRL | Qt::Key_Right));
+    addCommand(goMenu, "前の変化", "previousChangeAction", &MainWindow::goToPreviousChange,
+               QKeySequence(Qt::CTRL | Qt::Key_Left));
+    addCommand(goMenu, "日付を指定...", "goToRecordAction", &MainWindow::goToRecord,
+               QKeySequence(Qt::CTRL | Qt::Key_G));
+    goMenu->addSeparator();
+    addCommand(goMenu, "再生 / 一時停止", "playPauseAction", &MainWindow::toggleAutoPlay, QKeySequence(Qt::Key_Space));
+
+    QMenu* speedMenu = menuBar()->addMenu(text("速度"));
+    speedMenu->setObjectName(QStringLiteral("speedMenu"));
+    speeds_ = new QActionGroup(this);
+    const char* speedCaptions[] = {"×¼", "×½", "×1", "×2", "×4", "×8"};
+    for (int index = 0; index < int(std::size(kSpeeds)); ++index) {
+        QAction* action = speedMenu->addAction(text(speedCaptions[index]));
+        action->setObjectName(QStringLiteral("speed%1Action").arg(index));
+        action->setCheckable(true);
+        action->setChecked(index == speedIndex_);
+        speeds_->addAction(action);
+        connect(action, &QAction::triggered, this, [this, index] { setSpeed(index); });
+    }
+    speedMenu->addSeparator();
+    addCommand(speedMenu, "遅く", "slowerAction", &MainWindow::slowDown, QKeySequence(Qt::Key_BracketLeft));
+    addCommand(speedMenu, "速く", "fasterAction", &MainWindow::speedUp, QKeySequence(Qt::Key_BracketRight));
 
     autoPlayAction_ = menuBar()->addAction(text(kAutoPlayCaption));
     autoPlayAction_->setObjectName(QStringLiteral("autoPlayAction"));
     wire(autoPlayAction_, &MainWindow::toggleAutoPlay);
-}
-
-// Fixed border: the window keeps the size of its client area and menu bar,
-// except while maximised, when the controls stay at the top left.
-void MainWindow::fixWindowSize()
-{
-    setFixedSize(layout()->totalSizeHint());
-}
-
-void MainWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::WindowStateChange) {
-        if (isMaximized())
-            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        else
-            fixWindowSize();
-    }
-    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -208,11 +266,47 @@ bool MainWindow::loadHistory(const QString& fileName)
         dialogs_.showMessage(this, MessageKind::Plain, text(kNoHistoryCaption), text(kNoHistoryMessage));
         return true;
     }
+    historyFile_ = fileName;
+    saveWatcher_->watch(fileName);
+    takeHistory(std::move(contents->historyArea));
+    return true;
+}
+
+void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
+{
     // The store is replaced before the slider learns its new maximum: a
     // position clamped by the new maximum shows a record of the new store.
-    history_.replace(std::move(contents->historyArea));
-    recordSlider_->setMaximum(history_.lastChartIndex());
-    return true;
+    history_.replace(std::move(historyArea));
+    summary_ = WarSummary(history_);
+    std::vector<int> changes(std::size_t(summary_.records()));
+    for (std::int32_t record = 0; record < summary_.records(); ++record)
+        changes[std::size_t(record)] = summary_.changes(record);
+    changeStrip_->setChanges(std::move(changes));
+    recordSlider_->setTickInterval(history_.lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
+    holdingsChart_->showWar(summary_);
+    recordSlider_->setMaximum(history_.lastIndex());
+}
+
+void MainWindow::reloadHistory()
+{
+    Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(historyFile_).toStdString());
+    // The game only ever adds records: fewer, or none, means a file still
+    // being written, or damaged.
+    if (!contents || !contents->hasHistory() ||
+        std::int64_t(contents->historyArea.size() / kRecordSize) < std::int64_t(history_.lastIndex()) + 1) {
+        statusBar()->showMessage(
+            text("セーブデータが書き込み途中か壊れているため、前の記録を表示しています") +
+            (contents ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(contents.error().message))));
+        return;
+    }
+    const bool atEnd = recordSlider_->value() == recordSlider_->maximum();
+    takeHistory(std::move(contents->historyArea));
+    if (atEnd)
+        recordSlider_->setValue(recordSlider_->maximum());
+    showSliderRecord();
+    statusBar()->showMessage(QStringLiteral("記録を読み込みました: %1 まで (%2 件)")
+                                 .arg(QString::fromStdString(recordDateText(history_.lastIndex())))
+                                 .arg(history_.lastIndex() + 1));
 }
 
 void MainWindow::showFirstRecord()
@@ -230,12 +324,18 @@ void MainWindow::showRecord(std::int32_t index)
     maps_->paintOwners(record.OwnerCodes);
     valueChart_->emptySeries();  // the chart refill, step 1
     setWindowTitle(QString::fromUtf8(recordCaption(index)));
-    // The chart refill, step 2. Records past 255 have no chart values: their
-    // chart shows the lines up to record 255.
-    valueChart_->fillSeries(history_.seriesTable(), std::min(index, kSeriesTableLength - 1));
+    // The chart refill, step 2.
+    valueChart_->fillSeries({summary_.seriesValues(0), summary_.seriesValues(1), summary_.seriesValues(2)}, index);
     mapView_->setPicture(maps_->workMap());
+    if (highlightChangesAction_->isChecked()) {
+        // On the view's own copy: the snapshot and the movies keep the plain map.
+        maps_->drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
+        mapView_->update();
+    }
     if (mapAndChartViewAction_->isChecked())
         valueChart_->setBackgroundPicture(maps_->workMap());
+    holdingsChart_->markRecord(index);
+    legend_->showOwners(summary_.ownersAt(index));
 }
 
 void MainWindow::showSliderRecord()
@@ -272,23 +372,25 @@ void MainWindow::playNextRecord()
 
 void MainWindow::showMapView()
 {
-    mapView_->show();
-    valueChart_->hide();
+    views_->setCurrentWidget(mapView_);
 }
 
 void MainWindow::showChartView()
 {
-    mapView_->hide();
-    valueChart_->show();
+    views_->setCurrentWidget(valueChart_);
     valueChart_->removeBackgroundPicture();
 }
 
 void MainWindow::showMapAndChartView()
 {
-    mapView_->hide();
-    valueChart_->show();
+    views_->setCurrentWidget(valueChart_);
     maps_->copyWorkMapToChartBack();
     valueChart_->setBackgroundPicture(maps_->chartBackMap());
+}
+
+void MainWindow::showHoldingsView()
+{
+    views_->setCurrentWidget(holdingsChart_);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

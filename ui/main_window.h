@@ -1,12 +1,15 @@
 #pragma once
-// The viewer's window: the map view and the value chart in its place, the
-// timeline slider with auto-play, the menus, the three map bitmaps and the
-// history store. The window only wires: painting, loading, the calendar and
-// the exports live in the libraries below.
+// The viewer's window: the map view with the value chart and the holdings
+// chart in its place, the legend beside it, the timeline under it with
+// auto-play at six speeds, the menus, the three map bitmaps, the history
+// store and what the whole war holds at a glance. The window only wires:
+// painting, loading, the calendar and the exports live in the libraries
+// below.
 
 #include "codec/compression_options.h"
 #include "history/history_store.h"
 #include "map/territory_maps.h"
+#include "map/war_summary.h"
 #include "movie/movie_writer.h"
 #include "ui/file_dialog.h"
 
@@ -14,15 +17,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
-class QSlider;
+class QActionGroup;
+class QStackedLayout;
 class QTimer;
 
 namespace senki {
 
+class ChangeStrip;
 class Dialogs;
+class HoldingsChart;
+class LegendPanel;
 class MapView;
+class SaveWatcher;
+class TimelineSlider;
 class ValueChart;
 
 // The caption before any record is shown.
@@ -32,6 +42,9 @@ inline constexpr const char* kAutoPlayCaption = "自動";
 inline constexpr const char* kStopCaption = "停止";
 // Shown when a movie is asked for while an earlier one is still being saved.
 inline constexpr const char* kExportRunningMessage = "ムービーの保存が終わるまでお待ちください.";
+// Auto-play's half second a record, and its speeds.
+inline constexpr int kRecordMilliseconds = 500;
+inline constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
 
 class MainWindow : public QMainWindow {
 public:
@@ -46,18 +59,23 @@ public:
     // the file could not be read (the error box has said why): what was
     // shown stays.
     bool loadHistory(const QString& fileName);
-    // Puts record `index` (0..LastIndex) on display: map, caption and chart.
+    // Puts record `index` (0..LastIndex) on display: map, caption, charts and legend.
     void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
     void playNextRecord();
+    // Reads the open save again after the game wrote to it: new records
+    // appear, the record shown stays (or follows the end when it was at the
+    // end). A file half written or damaged keeps the last good history.
+    void reloadHistory();
 
     const HistoryStore& history() const { return history_; }
+    const WarSummary& summary() const { return summary_; }
     const TerritoryMaps& maps() const { return *maps_; }
     bool autoPlaying() const { return autoPlaying_; }
+    double speed() const { return kSpeeds[speedIndex_]; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -68,6 +86,8 @@ private:
     template <typename Command>
     void run(Command&& command);
     void wire(QAction* action, void (MainWindow::*command)());
+    QAction* addCommand(QMenu* menu, const char* caption, const char* name, void (MainWindow::*command)(),
+                        const QKeySequence& keys = {});
 
     // The commands.
     void openSave();
@@ -78,26 +98,47 @@ private:
     void showMapView();
     void showChartView();
     void showMapAndChartView();
+    void showHoldingsView();
     void showSliderRecord();
+    void goToNextChange();
+    void goToPreviousChange();
+    void goToRecord();
+    void slowDown();
+    void speedUp();
+    void setSpeed(int index);
+    void zoomTo(int zoom);
+    void showHovered(std::optional<QPoint> pixel);
 
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
-    void fixWindowSize();
+    // Takes a history read from the save: the store, the summary, the
+    // slider's range and the charts' lines.
+    void takeHistory(std::vector<std::uint8_t> historyArea);
 
     Dialogs& dialogs_;
-    ValueChart* valueChart_ = nullptr;  // in the map view's place
+    QStackedLayout* views_ = nullptr;  // the map view, or a chart in its place
+    ValueChart* valueChart_ = nullptr;
+    HoldingsChart* holdingsChart_ = nullptr;
     MapView* mapView_ = nullptr;
-    QSlider* recordSlider_ = nullptr;
+    LegendPanel* legend_ = nullptr;
+    TimelineSlider* recordSlider_ = nullptr;
+    ChangeStrip* changeStrip_ = nullptr;
     QTimer* playTimer_ = nullptr;
+    SaveWatcher* saveWatcher_ = nullptr;
     QAction* autoPlayAction_ = nullptr;  // a command in the menu bar itself
     QAction* mapAndChartViewAction_ = nullptr;
+    QAction* highlightChangesAction_ = nullptr;
+    QActionGroup* speeds_ = nullptr;
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
     FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
     FileDialog shareDialog_{FileDialogSettings::Kind::Save};
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded
+    WarSummary summary_;
+    QString historyFile_;  // the save the history came from
     bool autoPlaying_ = false;
+    int speedIndex_ = 2;  // ×1
     // The movie export: full frames at 16 bits and 30 frames a second, then
     // compressed with the codec the user chooses, offered again next time.
     MovieWriter movieWriter_;

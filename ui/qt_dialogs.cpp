@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace senki {
@@ -49,6 +50,14 @@ std::optional<CompressionOptions> QtDialogs::chooseCompression(QWidget* owner, c
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.choice();
+}
+
+std::optional<QString> QtDialogs::askText(QWidget* owner, const QString& title, const QString& label,
+                                          const QString& initial)
+{
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(owner, title, label, QLineEdit::Normal, initial, &accepted);
+    return accepted ? std::optional(answer) : std::nullopt;
 }
 
 std::optional<MovieRequest> QtDialogs::chooseShareMovie(QWidget* owner, const HistoryStore& history,

@@ -74,21 +74,21 @@ void ValueChart::emptySeries()
         series->clear();
 }
 
-void ValueChart::fillSeries(const SeriesTableArray& table, int last)
+void ValueChart::fillSeries(const SeriesValues& values, int last)
 {
+    last = std::min(last, int(values[0].size()) - 1);
     if (last <= 0) {
         // No points: the axes keep a plain range of their own.
         setAxisRange(axisX_, 0, 1);
         setAxisRange(axisY_, 0, 1);
         return;
     }
-    last = std::min(last, kSeriesTableLength - 1);
     std::array<QList<QPointF>, kSeriesCount> points;
-    double low = table[0][0], high = table[0][0];
+    double low = values[0][0], high = values[0][0];
     for (int s = 0; s < kSeriesCount; ++s) {
         points[std::size_t(s)].reserve(last + 1);
         for (int i = 0; i <= last; ++i) {
-            const double value = table[std::size_t(s)][std::size_t(i)];
+            const double value = values[std::size_t(s)][std::size_t(i)];
             points[std::size_t(s)].append(QPointF(i, value));
             low = std::min(low, value);
             high = std::max(high, value);

@@ -9,11 +9,15 @@
 #include <QImage>
 
 #include <array>
+#include <span>
 
 class QLineSeries;
 class QValueAxis;
 
 namespace senki {
+
+// The three values of every record, one span a series.
+using SeriesValues = std::array<std::span<const std::int32_t>, kSeriesCount>;
 
 class ValueChart : public QChartView {
 public:
@@ -22,13 +26,13 @@ public:
     // The three lines, fed by columns 0, 1 and 2 of the table.
     QLineSeries* series(int s) const { return series_[std::size_t(s)]; }
 
-    // The two steps of the chart refill. EmptySeries removes every point.
-    // FillSeries gives each series the points (i, table[s][i]) for i = 0..last
+    // The two steps of the chart refill. emptySeries removes every point.
+    // fillSeries gives each series the points (i, values[s][i]) for i = 0..last
     // in one replacement and ranges the axes over them; for `last` 0 it adds
     // nothing, as the first record shows an empty chart. Filling right after
     // emptying is the fast order: the axes then change while no line is laid out.
     void emptySeries();
-    void fillSeries(const SeriesTableArray& table, int last);
+    void fillSeries(const SeriesValues& values, int last);
 
     // The background becomes an independent copy of `picture`.
     void setBackgroundPicture(const QImage& picture);

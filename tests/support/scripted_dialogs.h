@@ -46,6 +46,16 @@ public:
         return compressionAnswer ? compressionAnswer(previous) : std::nullopt;
     }
 
+    std::optional<QString> askText(QWidget*, const QString&, const QString& label, const QString& initial) override
+    {
+        askedTexts.push_back({label, initial});
+        if (textAnswers.empty())
+            return std::nullopt;
+        const QString answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<MovieRequest> chooseShareMovie(QWidget*, const HistoryStore&, const QImage&,
                                                  const MovieRequest& previous) override
     {
@@ -68,6 +78,8 @@ public:
     std::function<std::optional<CompressionOptions>(const CompressionOptions&)> compressionAnswer;
     std::vector<CompressionOptions> offeredCompressions;
     std::function<std::optional<MovieRequest>(const MovieRequest&)> shareMovieAnswer;
+    std::deque<QString> textAnswers;                      // an empty queue cancels
+    std::vector<std::pair<QString, QString>> askedTexts;  // label and initial text
     std::vector<MovieRequest> offeredShareMovies;
 };
 

@@ -35,33 +35,37 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
 {
     window.show();
     EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記"));
-    EXPECT_EQ(window.centralWidget()->size(), QSize(560, 407));
-    EXPECT_EQ(window.size(), QSize(560, 407 + window.menuBar()->height()))
-        << "the menu bar lies outside the client area";
     EXPECT_EQ(window.pos(), QPoint(197, 122));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the border is fixed";
-    EXPECT_EQ(view()->geometry(), QRect(0, 0, 560, 374));
+    EXPECT_EQ(view()->size(), QSize(560, 375)) << "the whole map at its own size";
+    EXPECT_GT(window.maximumSize().width(), window.minimumSize().width()) << "the window can be resized";
     EXPECT_EQ(view()->picture(), loadBaseMap().value());
-    EXPECT_EQ(slider()->geometry(), QRect(0, 376, 561, 25));
     EXPECT_EQ(position(), 0);
     EXPECT_EQ(maximum(), 10);
     EXPECT_EQ(slider()->pageStep(), 1);
     EXPECT_EQ(playTimer()->interval(), 500);
     EXPECT_FALSE(playTimer()->isActive());
     EXPECT_FALSE(window.history().loaded());
+    EXPECT_EQ(window.focusWidget(), slider()) << "the keys move through the war at once";
 
-    // The menu bar: two menus and the auto-play command itself.
+    // The menu bar: four menus and the auto-play command itself.
     QStringList bar;
     for (QAction* entry : window.menuBar()->actions())
         bar << entry->text();
-    EXPECT_EQ(bar, QStringList({"ファイル", "表示", "自動"}));
+    EXPECT_EQ(bar, QStringList({"ファイル", "表示", "移動", "速度", "自動"}));
     EXPECT_EQ(action("autoPlayAction")->menu(), nullptr);
-    QStringList file;
-    for (QAction* item : menu("fileMenu")->actions())
-        file << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(file, QStringList({"開く", "今のマップを保存", "ムービーで保存", "共有用に書き出す...", "-", "終了"}));
+    auto items = [this](const char* name) {
+        QStringList captions;
+        for (QAction* item : menu(name)->actions())
+            captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        return captions;
+    };
+    EXPECT_EQ(items("fileMenu"),
+              QStringList({"開く", "今のマップを保存", "ムービーで保存", "共有用に書き出す...", "-", "終了"}));
+    EXPECT_EQ(items("viewMenu"),
+              QStringList({"マップ", "表", "マップ+表", "勢力", "-", "変化を強調", "-", "等倍", "2 倍", "3 倍"}));
     EXPECT_TRUE(action("mapViewAction")->isChecked());
     EXPECT_FALSE(action("chartViewAction")->isChecked() || action("mapAndChartViewAction")->isChecked());
+    // The items the window always had keep no shortcut; none has a mnemonic or is disabled.
     for (const char* name : {"openAction", "saveMapAction", "saveMovieAction", "exitAction", "autoPlayAction",
                              "mapViewAction", "chartViewAction", "mapAndChartViewAction"}) {
         const QAction* item = action(name);
@@ -69,6 +73,19 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
         EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
         EXPECT_FALSE(item->text().contains('&')) << item->text().toStdString();
     }
+    const std::pair<const char*, const char*> keys[] = {
+        {"nextChangeAction", "Ctrl+Right"},
+        {"previousChangeAction", "Ctrl+Left"},
+        {"goToRecordAction", "Ctrl+G"},
+        {"playPauseAction", "Space"},
+        {"slowerAction", "["},
+        {"fasterAction", "]"},
+        {"zoom1Action", "Ctrl+1"},
+        {"zoom2Action", "Ctrl+2"},
+        {"zoom3Action", "Ctrl+3"},
+    };
+    for (const auto& [name, key] : keys)
+        EXPECT_EQ(action(name)->shortcut().toString(), QString::fromLatin1(key)) << name;
 }
 
 TEST_F(MainWindowTest, BeforeAnyLoadTheSliderAndAutoPlayShowNothing)
@@ -204,7 +221,7 @@ TEST_P(SliderClampTest, TheLoaderClampsThePositionAndOpenReturnsToZero)
 INSTANTIATE_TEST_SUITE_P(Loads, SliderClampTest,
                          ::testing::Values(ClampCase{200, 120, 50, 49, 49},  // clamped down to the new maximum
                                            ClampCase{50, 30, 200, 199, 30},  // kept until Open moves it
-                                           ClampCase{20, 5, 300, 255, 5}),   // the range stops at 255
+                                           ClampCase{20, 5, 300, 299, 5}),   // the whole of a long war
                          [](const ::testing::TestParamInfo<ClampCase>& info) {
                              const ClampCase& c = info.param;
                              return std::to_string(c.firstRecords) + "At" + std::to_string(c.position) + "Then" +
@@ -265,7 +282,7 @@ TEST_F(MainWindowTest, AutoPlayAtTheMaximumStopsOnItsFirstTick)
     }
 }
 
-TEST_F(MainWindowTest, AutoPlayOfALongHistoryEndsAtRecord255)
+TEST_F(MainWindowTest, AutoPlayOfALongHistoryReachesItsLastRecord)
 {
     open(save(300));
     action("autoPlayAction")->trigger();
@@ -274,9 +291,9 @@ TEST_F(MainWindowTest, AutoPlayOfALongHistoryEndsAtRecord255)
         window.playNextRecord();
         ++ticks;
     }
-    EXPECT_EQ(ticks, 255);
-    EXPECT_EQ(position(), 255);
-    EXPECT_EQ(caption(), utf8(recordCaption(255)));
+    EXPECT_EQ(ticks, 299);
+    EXPECT_EQ(position(), 299);
+    EXPECT_EQ(caption(), utf8(recordCaption(299)));
 }
 
 TEST_F(MainWindowTest, AutoPlayTicksOnTheRealTimer)

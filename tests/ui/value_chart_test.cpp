@@ -74,19 +74,20 @@ TEST_F(ValueChartTest, ViewsBeforeAnyLoad)
 TEST_F(ValueChartTest, RefillGivesEachSeriesThePointsUpToTheRecordShown)
 {
     open(save(300, 6));
-    const auto& table = window.history().seriesTable();
+    const WarSummary& summary = window.summary();
     struct Row {
         int record;
         int points;
     };
-    // Record 0 leaves the chart empty; past 255 the lines stop at record 255.
-    for (const Row row : {Row{0, 0}, Row{1, 2}, Row{5, 6}, Row{255, 256}, Row{299, 256}, Row{0, 0}}) {
+    // Record 0 leaves the chart empty; the lines reach every record of a long war.
+    for (const Row row : {Row{0, 0}, Row{1, 2}, Row{5, 6}, Row{255, 256}, Row{299, 300}, Row{0, 0}}) {
         window.showRecord(row.record);
         ASSERT_EQ(pointCounts(), counts(row.points)) << row.record;
         for (int s = 0; s < 3; ++s) {
             const QList<QPointF> points = chart()->series(s)->points();
             for (int i = 0; i < row.points; ++i)
-                ASSERT_EQ(points[i], QPointF(i, table[s][i])) << "record " << row.record << " series " << s;
+                ASSERT_EQ(points[i], QPointF(i, summary.seriesValues(s)[std::size_t(i)]))
+                    << "record " << row.record << " series " << s;
         }
     }
     // The axes span the points present.
@@ -95,11 +96,11 @@ TEST_F(ValueChartTest, RefillGivesEachSeriesThePointsUpToTheRecordShown)
     auto* y = qobject_cast<QValueAxis*>(chart()->chart()->axes(Qt::Vertical).first());
     EXPECT_EQ(x->min(), 0);
     EXPECT_EQ(x->max(), 5);
-    int low = table[0][0], high = table[0][0];
+    int low = summary.seriesValues(0)[0], high = low;
     for (int s = 0; s < 3; ++s)
-        for (int i = 0; i <= 5; ++i) {
-            low = std::min(low, table[s][i]);
-            high = std::max(high, table[s][i]);
+        for (std::size_t i = 0; i <= 5; ++i) {
+            low = std::min(low, summary.seriesValues(s)[i]);
+            high = std::max(high, summary.seriesValues(s)[i]);
         }
     EXPECT_EQ(y->min(), low);
     EXPECT_EQ(y->max(), high);

@@ -1,0 +1,32 @@
+#pragma once
+// The view "勢力": how many provinces each owner holds over the whole war,
+// one line per owner in its colour, with the record shown marked.
+
+#include <QChartView>
+
+class QLineSeries;
+class QValueAxis;
+
+namespace senki {
+
+class WarSummary;
+
+class HoldingsChart : public QChartView {
+public:
+    explicit HoldingsChart(QWidget* parent = nullptr);
+
+    // The lines of every owner of `summary`.
+    void showWar(const WarSummary& summary);
+    // Moves the mark to `record`.
+    void markRecord(int record);
+
+    int lineCount() const;
+
+private:
+    QValueAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    QLineSeries* mark_ = nullptr;
+    int highest_ = 1;
+};
+
+}  // namespace senki

@@ -1,0 +1,52 @@
+#include "ui/legend_panel.h"
+
+#include "map/province_tables.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace senki {
+
+namespace {
+constexpr int kSwatch = 14;
+}  // namespace
+
+QString ownerName(std::uint8_t owner)
+{
+    return QStringLiteral("所有者 %1").arg(owner);
+}
+
+std::optional<QColor> ownerColour(std::uint8_t owner)
+{
+    if (owner >= kOwnerPaletteSize)
+        return std::nullopt;
+    return QColor::fromRgb(OwnerPalette[owner]);
+}
+
+LegendPanel::LegendPanel(QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(QStringLiteral("legend"));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setIconSize(QSize(kSwatch, kSwatch));
+}
+
+void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
+{
+    clear();
+    for (const OwnerHolding& holding : owners) {
+        QPixmap swatch(kSwatch, kSwatch);
+        const std::optional<QColor> colour = ownerColour(holding.owner);
+        swatch.fill(colour.value_or(Qt::transparent));
+        QPainter painter(&swatch);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
+        if (!colour)
+            painter.drawLine(0, kSwatch - 1, kSwatch - 1, 0);  // no colour of its own
+        painter.end();
+        addItem(new QListWidgetItem(QIcon(swatch),
+                                    QStringLiteral("%1: %2 州").arg(ownerName(holding.owner)).arg(holding.provinces)));
+    }
+}
+
+}  // namespace senki

@@ -1,0 +1,25 @@
+#pragma once
+// The legend beside the map: the owners on the map at the record shown, each
+// with its colour and how many provinces it holds, largest first.
+
+#include "map/war_summary.h"
+
+#include <QListWidget>
+
+#include <vector>
+
+namespace senki {
+
+class LegendPanel : public QListWidget {
+public:
+    explicit LegendPanel(QWidget* parent = nullptr);
+
+    void showOwners(const std::vector<OwnerHolding>& owners);
+};
+
+// How a list names an owner and its colour: "所有者 4".
+QString ownerName(std::uint8_t owner);
+// The owner's colour on the map; nothing for codes that paint none.
+std::optional<QColor> ownerColour(std::uint8_t owner);
+
+}  // namespace senki

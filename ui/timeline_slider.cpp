@@ -1,0 +1,75 @@
+#include "ui/timeline_slider.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
+
+namespace senki {
+
+namespace {
+constexpr int kStripHeight = 4;
+constexpr int kMostChanges = 8;  // from this many on, a mark is black
+}  // namespace
+
+TimelineSlider::TimelineSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+}
+
+int TimelineSlider::positionOf(int value) const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = groove.width() - handle.width();
+    return groove.x() + handle.width() / 2 +
+           QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+}
+
+void TimelineSlider::keyPressEvent(QKeyEvent* event)
+{
+    // Up and Page Up go back in time, as Left does; Down and Page Down forward.
+    switch (event->key()) {
+    case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+    case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+    case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+    default: QSlider::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+ChangeStrip::ChangeStrip(const TimelineSlider* slider, QWidget* parent) : QWidget(parent), slider_(slider)
+{
+    setObjectName(QStringLiteral("changeStrip"));
+    setFixedHeight(kStripHeight);
+}
+
+void ChangeStrip::setChanges(std::vector<int> changes)
+{
+    changes_ = std::move(changes);
+    update();
+}
+
+void ChangeStrip::paintEvent(QPaintEvent*)
+{
+    // Records that share a pixel show the most changes among them.
+    std::vector<int> most(std::size_t(width()), 0);
+    for (std::size_t i = 0; i < changes_.size(); ++i) {
+        const int x = slider_->positionOf(slider_->minimum() + int(i));
+        if (x >= 0 && x < width())
+            most[std::size_t(x)] = std::max(most[std::size_t(x)], changes_[i]);
+    }
+    QPainter painter(this);
+    for (int x = 0; x < width(); ++x) {
+        if (most[std::size_t(x)] <= 0)
+            continue;
+        const int shade = 200 - 200 * std::min(most[std::size_t(x)], kMostChanges) / kMostChanges;
+        painter.fillRect(x, 0, 1, height(), QColor(shade, shade, shade));
+    }
+}
+
+}  // namespace senki

@@ -1,0 +1,41 @@
+#pragma once
+// The timeline under the map: a slider over the records whose keys go back
+// with Left, Up and Page Up and forward with Right, Down and Page Down, and
+// the thin strip along it that marks each record where the map changes,
+// darker where more provinces changed.
+
+#include <QSlider>
+
+#include <vector>
+
+namespace senki {
+
+class TimelineSlider : public QSlider {
+public:
+    explicit TimelineSlider(QWidget* parent = nullptr);
+
+    // Where on the slider record `value` lies, as an x in its own pixels.
+    int positionOf(int value) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class ChangeStrip : public QWidget {
+public:
+    // The strip along `slider`, which must lie right under it at its width.
+    explicit ChangeStrip(const TimelineSlider* slider, QWidget* parent = nullptr);
+
+    // How many provinces changed at each record (from the slider's minimum).
+    void setChanges(std::vector<int> changes);
+    const std::vector<int>& changes() const { return changes_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const TimelineSlider* slider_;
+    std::vector<int> changes_;
+};
+
+}  // namespace senki
