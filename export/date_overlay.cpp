@@ -39,4 +39,25 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
         painter.drawText(metrics.horizontalAdvance(text) + kTitleGap, top + metrics.ascent(), title);
 }
 
+void drawDateOverlayOutlined(QImage& picture, const QString& text)
+{
+    // The letters drawn in the outline's colour at the eight neighbouring
+    // places, then in white on top.
+    QImage letters(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    letters.fill(Qt::transparent);
+    drawDateOverlay(letters, text);
+    QImage outline = letters;
+    {
+        QPainter tint(&outline);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(outline.rect(), QColor::fromRgb(kDateOutlineColour));
+    }
+    QPainter painter(&picture);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                painter.drawImage(dx, dy, outline);
+    painter.drawImage(0, 0, letters);
+}
+
 }  // namespace senki
