@@ -126,4 +126,17 @@ Result<HistoryStore> loadHistory(const std::filesystem::path& path)
     return history;
 }
 
+std::unique_ptr<QGuiApplication> startGuiApplication()
+{
+    if (QGuiApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application keeps these for its whole life.
+    static int argc = 1;
+    static char name[] = "senki-export";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 }  // namespace senki::cli

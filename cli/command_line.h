@@ -8,11 +8,13 @@
 #include "history/history_store.h"
 
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,5 +66,10 @@ int fail(const std::string& message);
 
 // The history of the save at `path`; a file without one is an error.
 Result<HistoryStore> loadHistory(const std::filesystem::path& path);
+
+// The application that the fonts of the date need, on the offscreen platform
+// unless another one is asked for; no window is ever shown. Null when one is
+// running already.
+std::unique_ptr<QGuiApplication> startGuiApplication();
 
 }  // namespace senki::cli

@@ -9,5 +9,6 @@ namespace senki::cli {
 int runInfo(const Arguments& arguments);
 int runSnapshot(const Arguments& arguments);
 int runMovie(const Arguments& arguments);
+int runDiff(const Arguments& arguments);
 
 }  // namespace senki::cli

@@ -21,8 +21,12 @@ constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "  movie SAVE -o OUT [options]   the war as a movie: .mp4, .webm, .gif, .avi, or\n"
                                "                                frames/%05d.png for one PNG file per frame\n"
                                "  movie --list-codecs           the codecs of AVI movies\n"
+                               "  diff SAVE --from A --to B [--json] [-o PICTURE.png|PICTURE.bmp] [--scale N]\n"
+                               "                                what changed hands between records A and B: a\n"
+                               "                                table, or JSON, and the map at B with the changes\n"
                                "\n"
-                               "A record R is a number or a half month as the window shows it (1940/03/上旬).\n"
+                               "A record (R, A, B) is a number or a half month as the window shows it\n"
+                               "(1940/03/上旬).\n"
                                "`senki-export COMMAND --help` tells a command's options.\n"
                                "\n"
                                "Exit status: 0 done, 1 the job failed, 2 a usage error, 130 or 143 interrupted.\n"
@@ -39,6 +43,7 @@ constexpr Command kCommands[] = {
     {"info", senki::cli::runInfo},
     {"snapshot", senki::cli::runSnapshot},
     {"movie", senki::cli::runMovie},
+    {"diff", senki::cli::runDiff},
 };
 
 // Qt's notes (a missing runtime folder of the offscreen platform, say) are

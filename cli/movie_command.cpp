@@ -11,14 +11,11 @@
 #include "map/base_map.h"
 #include "map/territory_maps.h"
 
-#include <QGuiApplication>
-
 extern "C" {
 #include <libavutil/log.h>
 }
 
 #include <cstdio>
-#include <memory>
 
 namespace senki::cli {
 
@@ -214,15 +211,7 @@ int runMovie(const Arguments& arguments)
     if (!request)
         return kUsageError;
 
-    // Fonts for the date need a GUI application; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "senki-export";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QGuiApplication> application;
-    if (!QGuiApplication::instance())
-        application = std::make_unique<QGuiApplication>(argc, argv);
+    const std::unique_ptr<QGuiApplication> application = startGuiApplication();
     av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would break the progress bar
 
     const Result<QImage> baseMap = loadBaseMap();

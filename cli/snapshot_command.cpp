@@ -41,10 +41,7 @@ int runSnapshot(const Arguments& arguments)
     TerritoryMaps maps(*baseMap);
     maps.paintMap(history->readRecord(*record).OwnerCodes);
     const std::filesystem::path output = command.path(QStringLiteral("output"));
-    std::string extension = output.extension().native();
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    const SnapshotFormat format = extension == ".png" ? SnapshotFormat::Png : SnapshotFormat::Bmp;
+    const SnapshotFormat format = snapshotFormatOf(output).value_or(SnapshotFormat::Bmp);
     if (Result<> written = writeMapSnapshot(maps.workMap(), output, format); !written)
         return fail(written.error().message);
     return kSucceeded;

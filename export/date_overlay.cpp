@@ -39,4 +39,28 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
         painter.drawText(metrics.horizontalAdvance(text) + kTitleGap, top + metrics.ascent(), title);
 }
 
+void drawDateOverlayOutlined(QImage& picture, const QString& text)
+{
+    // The letters drawn on a strip as high as the bottom margin and a pixel
+    // more above, then laid on the picture in the outline's colour at the
+    // eight neighbouring places and in white on top.
+    const int stripHeight = kDateBottomMargin + 1;
+    QImage letters(picture.width(), stripHeight, QImage::Format_ARGB32_Premultiplied);
+    letters.fill(Qt::transparent);
+    drawDateOverlay(letters, text);
+    QImage outline = letters;
+    {
+        QPainter tint(&outline);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(outline.rect(), QColor::fromRgb(kDateOutlineColour));
+    }
+    QPainter painter(&picture);
+    const int top = picture.height() - stripHeight;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                painter.drawImage(dx, top + dy, outline);
+    painter.drawImage(0, top, letters);
+}
+
 }  // namespace senki

@@ -21,4 +21,13 @@ QFont dateOverlayFont();
 // no box behind it, and `title`, when there is one, beside it.
 void drawDateOverlay(QImage& picture, const QString& text, const QString& title = {});
 
+// The letters' outline of drawDateOverlayOutlined, dark enough for white
+// letters to stand out from the lightest map.
+inline constexpr QRgb kDateOutlineColour = 0xFF202020;
+
+// Draws `text` as drawDateOverlay does, each letter ringed by a one-pixel
+// outline in kDateOutlineColour, for pictures whose corner may be as light as
+// the letters.
+void drawDateOverlayOutlined(QImage& picture, const QString& text);
+
 }  // namespace senki

@@ -9,6 +9,14 @@
 
 namespace senki {
 
+QImage scaledSharp(const QImage& picture, int scale)
+{
+    if (scale == 1)
+        return picture;
+    // Qt's fast transformation by a whole factor repeats each pixel as a square.
+    return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 FrameComposer::FrameComposer(const HistoryStore& history, TerritoryMaps& maps, int scale, QString title)
     : history_(history),
       maps_(maps),
@@ -22,10 +30,7 @@ QImage FrameComposer::compose(std::int32_t record)
     maps_.paintMap(history_.readRecord(record).OwnerCodes);
     QImage picture = maps_.workMap();  // the date goes on this copy only
     drawDateOverlay(picture, QString::fromStdString(recordDateText(record)), title_);
-    if (scale_ == 1)
-        return picture;
-    // Qt's fast transformation by a whole factor repeats each pixel as a square.
-    return picture.scaled(picture.size() * scale_, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaledSharp(picture, scale_);
 }
 
 }  // namespace senki

@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 
+#include <cctype>
 #include <cstdint>
+#include <string>
 
 namespace senki {
 
@@ -43,6 +45,18 @@ QByteArray encodeMapSnapshot(const QImage& map)
     convertToBitmap(map.convertToFormat(QImage::Format_RGB32), info, reinterpret_cast<std::uint8_t*>(out + offset),
                     info.imageSize);
     return file;
+}
+
+std::optional<SnapshotFormat> snapshotFormatOf(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().native();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".bmp")
+        return SnapshotFormat::Bmp;
+    if (extension == ".png")
+        return SnapshotFormat::Png;
+    return std::nullopt;
 }
 
 Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format)

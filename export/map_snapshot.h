@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <optional>
 
 namespace senki {
 
@@ -17,6 +18,10 @@ namespace senki {
 QByteArray encodeMapSnapshot(const QImage& map);
 
 enum class SnapshotFormat { Bmp, Png };
+
+// The format that a file name's extension asks for, .bmp or .png in any
+// case, or nothing for another name.
+std::optional<SnapshotFormat> snapshotFormatOf(const std::filesystem::path& path);
 
 // Writes `map` to `path` in `format`, creating or replacing the file. The
 // file appears only once it is complete; on failure any earlier file is left

@@ -20,6 +20,16 @@ QImage detached(const QImage& image)
 
 }  // namespace
 
+Rgb mutedColour(Rgb colour)
+{
+    Rgb muted = 0;
+    for (const int shift : {16, 8, 0}) {
+        const Rgb channel = (colour >> shift) & 0xFF;
+        muted |= (0xFF - (0xFF - channel) / 3) << shift;
+    }
+    return muted;
+}
+
 TerritoryMaps::TerritoryMaps(const QImage& baseMap)
     : baseMap_(detached(baseMap)),
       workMap_(detached(baseMap_)),
@@ -62,10 +72,10 @@ void TerritoryMaps::drawOutlines(QImage& picture, const std::vector<int>& provin
     }
 }
 
-void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes)
+void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted)
 {
     clearWorkMap();
-    paintOwners(ownerCodes);
+    paintOwners(ownerCodes, muted);
 }
 
 void TerritoryMaps::clearWorkMap()
@@ -74,7 +84,7 @@ void TerritoryMaps::clearWorkMap()
     std::memcpy(workMap_.bits(), baseMap_.constBits(), std::size_t(baseMap_.sizeInBytes()));
 }
 
-void TerritoryMaps::paintOwners(const OwnerCodeArray& ownerCodes)
+void TerritoryMaps::paintOwners(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted)
 {
     // One detach check for the whole record, not one per span.
     uchar* const pixels = workMap_.bits();
@@ -83,7 +93,8 @@ void TerritoryMaps::paintOwners(const OwnerCodeArray& ownerCodes)
         const std::uint8_t owner = ownerCodes[std::size_t(fill.province)];
         if (owner >= kOwnerPaletteSize)
             continue;
-        const QRgb colour = 0xFF000000u | OwnerPalette[owner];
+        const Rgb plain = OwnerPalette[owner];
+        const QRgb colour = 0xFF000000u | (muted[std::size_t(fill.province)] ? mutedColour(plain) : plain);
         for (const RowSpan& span : fill.spans) {
             // wmemset is the C library's tuned fill of 32-bit units (wchar_t is
             // 32 bits here); a plain loop is not vectorised at -O2.

@@ -7,11 +7,19 @@
 #include <QImage>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 namespace senki {
 
 using OwnerCodeArray = std::array<std::uint8_t, kProvinceCount>;
+// A set of provinces: bit p stands for province p.
+using ProvinceSet = std::bitset<kProvinceCount>;
+
+// An owner's colour muted: two thirds of the way to white, so that it still
+// tells the owner apart but never shows as that or any other owner's plain
+// colour. White stays white.
+Rgb mutedColour(Rgb colour);
 
 class TerritoryMaps {
 public:
@@ -24,13 +32,14 @@ public:
     const QImage& chartBackMap() const { return chartBackMap_; }
 
     // The whole painting of one record: ClearWorkMap, then PaintOwners.
-    void paintMap(const OwnerCodeArray& ownerCodes);
+    void paintMap(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted = {});
     // WorkMap becomes a copy of BaseMap, every pixel.
     void clearWorkMap();
     // Fills provinces 28..105 in increasing order, each second piece right
     // after its province, with the owner's colour. An owner code past the
-    // palette (33..255) leaves its province as the base map draws it.
-    void paintOwners(const OwnerCodeArray& ownerCodes);
+    // palette (33..255) leaves its province as the base map draws it. The
+    // provinces in `muted` take the mutedColour of their owner's colour.
+    void paintOwners(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted = {});
     // ChartBackMap becomes a copy of WorkMap.
     void copyWorkMapToChartBack();
 

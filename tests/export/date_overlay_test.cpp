@@ -59,5 +59,33 @@ TEST(DateOverlayTest, TheMapShowsBetweenTheLetters)
     EXPECT_GT(unchanged, changed) << "no box is drawn behind the text";
 }
 
+TEST(DateOverlayTest, OutlinedLettersStayReadableOnWhite)
+{
+    QImage dark(560, 375, QImage::Format_RGB32);
+    dark.fill(0xFF336699);
+    QImage plain = dark.copy();
+    drawDateOverlay(plain, QString::fromStdString(recordDateText(0)));
+    const QRect letters = whitePixels(dark, plain);
+
+    for (const QRgb background : {0xFF336699u, 0xFFFFFFFFu}) {
+        QImage picture(560, 375, QImage::Format_RGB32);
+        picture.fill(background);
+        drawDateOverlayOutlined(picture, QString::fromStdString(recordDateText(0)));
+        int outline = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (plain.pixel(x, y) != dark.pixel(x, y)) {
+                    ASSERT_EQ(pixel, 0xFFFFFFFFu) << "a letter's pixel at " << x << "," << y;
+                } else if (pixel != background) {
+                    ASSERT_EQ(pixel, kDateOutlineColour) << x << "," << y;
+                    ASSERT_TRUE(letters.adjusted(-1, -1, 1, 1).contains(x, y)) << x << "," << y;
+                    ++outline;
+                }
+            }
+        EXPECT_GT(outline, 100) << std::hex << background;
+    }
+}
+
 }  // namespace
 }  // namespace senki

@@ -52,6 +52,45 @@ TEST_F(TerritoryMapsTest, RandomRecordsEqualAnIndependentFill)
     }
 }
 
+TEST_F(TerritoryMapsTest, MutedProvincesTakeTheMutedColourOfTheirOwner)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 3; ++round) {
+        OwnerCodeArray owners;
+        ProvinceSet muted;
+        for (std::size_t p = 0; p < owners.size(); ++p) {
+            owners[p] = std::uint8_t(round == 2 ? random() % 256 : random() % kOwnerPaletteSize);
+            muted[p] = random() % 3 != 0;
+        }
+        maps.paintMap(owners, muted);
+        EXPECT_TRUE(testing::sameColours(maps.workMap(), testing::referencePaint(maps.baseMap(), owners, muted)))
+            << "round " << round;
+    }
+    // The same owners unmuted in the next painting: nothing of the muting stays.
+    OwnerCodeArray owners;
+    owners.fill(8);
+    maps.paintMap(owners, ProvinceSet().set());
+    EXPECT_EQ(at(maps.workMap(), provinceSeed(61)), 0xFF000000u | mutedColour(OwnerPalette[8]));
+    maps.paintMap(owners);
+    EXPECT_TRUE(testing::sameColours(maps.workMap(), testing::referencePaint(maps.baseMap(), owners)));
+}
+
+TEST(MutedColourTest, NeverAnOwnersPlainColourAndNeverDarker)
+{
+    EXPECT_EQ(mutedColour(0xFFFFFF), 0xFFFFFFu) << "white stays white";
+    for (const Rgb plain : OwnerPalette) {
+        if (plain == 0xFFFFFF)
+            continue;
+        const Rgb muted = mutedColour(plain);
+        SCOPED_TRACE(::testing::Message() << std::hex << plain << " muted to " << muted);
+        for (const Rgb other : OwnerPalette)
+            EXPECT_NE(muted, other);
+        EXPECT_NE(muted, kBorderColour);
+        for (const int shift : {16, 8, 0})
+            EXPECT_GE((muted >> shift) & 0xFF, (plain >> shift) & 0xFF);
+    }
+}
+
 TEST_F(TerritoryMapsTest, EveryPieceOfAProvinceTakesItsOwnersColour)
 {
     OwnerCodeArray owners{};

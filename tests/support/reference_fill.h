@@ -1,14 +1,17 @@
 #pragma once
 // A plain, independent reading of the painting rule for tests: a
 // pixel-by-pixel four-neighbour fill up to the border colour on a copy of the
-// base map, for each painted province in order.
+// base map, for each painted province in order, in its owner's colour or in
+// that colour muted.
 
 #include "history/history_record.h"
 #include "map/province_tables.h"
+#include "map/territory_maps.h"
 
 #include <QImage>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 namespace senki::testing {
@@ -41,13 +44,14 @@ inline void referenceFill(QImage& image, int seedX, int seedY, QRgb colour)
     }
 }
 
-inline QImage referencePaint(const QImage& baseMap, const std::array<std::uint8_t, kProvinceCount>& owners)
+inline QImage referencePaint(const QImage& baseMap, const std::array<std::uint8_t, kProvinceCount>& owners,
+                             const std::bitset<kProvinceCount>& muted = {})
 {
     QImage image = baseMap.convertToFormat(QImage::Format_RGB32);
     for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p) {
         if (owners[p] >= kOwnerPaletteSize)
             continue;
-        const QRgb colour = 0xFF000000u | OwnerPalette[owners[p]];
+        const QRgb colour = 0xFF000000u | (muted[p] ? mutedColour(OwnerPalette[owners[p]]) : OwnerPalette[owners[p]]);
         referenceFill(image, provinceSeed(p).x, provinceSeed(p).y, colour);
         for (const ExtraSeed& extra : ExtraSeeds)
             if (extra.province == p)

@@ -1,0 +1,98 @@
+// senki-export diff: what changed hands between two records, as a table, as
+// JSON, and as a picture of the map at the second record.
+
+#include "cli/commands.h"
+
+#include "export/comparison_report.h"
+#include "export/map_snapshot.h"
+#include "export/movie_request.h"
+#include "export/record_comparison.h"
+#include "map/base_map.h"
+#include "map/territory_maps.h"
+
+#include <cstdio>
+
+namespace senki::cli {
+
+namespace {
+
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kJson = QStringLiteral("json");
+const QString kOutput = QStringLiteral("output");
+const QString kScale = QStringLiteral("scale");
+
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "What changed hands between two records: each province whose owner differs, and each owner's provinces\n"
+        "at both records with what it gained and lost. A may be later than B. With -o, the map at B with the\n"
+        "provinces that changed hands in their owners' colours and every other province muted."));
+    parser.addOptions({
+        {kFrom, QStringLiteral("Record A: a number or a half month (1940/03/上旬)."), QStringLiteral("A")},
+        {kTo, QStringLiteral("Record B: a number or a half month."), QStringLiteral("B")},
+        {kJson, QStringLiteral("Print the comparison as one JSON object.")},
+        {{QStringLiteral("o"), kOutput},
+         QStringLiteral("Also write the picture of the comparison: .png or .bmp."),
+         QStringLiteral("PICTURE")},
+        {kScale, QStringLiteral("The picture is the map N times (1 to 8), every pixel a sharp square."),
+         QStringLiteral("N"), QStringLiteral("1")},
+    });
+    parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
+}
+
+}  // namespace
+
+int runDiff(const Arguments& arguments)
+{
+    CommandLine command(
+        QStringLiteral(
+            "Usage: senki-export diff SAVE --from A --to B [--json] [-o PICTURE.png|PICTURE.bmp] [--scale N]"),
+        1);
+    addOptions(command.parser());
+    if (!command.parse(arguments))
+        return kUsageError;
+    if (command.isSet(QStringLiteral("help"))) {
+        command.printHelp();
+        return kSucceeded;
+    }
+    if (!command.isSet(kFrom) || !command.isSet(kTo))
+        return command.usageError("--from and --to are needed");
+    const bool picture = command.isSet(kOutput);
+    if (!picture && command.isSet(kScale))
+        return command.usageError("--scale applies to the picture (-o) only");
+    const std::filesystem::path output = command.path(kOutput);
+    const std::optional<SnapshotFormat> format = snapshotFormatOf(output);
+    if (picture && !format)
+        return command.usageError("\"" + output.native() + "\" names no picture format: use .png or .bmp");
+    const std::optional<std::int64_t> scale = command.number(kScale, 1, kMaxScale);
+    if (!scale)
+        return kUsageError;
+
+    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    if (!history)
+        return fail(history.error().message);
+    const std::optional<std::int32_t> from = command.record(kFrom, *history);
+    const std::optional<std::int32_t> to = from ? command.record(kTo, *history) : std::nullopt;
+    if (!to)
+        return kUsageError;
+    const Result<RecordComparison> comparison = compareRecords(*history, *from, *to);
+    if (!comparison)
+        return fail(comparison.error().message);
+
+    if (picture) {
+        const std::unique_ptr<QGuiApplication> application = startGuiApplication();
+        const Result<QImage> baseMap = loadBaseMap();
+        if (!baseMap)
+            return fail(baseMap.error().message);
+        TerritoryMaps maps(*baseMap);
+        if (Result<> written = writeMapSnapshot(comparisonPicture(*comparison, maps, int(*scale)), output, *format);
+            !written)
+            return fail(written.error().message);
+    }
+    const std::string text = command.isSet(kJson) ? comparisonJson(*comparison) : comparisonTable(*comparison);
+    std::fputs(text.c_str(), stdout);
+    return kSucceeded;
+}
+
+}  // namespace senki::cli

@@ -1,0 +1,39 @@
+#include "export/record_comparison.h"
+
+#include "export/date_overlay.h"
+#include "export/frame_composer.h"
+#include "history/calendar.h"
+#include "history/history_store.h"
+#include "map/territory_maps.h"
+
+#include <string>
+
+namespace senki {
+
+Result<RecordComparison> compareRecords(const HistoryStore& history, std::int32_t from, std::int32_t to)
+{
+    for (const std::int32_t record : {from, to})
+        if (!history.holdsRecord(record))
+            return fail("record " + std::to_string(record) + " is not in the history (it holds 0 to " +
+                        std::to_string(history.lastIndex()) + ")");
+    return RecordComparison{
+        .from = from,
+        .to = to,
+        .holdings = compareOwners(history.readRecord(from).OwnerCodes, history.readRecord(to).OwnerCodes),
+    };
+}
+
+QString comparisonDates(const RecordComparison& comparison)
+{
+    return QString::fromStdString(recordDateText(comparison.from) + " → " + recordDateText(comparison.to));
+}
+
+QImage comparisonPicture(const RecordComparison& comparison, TerritoryMaps& maps, int scale)
+{
+    maps.paintMap(comparison.holdings.toOwners, ~comparison.holdings.changedProvinces());
+    QImage picture = maps.workMap();  // the dates go on this copy only
+    drawDateOverlayOutlined(picture, comparisonDates(comparison));
+    return scaledSharp(picture, scale);
+}
+
+}  // namespace senki

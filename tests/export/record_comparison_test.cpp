@@ -1,0 +1,169 @@
+#include "export/comparison_report.h"
+#include "export/date_overlay.h"
+#include "export/record_comparison.h"
+#include "history/history_store.h"
+#include "map/base_map.h"
+#include "map/territory_maps.h"
+#include "support/known_changes.h"
+#include "support/reference_fill.h"
+
+#include <gtest/gtest.h>
+
+namespace senki {
+namespace {
+
+class RecordComparisonTest : public ::testing::Test {
+protected:
+    void SetUp() override { history.replace(testing::historyAreaOf(war)); }
+
+    RecordComparison compare(std::int32_t from, std::int32_t to) const
+    {
+        const Result<RecordComparison> comparison = compareRecords(history, from, to);
+        EXPECT_TRUE(comparison) << comparison.error().message;
+        return comparison.value();
+    }
+    // What the picture must be: the reference painting of record `to`, every
+    // province but the changed ones muted, with the dates written in.
+    QImage expectedPicture(const RecordComparison& comparison) const
+    {
+        QImage picture = testing::referencePaint(maps.baseMap(), war[std::size_t(comparison.to)].OwnerCodes,
+                                                 ~comparison.holdings.changedProvinces());
+        drawDateOverlayOutlined(picture, comparisonDates(comparison));
+        return picture;
+    }
+    QRgb plainAt(std::int32_t record, int province) const
+    {
+        const SeedPoint seed = provinceSeed(province);
+        return testing::referencePaint(maps.baseMap(), war[std::size_t(record)].OwnerCodes).pixel(seed.x, seed.y) |
+               0xFF000000u;
+    }
+
+    const std::vector<HistoryRecord> war = testing::knownChangesWar();
+    HistoryStore history;
+    TerritoryMaps maps{loadBaseMap().value()};
+};
+
+QRgb at(const QImage& picture, int province)
+{
+    return picture.pixel(provinceSeed(province).x, provinceSeed(province).y) | 0xFF000000u;
+}
+
+TEST_F(RecordComparisonTest, TheJsonListsTheChangesAndEveryOwnersBalance)
+{
+    EXPECT_EQ(comparisonJson(compare(0, 1)),
+              "{\"from\": {\"record\": 0, \"date\": \"1939/09/下旬\"}, \"to\": {\"record\": 1, \"date\": "
+              "\"1939/10/上旬\"}, \"changed\": [{\"province\": 40, \"from_owner\": 4, \"to_owner\": 13}, "
+              "{\"province\": 41, \"from_owner\": 200, \"to_owner\": 9}, {\"province\": 60, \"from_owner\": 8, "
+              "\"to_owner\": 22}, {\"province\": 90, \"from_owner\": 8, \"to_owner\": 200}], \"owners\": ["
+              "{\"owner\": 8, \"at_from\": 74, \"at_to\": 72, \"gained\": 0, \"lost\": 2}, "
+              "{\"owner\": 13, \"at_from\": 1, \"at_to\": 2, \"gained\": 1, \"lost\": 0}, "
+              "{\"owner\": 9, \"at_from\": 0, \"at_to\": 1, \"gained\": 1, \"lost\": 0}, "
+              "{\"owner\": 22, \"at_from\": 0, \"at_to\": 1, \"gained\": 1, \"lost\": 0}, "
+              "{\"owner\": 4, \"at_from\": 1, \"at_to\": 0, \"gained\": 0, \"lost\": 1}, "
+              "{\"owner\": 200, \"at_from\": 1, \"at_to\": 1, \"gained\": 1, \"lost\": 1}, "
+              "{\"owner\": 0, \"at_from\": 1, \"at_to\": 1, \"gained\": 0, \"lost\": 0}]}\n");
+    EXPECT_EQ(comparisonJson(compare(2, 1)),
+              "{\"from\": {\"record\": 2, \"date\": \"1939/10/下旬\"}, \"to\": {\"record\": 1, \"date\": "
+              "\"1939/10/上旬\"}, \"changed\": [], \"owners\": ["
+              "{\"owner\": 8, \"at_from\": 72, \"at_to\": 72, \"gained\": 0, \"lost\": 0}, "
+              "{\"owner\": 13, \"at_from\": 2, \"at_to\": 2, \"gained\": 0, \"lost\": 0}, "
+              "{\"owner\": 0, \"at_from\": 1, \"at_to\": 1, \"gained\": 0, \"lost\": 0}, "
+              "{\"owner\": 9, \"at_from\": 1, \"at_to\": 1, \"gained\": 0, \"lost\": 0}, "
+              "{\"owner\": 22, \"at_from\": 1, \"at_to\": 1, \"gained\": 0, \"lost\": 0}, "
+              "{\"owner\": 200, \"at_from\": 1, \"at_to\": 1, \"gained\": 0, \"lost\": 0}]}\n");
+}
+
+TEST_F(RecordComparisonTest, TheTableTellsTheDatesTheChangesAndTheOwners)
+{
+    EXPECT_EQ(comparisonTable(compare(1, 0)), "from  1939/10/上旬  (record 1)\n"
+                                              "to    1939/09/下旬  (record 0)\n"
+                                              "\n"
+                                              "4 provinces changed hands\n"
+                                              "province  owner before  owner after\n"
+                                              "      40            13            4\n"
+                                              "      41             9          200\n"
+                                              "      60            22            8\n"
+                                              "      90           200            8\n"
+                                              "\n"
+                                              "owner  at from  at to  change  gained  lost\n"
+                                              "    8       72     74      +2       2     0\n"
+                                              "    4        0      1      +1       1     0\n"
+                                              "   13        2      1      -1       0     1\n"
+                                              "    9        1      0      -1       0     1\n"
+                                              "   22        1      0      -1       0     1\n"
+                                              "  200        1      1      +0       1     1\n"
+                                              "    0        1      1      +0       0     0\n");
+    const std::string unchanged = comparisonTable(compare(1, 1));
+    EXPECT_NE(unchanged.find("\nNo province changed hands.\n"), std::string::npos) << unchanged;
+    EXPECT_NE(unchanged.find("\n    8       72     72      +0       0     0\n"), std::string::npos) << unchanged;
+}
+
+TEST_F(RecordComparisonTest, RecordsOutsideTheHistoryAreRefused)
+{
+    for (const auto& [from, to] : {std::pair{0, 3}, std::pair{-1, 0}, std::pair{3, 3}}) {
+        const Result<RecordComparison> comparison = compareRecords(history, from, to);
+        ASSERT_FALSE(comparison) << from << " " << to;
+        EXPECT_NE(comparison.error().message.find("is not in the history (it holds 0 to 2)"), std::string::npos)
+            << comparison.error().message;
+    }
+}
+
+// Forwards and backwards: the changed provinces in their owners' colours at
+// the second record, every other one muted, everything else as painted.
+TEST_F(RecordComparisonTest, ThePictureShowsTheChangesAtTheSecondRecordAndMutesTheRest)
+{
+    for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 0}}) {
+        SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
+        const RecordComparison comparison = compare(from, to);
+        const QImage picture = comparisonPicture(comparison, maps);
+        EXPECT_TRUE(testing::sameColours(picture, expectedPicture(comparison)));
+
+        for (const int province : {40, 41, 60, 90})
+            EXPECT_EQ(at(picture, province), plainAt(to, province)) << province;
+        for (const int province : {30, 61, 77, 105}) {
+            EXPECT_NE(at(picture, province), plainAt(to, province)) << province;
+            EXPECT_EQ(at(picture, province), 0xFF000000u | mutedColour(plainAt(to, province) & 0xFFFFFF));
+        }
+        EXPECT_EQ(at(picture, 50), 0xFFFFFFFFu) << "white stays white";
+    }
+    // Owner 200 has no colour: the province that it takes keeps the base map's look.
+    EXPECT_EQ(at(comparisonPicture(compare(0, 1), maps), 90), at(maps.baseMap(), 90));
+}
+
+TEST_F(RecordComparisonTest, NothingChangedMutesEveryProvince)
+{
+    const RecordComparison comparison = compare(2, 2);
+    const QImage picture = comparisonPicture(comparison, maps);
+    EXPECT_TRUE(testing::sameColours(picture, expectedPicture(comparison)));
+    for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province) {
+        const bool painted = war[2].OwnerCodes[std::size_t(province)] < kOwnerPaletteSize;
+        if (painted && plainAt(2, province) != 0xFFFFFFFFu) {
+            EXPECT_NE(at(picture, province), plainAt(2, province)) << province;
+        }
+    }
+}
+
+TEST_F(RecordComparisonTest, TheDatesAreWrittenBottomLeftAndTheScaleRepeatsEachPixel)
+{
+    const RecordComparison comparison = compare(0, 1);
+    EXPECT_EQ(comparisonDates(comparison), QStringLiteral("1939/09/下旬 → 1939/10/上旬"));
+    const QImage picture = comparisonPicture(comparison, maps);
+    maps.paintMap(war[1].OwnerCodes, ~comparison.holdings.changedProvinces());
+    int white = 0;
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x)
+            if (picture.pixel(x, y) != maps.workMap().pixel(x, y)) {
+                ASSERT_TRUE(y >= kMapHeight - kDateBottomMargin - 1 && x < 200) << x << "," << y;
+                white += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+            }
+    EXPECT_GT(white, 100) << "both dates, in white letters";
+
+    const QImage scaled = comparisonPicture(comparison, maps, 3);
+    ASSERT_EQ(scaled.size(), QSize(kMapWidth * 3, kMapHeight * 3));
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x)
+            ASSERT_EQ(scaled.pixel(x, y), picture.pixel(x / 3, y / 3)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace senki

@@ -1,0 +1,50 @@
+#pragma once
+// A short war whose changes are known by heart, for the comparison's tests.
+//
+// Record 0: owner 8 holds the drawn provinces, but for 40 (owner 4), 41
+// (owner 200, past the palette), 50 (owner 0, painted white) and 77 (owner 13);
+// the undrawn provinces belong to owners 1 and 2.
+// Record 1: 40 goes to 13, 41 to 9, 60 to 22 and 90 to 200; the undrawn
+// province 5 goes from 1 to 2, which is no change on the map.
+// Record 2 is record 1 again.
+
+#include "history/history_record.h"
+#include "map/province_tables.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace senki::testing {
+
+inline std::vector<HistoryRecord> knownChangesWar()
+{
+    HistoryRecord first;
+    first.OwnerCodes.fill(8);
+    for (int p = 0; p < kFirstPaintedProvince; ++p)
+        first.OwnerCodes[std::size_t(p)] = 1;
+    for (int p = kLastPaintedProvince + 1; p < kProvinceCount; ++p)
+        first.OwnerCodes[std::size_t(p)] = 2;
+    first.OwnerCodes[40] = 4;
+    first.OwnerCodes[41] = 200;
+    first.OwnerCodes[50] = 0;
+    first.OwnerCodes[77] = 13;
+
+    HistoryRecord second = first;
+    second.OwnerCodes[40] = 13;
+    second.OwnerCodes[41] = 9;
+    second.OwnerCodes[60] = 22;
+    second.OwnerCodes[90] = 200;
+    second.OwnerCodes[5] = 2;
+    return {first, second, second};
+}
+
+// The records as a save's history area stores them.
+inline std::vector<std::uint8_t> historyAreaOf(const std::vector<HistoryRecord>& records)
+{
+    std::vector<std::uint8_t> area(records.size() * kRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        encodeRecord(records[i], area.data() + i * kRecordSize);
+    return area;
+}
+
+}  // namespace senki::testing
