@@ -1,5 +1,7 @@
 #include "export/frame_composer.h"
 
+#include "map/scaled_sharp.h"
+
 #include "export/date_overlay.h"
 #include "history/calendar.h"
 #include "history/history_store.h"
@@ -8,14 +10,6 @@
 #include <utility>
 
 namespace senki {
-
-QImage scaledSharp(const QImage& picture, int scale)
-{
-    if (scale == 1)
-        return picture;
-    // Qt's fast transformation by a whole factor repeats each pixel as a square.
-    return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
 
 FrameComposer::FrameComposer(const HistoryStore& history, TerritoryMaps& maps, int scale, QString title)
     : history_(history),

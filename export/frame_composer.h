@@ -14,9 +14,6 @@ namespace senki {
 class HistoryStore;
 class TerritoryMaps;
 
-// `picture` scaled by the whole factor `scale`, each pixel a sharp square.
-QImage scaledSharp(const QImage& picture, int scale);
-
 class FrameComposer {
 public:
     FrameComposer(const HistoryStore& history, TerritoryMaps& maps, int scale, QString title);

@@ -1,9 +1,9 @@
 #include "export/record_comparison.h"
 
 #include "export/date_overlay.h"
-#include "export/frame_composer.h"
 #include "history/calendar.h"
 #include "history/history_store.h"
+#include "map/scaled_sharp.h"
 #include "map/territory_maps.h"
 
 #include <string>

@@ -12,6 +12,7 @@ namespace senki {
 class WarSummary;
 
 class HoldingsChart : public QChartView {
+    Q_OBJECT
 public:
     explicit HoldingsChart(QWidget* parent = nullptr);
 

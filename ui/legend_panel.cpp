@@ -3,7 +3,9 @@
 #include "map/province_tables.h"
 
 #include <QPainter>
+
 #include <QPixmap>
+#include <algorithm>
 
 namespace senki {
 
@@ -33,6 +35,13 @@ LegendPanel::LegendPanel(QWidget* parent) : QListWidget(parent)
 
 void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
 {
+    // Most records hold the same owners as the one before: nothing to redo.
+    const auto same = [](const OwnerHolding& a, const OwnerHolding& b) {
+        return a.owner == b.owner && a.provinces == b.provinces;
+    };
+    if (std::equal(owners.begin(), owners.end(), shown_.begin(), shown_.end(), same))
+        return;
+    shown_ = owners;
     clear();
     for (const OwnerHolding& holding : owners) {
         QPixmap swatch(kSwatch, kSwatch);

@@ -11,10 +11,14 @@
 namespace senki {
 
 class LegendPanel : public QListWidget {
+    Q_OBJECT
 public:
     explicit LegendPanel(QWidget* parent = nullptr);
 
     void showOwners(const std::vector<OwnerHolding>& owners);
+
+private:
+    std::vector<OwnerHolding> shown_;
 };
 
 // How a list names an owner and its colour: "所有者 4".

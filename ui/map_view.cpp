@@ -1,11 +1,10 @@
 #include "ui/map_view.h"
 
+#include "map/scaled_sharp.h"
 #include "ui/picture_copy.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <algorithm>
 
 namespace senki {
 
@@ -36,11 +35,20 @@ QSize MapView::sizeFor(int zoom) const
 void MapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const int factor = zoom();
+    if (factor == 1) {
+        painter.drawImage(0, 0, picture_);
+    } else {
+        if (scaledFrom_ != picture_.cacheKey() || scaled_.size() != sizeFor(factor)) {
+            scaled_ = scaledSharp(picture_, factor);
+            scaledFrom_ = picture_.cacheKey();
+        }
+        painter.drawImage(0, 0, scaled_);
+    }
     // Around the map, the window's own colour.
-    painter.fillRect(rect(), palette().window());
-    // Without smooth transformation, scaling repeats each pixel as a square.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(QPoint(0, 0), sizeFor(zoom())), picture_);
+    const QSize map = sizeFor(factor);
+    painter.fillRect(map.width(), 0, width() - map.width(), height(), palette().window());
+    painter.fillRect(0, map.height(), map.width(), height() - map.height(), palette().window());
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event)

@@ -18,7 +18,8 @@ public:
     // The picture becomes an independent copy of `image` and is repainted.
     void setPicture(const QImage& image);
     const QImage& picture() const { return picture_; }
-    // For drawing on the shown copy (the movie frames); call update() after.
+    // For drawing on the shown copy (the movie frames, the outlines of what
+    // changed); call update() after.
     QImage& picture() { return picture_; }
 
     // How many times its size the picture is shown: the largest whole
@@ -39,6 +40,9 @@ protected:
 
 private:
     QImage picture_;
+    // The picture at the zoom last painted, made again when either changed.
+    QImage scaled_;
+    qint64 scaledFrom_ = 0;
 };
 
 }  // namespace senki

@@ -18,15 +18,19 @@ TimelineSlider::TimelineSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent
 {
 }
 
-int TimelineSlider::positionOf(int value) const
+TimelineSlider::Track TimelineSlider::track() const
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    const int span = groove.width() - handle.width();
-    return groove.x() + handle.width() / 2 +
-           QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+    return {groove.x() + handle.width() / 2, groove.width() - handle.width()};
+}
+
+int TimelineSlider::positionOf(int value) const
+{
+    const Track where = track();
+    return where.start + QStyle::sliderPositionFromValue(minimum(), maximum(), value, where.span);
 }
 
 void TimelineSlider::keyPressEvent(QKeyEvent* event)
@@ -58,8 +62,10 @@ void ChangeStrip::paintEvent(QPaintEvent*)
 {
     // Records that share a pixel show the most changes among them.
     std::vector<int> most(std::size_t(width()), 0);
+    const TimelineSlider::Track track = slider_->track();
     for (std::size_t i = 0; i < changes_.size(); ++i) {
-        const int x = slider_->positionOf(slider_->minimum() + int(i));
+        const int x = track.start + QStyle::sliderPositionFromValue(slider_->minimum(), slider_->maximum(),
+                                                                    slider_->minimum() + int(i), track.span);
         if (x >= 0 && x < width())
             most[std::size_t(x)] = std::max(most[std::size_t(x)], changes_[i]);
     }

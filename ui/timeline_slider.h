@@ -11,9 +11,17 @@
 namespace senki {
 
 class TimelineSlider : public QSlider {
+    Q_OBJECT
 public:
     explicit TimelineSlider(QWidget* parent = nullptr);
 
+    // Where on the slider its values lie: value v at x = start +
+    // QStyle::sliderPositionFromValue(minimum, maximum, v, span).
+    struct Track {
+        int start;
+        int span;
+    };
+    Track track() const;
     // Where on the slider record `value` lies, as an x in its own pixels.
     int positionOf(int value) const;
 
@@ -22,6 +30,7 @@ protected:
 };
 
 class ChangeStrip : public QWidget {
+    Q_OBJECT
 public:
     // The strip along `slider`, which must lie right under it at its width.
     explicit ChangeStrip(const TimelineSlider* slider, QWidget* parent = nullptr);

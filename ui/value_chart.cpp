@@ -65,30 +65,57 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(parent)
         series_[std::size_t(s)] = series;
     }
     setChart(chart);  // the view owns the chart, the chart its axes and series
-    fillSeries({}, 0);
+    applyPoints();
 }
 
 void ValueChart::emptySeries()
 {
-    for (QLineSeries* series : series_)
-        series->clear();
+    last_ = 0;
+    if (!isHidden())
+        for (QLineSeries* series : series_)
+            series->clear();
+    else
+        pending_ = true;
 }
 
 void ValueChart::fillSeries(const SeriesValues& values, int last)
 {
-    last = std::min(last, int(values[0].size()) - 1);
-    if (last <= 0) {
+    last_ = std::min(last, int(values[0].size()) - 1);
+    for (int s = 0; s < kSeriesCount; ++s)
+        values_[std::size_t(s)].assign(values[std::size_t(s)].begin(),
+                                       values[std::size_t(s)].begin() + std::max(last_ + 1, 0));
+    // Laying the lines out is most of the refill's work: a hidden chart does
+    // it when it is shown.
+    if (!isHidden())
+        applyPoints();
+    else
+        pending_ = true;
+}
+
+void ValueChart::setVisible(bool visible)
+{
+    QChartView::setVisible(visible);
+    if (visible && pending_)
+        applyPoints();
+}
+
+void ValueChart::applyPoints()
+{
+    pending_ = false;
+    if (last_ <= 0) {
         // No points: the axes keep a plain range of their own.
+        for (QLineSeries* series : series_)
+            series->clear();
         setAxisRange(axisX_, 0, 1);
         setAxisRange(axisY_, 0, 1);
         return;
     }
     std::array<QList<QPointF>, kSeriesCount> points;
-    double low = values[0][0], high = values[0][0];
+    double low = values_[0][0], high = values_[0][0];
     for (int s = 0; s < kSeriesCount; ++s) {
-        points[std::size_t(s)].reserve(last + 1);
-        for (int i = 0; i <= last; ++i) {
-            const double value = values[std::size_t(s)][std::size_t(i)];
+        points[std::size_t(s)].reserve(last_ + 1);
+        for (int i = 0; i <= last_; ++i) {
+            const double value = values_[std::size_t(s)][std::size_t(i)];
             points[std::size_t(s)].append(QPointF(i, value));
             low = std::min(low, value);
             high = std::max(high, value);
@@ -100,7 +127,9 @@ void ValueChart::fillSeries(const SeriesValues& values, int last)
     }
     // The axes first: every change of a range lays out every series again,
     // which costs little while the series are still empty.
-    setAxisRange(axisX_, 0, std::max(last, 1));
+    for (QLineSeries* series : series_)
+        series->clear();
+    setAxisRange(axisX_, 0, std::max(last_, 1));
     setAxisRange(axisY_, low, high);
     for (int s = 0; s < kSeriesCount; ++s)
         series_[std::size_t(s)]->replace(points[std::size_t(s)]);

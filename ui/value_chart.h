@@ -10,6 +10,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 class QLineSeries;
 class QValueAxis;
@@ -20,6 +21,7 @@ namespace senki {
 using SeriesValues = std::array<std::span<const std::int32_t>, kSeriesCount>;
 
 class ValueChart : public QChartView {
+    Q_OBJECT
 public:
     explicit ValueChart(QWidget* parent = nullptr);
 
@@ -30,7 +32,8 @@ public:
     // fillSeries gives each series the points (i, values[s][i]) for i = 0..last
     // in one replacement and ranges the axes over them; for `last` 0 it adds
     // nothing, as the first record shows an empty chart. Filling right after
-    // emptying is the fast order: the axes then change while no line is laid out.
+    // emptying is the fast order: the axes then change while no line is laid
+    // out. A hidden chart lays out its lines only when it is shown again.
     void emptySeries();
     void fillSeries(const SeriesValues& values, int last);
 
@@ -39,16 +42,23 @@ public:
     void removeBackgroundPicture();
     const QImage& backgroundPicture() const { return background_; }
 
+    // Shown again, the chart lays out the lines it was given while hidden.
+    void setVisible(bool visible) override;
+
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     void setAxisRange(QValueAxis* axis, double low, double high);
+    void applyPoints();
 
     std::array<QLineSeries*, kSeriesCount> series_{};
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QImage background_;
+    std::array<std::vector<std::int32_t>, kSeriesCount> values_;  // of records 0..last_
+    int last_ = 0;
+    bool pending_ = false;  // points given while hidden, not laid out yet
 };
 
 }  // namespace senki

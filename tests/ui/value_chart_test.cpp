@@ -74,6 +74,7 @@ TEST_F(ValueChartTest, ViewsBeforeAnyLoad)
 TEST_F(ValueChartTest, RefillGivesEachSeriesThePointsUpToTheRecordShown)
 {
     open(save(300, 6));
+    action("chartViewAction")->trigger();
     const WarSummary& summary = window.summary();
     struct Row {
         int record;
@@ -111,8 +112,8 @@ TEST_F(ValueChartTest, TheChartIsRefilledWhileHidden)
     open(save(40));
     slider()->setValue(12);
     EXPECT_TRUE(chart()->isHidden());
-    EXPECT_EQ(pointCounts(), counts(13));
     action("chartViewAction")->trigger();
+    EXPECT_EQ(pointCounts(), counts(13)) << "at once, the lines up to the record shown";
     const QImage shot = grab(chart());
     EXPECT_TRUE(hasColour(shot, kRed));
     EXPECT_TRUE(hasColour(shot, kGreen));

@@ -1,0 +1,122 @@
+// The viewer on a 1,000-record war at three times the map's size: one record
+// shown (with its repaint), one zoom, one hover, each an event's work; and
+// what a load works out for the change strip and the holdings.
+
+#include "history/history_loader.h"
+#include "map/base_map.h"
+#include "map/war_summary.h"
+#include "tools/savegen/synthetic_save.h"
+#include "ui/dialogs.h"
+#include "ui/holdings_chart.h"
+#include "ui/main_window.h"
+#include "ui/map_view.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string thousandRecordSave()
+{
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "senki-bench-long-war.sav").string();
+        senki::savegen::SaveOptions options;
+        options.records = 1000;
+        options.seed = 1941;
+        std::string error;
+        senki::savegen::writeSaveFile(file, options, error);
+        return file;
+    }();
+    return path;
+}
+
+// A window with the war loaded, in the map view at three times its size.
+class ZoomedWindow {
+public:
+    ZoomedWindow()
+    {
+        window.openFile(QString::fromStdString(thousandRecordSave()));
+        window.show();
+        action("zoom3Action")->trigger();
+        QCoreApplication::processEvents();
+    }
+    QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
+    senki::MapView* mapView() const { return window.findChild<senki::MapView*>(QStringLiteral("mapView")); }
+    void repaint(QImage& into) const
+    {
+        QPainter painter(&into);
+        mapView()->render(&painter);
+    }
+
+    senki::QtDialogs dialogs;
+    senki::MainWindow window{dialogs, senki::loadBaseMap().value()};
+};
+
+void bmShowRecordAtZoom3(benchmark::State& state)
+{
+    ZoomedWindow zoomed;
+    QImage screen(zoomed.mapView()->size(), QImage::Format_RGB32);
+    state.counters["zoom"] = zoomed.mapView()->zoom();
+    int record = 0;
+    for (auto _ : state) {
+        zoomed.window.showRecord(record);
+        zoomed.repaint(screen);
+        record = (record + 37) % 1000;
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(bmShowRecordAtZoom3)->Unit(benchmark::kMillisecond);
+
+void bmZoomBetween2And3(benchmark::State& state)
+{
+    ZoomedWindow zoomed;
+    QImage screen(zoomed.mapView()->sizeFor(3), QImage::Format_RGB32);
+    int zoom = 3;
+    for (auto _ : state) {
+        zoom = zoom == 3 ? 2 : 3;
+        zoomed.action(zoom == 3 ? "zoom3Action" : "zoom2Action")->trigger();
+        QCoreApplication::processEvents();
+        zoomed.repaint(screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(bmZoomBetween2And3)->Unit(benchmark::kMillisecond);
+
+void bmHoverAtZoom3(benchmark::State& state)
+{
+    ZoomedWindow zoomed;
+    zoomed.window.showRecord(999);
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 97) % zoomed.mapView()->width();
+        const QPointF at(x, zoomed.mapView()->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, zoomed.mapView()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(zoomed.mapView(), &move);
+    }
+}
+BENCHMARK(bmHoverAtZoom3)->Unit(benchmark::kMillisecond);
+
+// What a load of the 1,000-record war works out beyond reading the file: the
+// summary (changes, holdings, since when) and the holdings chart's lines.
+void bmSummaryOfAThousandRecords(benchmark::State& state)
+{
+    senki::HistoryStore history;
+    history.replace(senki::readSaveFile(thousandRecordSave())->historyArea);
+    senki::HoldingsChart chart;
+    for (auto _ : state) {
+        const senki::WarSummary summary(history);
+        chart.showWar(summary);
+        benchmark::DoNotOptimize(summary.records());
+    }
+}
+BENCHMARK(bmSummaryOfAThousandRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace

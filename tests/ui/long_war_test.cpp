@@ -1,0 +1,224 @@
+// The window made for long wars: the whole history on the timeline, the keys,
+// the jumps to where the map changes, zoom, hover, legend, holdings, speeds
+// and following a save that the game keeps writing.
+
+#include "history/calendar.h"
+#include "support/reference_fill.h"
+#include "support/save_files.h"
+#include "ui/holdings_chart.h"
+#include "ui/legend_panel.h"
+#include "ui/timeline_slider.h"
+#include "window_fixture.h"
+
+#include <QElapsedTimer>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTest>
+
+#include <fstream>
+
+namespace senki {
+namespace {
+
+using testing::utf8;
+
+// Ten records: the map changes at records 3 (two provinces) and 7 (one);
+// at record 5 province 40 passes from owner 0 to owner 1, both white.
+std::vector<HistoryRecord> tenRecords()
+{
+    HistoryRecord record;
+    record.OwnerCodes.fill(8);
+    record.OwnerCodes[40] = 0;
+    std::vector<HistoryRecord> war;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 3) {
+            record.OwnerCodes[31] = 4;
+            record.OwnerCodes[32] = 4;
+        }
+        if (i == 5)
+            record.OwnerCodes[40] = 1;
+        if (i == 7)
+            record.OwnerCodes[33] = 18;
+        record.SeriesValues = {i, 2 * i, 3 * i};
+        war.push_back(record);
+    }
+    return war;
+}
+
+class LongWarTest : public testing::WindowFixture {
+protected:
+    int position() const { return slider()->value(); }
+    QString status() const { return window.statusBar()->currentMessage(); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(slider(), Qt::Key(key), modifiers);
+    }
+    // Lets events run until `done` or two seconds have passed.
+    template <typename Done>
+    bool waitFor(Done&& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return done();
+    }
+};
+
+TEST_F(LongWarTest, TheTimelineReachesTheLastRecordWithTheKeysOfTheWindow)
+{
+    open(save(300));
+    EXPECT_EQ(slider()->maximum(), 299);
+    slider()->setValue(10);
+    const std::pair<int, int> keys[] = {
+        {Qt::Key_Left, 9},  {Qt::Key_Up, 9},        {Qt::Key_PageUp, 9}, {Qt::Key_Right, 11},
+        {Qt::Key_Down, 11}, {Qt::Key_PageDown, 11}, {Qt::Key_Home, 0},   {Qt::Key_End, 299},
+    };
+    for (const auto& [key, expected] : keys) {
+        slider()->setValue(10);
+        press(key);
+        EXPECT_EQ(position(), expected) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(caption(), utf8(recordCaption(299)));
+}
+
+TEST_F(LongWarTest, JumpsLandWhereTheMapChanges)
+{
+    testing::writeSave(dir.file("ten.sav"), tenRecords());
+    open(dir.file("ten.sav"));
+    const std::vector<int> strip = window.findChild<ChangeStrip*>()->changes();
+    EXPECT_EQ(strip, (std::vector<int>{0, 0, 0, 2, 0, 0, 0, 1, 0, 0})) << "white to white is no change";
+    for (const int expected : {3, 7, 7}) {
+        action("nextChangeAction")->trigger();
+        EXPECT_EQ(position(), expected);
+    }
+    for (const int expected : {3, 3}) {
+        action("previousChangeAction")->trigger();
+        EXPECT_EQ(position(), expected);
+    }
+    EXPECT_EQ(caption(), utf8(recordCaption(3)));
+}
+
+TEST_F(LongWarTest, ZoomShowsEverySquareOfTheMapAtTwoAndThreeTimes)
+{
+    window.show();
+    open(save(20));
+    const QImage map = window.maps().workMap();
+    for (const int zoom : {2, 3, 1}) {
+        action(("zoom" + std::to_string(zoom) + "Action").c_str())->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view()->zoom(), zoom);
+        const QImage shown = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = map.scaled(map.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        ASSERT_GE(shown.width(), expected.width());
+        ASSERT_GE(shown.height(), expected.height());
+        EXPECT_TRUE(shown.copy(0, 0, expected.width(), expected.height()) == expected) << "zoom " << zoom;
+    }
+}
+
+TEST_F(LongWarTest, HoverLegendAndHoldingsTellWhoHoldsWhat)
+{
+    testing::writeSave(dir.file("ten.sav"), tenRecords());
+    open(dir.file("ten.sav"));
+    slider()->setValue(8);
+    const SeedPoint seed = provinceSeed(31);
+    QMouseEvent move(QEvent::MouseMove, QPointF(seed.x, seed.y), view()->mapToGlobal(QPointF(seed.x, seed.y)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view(), &move);
+    EXPECT_EQ(status(), QStringLiteral("州 31 — 所有者 4 (#99CCFF) — 1939/11/上旬 から")) << status().toStdString();
+
+    QStringList legend;
+    for (int row = 0; row < window.findChild<LegendPanel*>()->count(); ++row)
+        legend << window.findChild<LegendPanel*>()->item(row)->text();
+    EXPECT_EQ(legend, QStringList({"所有者 8: 74 州", "所有者 4: 2 州", "所有者 1: 1 州", "所有者 18: 1 州"}));
+
+    const auto* holdings = window.findChild<HoldingsChart*>();
+    EXPECT_EQ(holdings->lineCount(), 5) << "owners 0, 1, 4, 8 and 18";
+    const auto lines = holdings->chart()->series();
+    const auto* owner4 = qobject_cast<QLineSeries*>(lines.at(2));
+    EXPECT_EQ(owner4->name(), QStringLiteral("所有者 4"));
+    EXPECT_EQ(owner4->at(2), QPointF(2, 0));
+    EXPECT_EQ(owner4->at(3), QPointF(3, 2));
+}
+
+TEST_F(LongWarTest, TheChangedProvincesAreOutlinedOnTheViewOnly)
+{
+    testing::writeSave(dir.file("ten.sav"), tenRecords());
+    open(dir.file("ten.sav"));
+    slider()->setValue(3);
+    action("highlightChangesAction")->trigger();
+    int red = 0;
+    for (int y = 0; y < view()->picture().height(); ++y)
+        for (int x = 0; x < view()->picture().width(); ++x)
+            red += (view()->picture().pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_GT(red, 50);
+    EXPECT_TRUE(testing::sameColours(window.maps().workMap(),
+                                     testing::referencePaint(window.maps().baseMap(), tenRecords()[3].OwnerCodes)))
+        << "the map that is saved stays plain";
+    slider()->setValue(4);
+    EXPECT_TRUE(view()->picture() == window.maps().workMap()) << "nothing changed at record 4";
+}
+
+TEST_F(LongWarTest, SpeedsAndGoingToADate)
+{
+    open(save(40));
+    const std::pair<const char*, int> steps[] = {
+        {"fasterAction", 250}, {"fasterAction", 125},  {"fasterAction", 63},   {"fasterAction", 63},
+        {"slowerAction", 125}, {"speed0Action", 2000}, {"slowerAction", 2000}, {"speed2Action", 500},
+    };
+    for (const auto& [name, interval] : steps) {
+        action(name)->trigger();
+        EXPECT_EQ(playTimer()->interval(), interval) << name;
+    }
+    action("playPauseAction")->trigger();
+    EXPECT_TRUE(window.autoPlaying());
+    action("playPauseAction")->trigger();
+    EXPECT_FALSE(window.autoPlaying());
+
+    dialogs.textAnswers = {QStringLiteral("1939/12/下旬"), QStringLiteral("25"), QStringLiteral("1950/01/上旬")};
+    action("goToRecordAction")->trigger();
+    EXPECT_EQ(position(), 6);
+    action("goToRecordAction")->trigger();
+    EXPECT_EQ(position(), 25);
+    EXPECT_EQ(dialogs.askedTexts.back().second, QStringLiteral("1939/12/下旬")) << "the date shown is offered";
+    action("goToRecordAction")->trigger();
+    EXPECT_EQ(position(), 25);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("is not in the history")));
+}
+
+// The game writes on: records appended in place, then a longer file put in
+// the save's place, then a file caught half written.
+TEST_F(LongWarTest, TheViewerFollowsTheSaveAsTheGameWrites)
+{
+    const std::string path = dir.file("live.sav");
+    auto war = savegen::syntheticWar(30, 5);
+    testing::writeSave(path, {war.begin(), war.begin() + 10});
+    open(path);
+    slider()->setValue(4);
+
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::app);
+        const auto more = testing::saveFileOf({war.begin(), war.begin() + 20});
+        file.write(reinterpret_cast<const char*>(more.data()) + more.size() - 10 * kRecordSize, 10 * kRecordSize);
+    }
+    ASSERT_TRUE(waitFor([&] { return slider()->maximum() == 19; })) << "appended records within two seconds";
+    EXPECT_EQ(position(), 4) << "the record shown stays";
+
+    slider()->setValue(19);
+    testing::writeSave(dir.file("next.sav"), {war.begin(), war.begin() + 30});
+    std::filesystem::rename(dir.file("next.sav"), path);
+    ASSERT_TRUE(waitFor([&] { return slider()->maximum() == 29; })) << "a replaced file within two seconds";
+    EXPECT_EQ(position(), 29) << "at the end, the end is followed";
+    EXPECT_EQ(caption(), utf8(recordCaption(29)));
+
+    testing::writeBytes(path, std::vector<std::uint8_t>(500, 0));
+    ASSERT_TRUE(waitFor([&] { return status().contains(QStringLiteral("前の記録を表示しています")); }));
+    EXPECT_EQ(window.history().lastIndex(), 29) << "the last good history stays";
+    EXPECT_EQ(caption(), utf8(recordCaption(29)));
+}
+
+}  // namespace
+}  // namespace senki
