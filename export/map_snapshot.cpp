@@ -45,7 +45,8 @@ QByteArray encodeMapSnapshot(const QImage& map)
     return file;
 }
 
-Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format)
+Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format,
+                          const ProgressCallback& progress)
 {
     QByteArray bytes;
     if (format == SnapshotFormat::Bmp) {
@@ -56,7 +57,18 @@ Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, 
         if (!map.save(&buffer, "PNG"))
             return fail("Cannot encode the map as PNG");
     }
-    return writeFileAtomically(path, bytes.constData(), std::size_t(bytes.size()));
+    if (progress && !progress(50))
+        return cancelledError();
+    Result<AtomicFile> file = AtomicFile::create(path);
+    if (!file)
+        return fail(file.error());
+    if (Result<> written = file->write(bytes.constData(), std::size_t(bytes.size())); !written)
+        return written;
+    if (Result<> closed = file->close(); !closed)
+        return closed;
+    if (progress && !progress(100))
+        return cancelledError();
+    return file->commit();
 }
 
 }  // namespace senki
