@@ -53,15 +53,15 @@ std::string commentBlock(const std::string& text)
 
 GifWriter::~GifWriter() = default;
 
-Result<std::unique_ptr<GifWriter>> GifWriter::start(int fd, const std::filesystem::path& path, int width, int height,
+Result<std::unique_ptr<GifWriter>> GifWriter::start(const AtomicFile& file, int width, int height,
                                                     const std::vector<QRgb>& palette, const std::string& title)
 {
     if (palette.empty() || palette.size() > kMaxGifColours)
         return fail("a GIF takes 1 to " + std::to_string(kMaxGifColours) + " colours, not " +
                     std::to_string(palette.size()));
     std::unique_ptr<GifWriter> writer(new GifWriter);
-    writer->fd_ = fd;
-    writer->path_ = path;
+    writer->fd_ = file.descriptor();
+    writer->path_ = file.target();
     writer->title_ = title;
     // Unused entries stay fully transparent: the encoder takes the first of
     // them for the pixels that did not change.
@@ -71,12 +71,12 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(int fd, const std::filesyste
         writer->indexOf_.emplace(palette[i] & 0xFFFFFFu, std::uint8_t(i));
     }
 
-    Result<ffmpeg::IoPtr> io = outputOnDescriptor(fd);
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(writer->fd_);
     if (!io)
         return fail(io.error());
     writer->io_ = std::move(*io);
     AVFormatContext* muxer = nullptr;
-    int result = avformat_alloc_output_context2(&muxer, nullptr, "gif", path.c_str());
+    int result = avformat_alloc_output_context2(&muxer, nullptr, "gif", file.temporaryPath().c_str());
     if (result < 0)
         return failure("cannot set up the GIF file", result);
     writer->muxer_.reset(muxer);
@@ -104,7 +104,7 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(int fd, const std::filesyste
     writer->stream_ = stream;
     av_opt_set_int(muxer->priv_data, "loop", 0, 0);  // for ever
     if ((result = avformat_write_header(muxer, nullptr)) < 0)
-        return failure("cannot write " + path.native(), result);
+        return failure("Cannot write file \"" + writer->path_.native() + "\"", result);
 
     writer->frame_.reset(av_frame_alloc());
     writer->packet_.reset(av_packet_alloc());
@@ -170,7 +170,7 @@ Result<> GifWriter::writePackets()
             return failure("cannot encode a picture", received);
         packet_->stream_index = stream_->index;
         if (const int result = av_write_frame(muxer_.get(), packet_.get()); result < 0)
-            return failure("cannot write " + path_.native(), result);
+            return failure("Cannot write file \"" + path_.native() + "\"", result);
         av_packet_unref(packet_.get());
     }
 }
@@ -184,10 +184,10 @@ Result<> GifWriter::finish()
     // The last picture is shown for its own time, not the one before it.
     av_opt_set_int(muxer_->priv_data, "final_delay", lastDuration_, 0);
     if (const int result = av_write_trailer(muxer_.get()); result < 0)
-        return failure("cannot write " + path_.native(), result);
+        return failure("Cannot write file \"" + path_.native() + "\"", result);
     avio_flush(io_.get());
     if (io_->error < 0)
-        return failure("cannot write " + path_.native(), io_->error);
+        return failure("Cannot write file \"" + path_.native() + "\"", io_->error);
     if (title_.empty())
         return {};
     // The title goes in a comment before the trailer byte that ends the file.

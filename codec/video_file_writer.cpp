@@ -40,22 +40,23 @@ const CodecEntry* codecOf(const VideoFileSettings& settings)
 
 VideoFileWriter::~VideoFileWriter() = default;
 
-Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileSettings& settings, int fd,
-                                                                const std::filesystem::path& path)
+Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileSettings& settings,
+                                                                const AtomicFile& file)
 {
     const CodecEntry* codec = codecOf(settings);
     if (!codec || !codec->encoder)
         return fail("no codec to compress with: " + fourccText(settings.codec));
     std::unique_ptr<VideoFileWriter> writer(new VideoFileWriter);
     writer->settings_ = settings;
-    writer->path_ = path;
+    writer->path_ = file.target();
 
-    Result<ffmpeg::IoPtr> io = outputOnDescriptor(fd);
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
     if (!io)
         return fail(io.error());
     writer->io_ = std::move(*io);
     AVFormatContext* muxer = nullptr;
-    int result = avformat_alloc_output_context2(&muxer, nullptr, muxerName(settings.container), path.c_str());
+    int result =
+        avformat_alloc_output_context2(&muxer, nullptr, muxerName(settings.container), file.temporaryPath().c_str());
     if (result < 0)
         return failure("cannot set up the movie file", result);
     writer->muxer_.reset(muxer);
@@ -95,7 +96,7 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
     result = avformat_write_header(muxer, &options);
     av_dict_free(&options);
     if (result < 0)
-        return failure("cannot write " + path.native(), result);
+        return failure("Cannot write file \"" + writer->path_.native() + "\"", result);
 
     writer->packet_.reset(av_packet_alloc());
     writer->picture_.reset(av_frame_alloc());
@@ -166,7 +167,7 @@ Result<> VideoFileWriter::writePackets()
         av_packet_rescale_ts(packet_.get(), encoder_.context()->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         if (const int result = av_interleaved_write_frame(muxer_.get(), packet_.get()); result < 0)
-            return failure("cannot write " + path_.native(), result);
+            return failure("Cannot write file \"" + path_.native() + "\"", result);
     }
 }
 
@@ -177,10 +178,10 @@ Result<> VideoFileWriter::finish()
     if (Result<> written = writePackets(); !written)
         return written;
     if (const int result = av_write_trailer(muxer_.get()); result < 0)
-        return failure("cannot write " + path_.native(), result);
+        return failure("Cannot write file \"" + path_.native() + "\"", result);
     avio_flush(io_.get());
     if (io_->error < 0)
-        return failure("cannot write " + path_.native(), io_->error);
+        return failure("Cannot write file \"" + path_.native() + "\"", io_->error);
     return {};
 }
 
