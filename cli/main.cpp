@@ -26,9 +26,9 @@ constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "`senki-export COMMAND --help` tells a command's options.\n"
                                "\n"
                                "Exit status: 0 done, 1 the job failed, 2 a usage error, 130 or 143 interrupted.\n"
-    "\n"
-    "  -h, --help   this text\n"
-    "  --version    the program's name and version\n";
+                               "\n"
+                               "  -h, --help   this text\n"
+                               "  --version    the program's name and version\n";
 
 struct Command {
     const char* name;
