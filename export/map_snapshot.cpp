@@ -55,7 +55,7 @@ Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, 
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!map.save(&buffer, "PNG"))
-            return fail("Cannot encode the map as PNG");
+            return fail("Cannot write file \"" + path.native() + "\": the map cannot be encoded as PNG");
     }
     if (progress && !progress(50))
         return cancelledError();

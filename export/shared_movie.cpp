@@ -176,7 +176,8 @@ Result<MovieSummary> encodeToSize(FrameComposer& composer, const MovieRequest& r
         rate = next;
     }
     if (!best)
-        return fail("the movie could not be made to fit in " + std::to_string(request.maxBytes) + " bytes");
+        return fail("Cannot write file \"" + request.output.native() + "\": the movie could not be made to fit in " +
+                    std::to_string(request.maxBytes) + " bytes");
     if (callback)
         callback(100);
     return commit(std::move(*best));
@@ -196,7 +197,8 @@ Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieReque
                 colours.insert(row[x] & 0xFFFFFFu);
         }
         if (colours.size() > kMaxGifColours)
-            return fail("the movie has more colours than a GIF can hold");
+            return fail("Cannot write file \"" + request.output.native() +
+                        "\": the movie has more colours than a GIF can hold");
         done += framesOf(request, record);
         if (!progress.at(done))
             return cancelledError();
@@ -259,7 +261,7 @@ Result<MovieSummary> writePngFrames(FrameComposer& composer, const MovieRequest&
             if (!request.title.empty())
                 titled.setText(QStringLiteral("Title"), QString::fromStdString(request.title));
             if (!titled.save(&buffer, "PNG"))
-                return fail("Cannot encode a frame as PNG");
+                return fail("Cannot write file \"" + request.output.native() + "\": a frame cannot be encoded as PNG");
             for (std::int64_t i = 0; i < n; ++i) {
                 Result<AtomicFile> file = AtomicFile::create(pngFramePath(request.output, std::int64_t(files.size())));
                 if (!file)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace senki {
@@ -48,9 +51,13 @@ TEST(InfoCommandTest, FailuresGoToStandardErrorWithANonZeroExit)
         {"'" + dir.file("short.sav") + "'", "このデータは対応していません"},
         {"'" + dir.file("missing.sav") + "'", "No such file or directory"},
         {"'" + dir.path().string() + "' --json", "Is a directory"},
+        {"'" + dir.file("pipe.sav") + "'", "it is a named pipe (FIFO), not a save file"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe.sav").c_str(), 0644), 0);
     for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         const auto run = info(dir, c.args);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "refused at once";
         EXPECT_NE(run.exitCode, 0) << c.args;
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
