@@ -37,6 +37,9 @@ Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target)
         return fail(fileFailure("Cannot write file", target, errno));
     if (!S_ISDIR(status.st_mode))
         return fail(fileFailure("Cannot write file", target, ENOTDIR));
+    // A folder of that name could not be replaced at the end: told at once.
+    if (::lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return fail(fileFailure("Cannot write file", target, EISDIR));
 
     std::mt19937_64 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -134,16 +137,6 @@ void AtomicFile::discard()
         ::close(std::exchange(fd_, -1));
     if (!temporary_.empty())
         ::unlink(std::exchange(temporary_, {}).c_str());
-}
-
-Result<> writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size)
-{
-    Result<AtomicFile> file = AtomicFile::create(target);
-    if (!file)
-        return fail(file.error());
-    if (Result<> written = file->write(data, size); !written)
-        return written;
-    return file->commit();
 }
 
 }  // namespace senki

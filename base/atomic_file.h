@@ -47,7 +47,4 @@ private:
     int fd_ = -1;
 };
 
-// Writes `size` bytes to `target` through an AtomicFile.
-Result<> writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size);
-
 }  // namespace senki

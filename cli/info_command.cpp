@@ -1,6 +1,7 @@
 // senki-export info: what history a save file holds.
 
 #include "cli/commands.h"
+#include "cli/interrupts.h"
 
 #include "history/calendar.h"
 #include "history/history_loader.h"
@@ -23,26 +24,33 @@ int runInfo(const Arguments& arguments)
         return kSucceeded;
     }
 
+    // Only the counts of the fixed part are read: the history's size follows
+    // from the file's length, however large the file.
     const std::filesystem::path path = command.positionalPath(0);
-    const Result<SaveFileContents> contents = readSaveFile(path);
-    if (!contents)
-        return fail(contents.error().message);
-    if (!contents->hasHistory())
+    const Result<SaveLayout> layout = inspectSaveFile(path);
+    if (interruption())
+        return interruptedExitCode();
+    if (!layout)
+        return fail(layout.error().message);
+    if (!layout->hasHistory())
         return fail(path.native() + ": " + kNoHistoryMessage);
+    // Told as it is, with a warning that the viewer and the exporter refuse it.
+    if (Result<> size = checkHistorySize(*layout, path); !size)
+        std::fprintf(stderr, "senki-export: warning: %s\n", size.error().message.c_str());
 
-    const long long records = static_cast<long long>(contents->historyArea.size() / kRecordSize);
-    const long long trailing = static_cast<long long>(contents->historyArea.size() % kRecordSize);
+    const long long records = static_cast<long long>(layout->records());
+    const long long trailing = static_cast<long long>(layout->trailingBytes());
     const std::string first = recordDateText(0);
     const std::string last = recordDateText(records - 1);
     if (command.isSet(QStringLiteral("json"))) {
         // The texts are plain ASCII digits, slashes and two kanji: nothing to escape.
         std::printf("{\"records\": %lld, \"history_offset\": %lld, \"last_index\": %lld, "
                     "\"file_length\": %lld, \"trailing_bytes\": %lld, \"first\": \"%s\", \"last\": \"%s\"}\n",
-                    records, static_cast<long long>(contents->historyOffset), records - 1,
-                    static_cast<long long>(contents->fileLength), trailing, first.c_str(), last.c_str());
+                    records, static_cast<long long>(layout->historyOffset), records - 1,
+                    static_cast<long long>(layout->fileLength), trailing, first.c_str(), last.c_str());
     } else {
         std::printf("records         %lld\n", records);
-        std::printf("history offset  %lld\n", static_cast<long long>(contents->historyOffset));
+        std::printf("history offset  %lld\n", static_cast<long long>(layout->historyOffset));
         std::printf("last index      %lld\n", records - 1);
         std::printf("trailing bytes  %lld\n", trailing);
         std::printf("first           %s\n", first.c_str());

@@ -205,6 +205,8 @@ int runMovie(const Arguments& arguments)
         return command.usageError("-o OUT is needed");
 
     const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    if (interruption())
+        return interruptedExitCode();
     if (!history)
         return fail(history.error().message);
     const std::optional<MovieRequest> request = requestOf(command, *history);
@@ -218,16 +220,17 @@ int runMovie(const Arguments& arguments)
     if (!baseMap)
         return fail(baseMap.error().message);
     TerritoryMaps maps(*baseMap);
+    if (interruption())
+        return interruptedExitCode();
     TerminalProgress progress("movie");
     const Result<MovieSummary> made = exportMovie(*history, maps, *request, [&](int percent) {
         progress.update(percent);
         return interruption() == 0;
     });
     progress.finish();
-    if (interruption())
-        return interruptedExitCode();
+    // A signal that comes once the movie has taken its name is too late to undo it.
     if (!made)
-        return fail(made.error().message);
+        return made.error().cancelled ? interruptedExitCode() : fail(made.error().message);
     std::printf("%s: %lld frames, %lld bytes\n", request->output.c_str(), static_cast<long long>(made->frames),
                 static_cast<long long>(made->bytes));
     return kSucceeded;

@@ -1,6 +1,7 @@
 // senki-export snapshot: the map of one record, as the viewer paints it.
 
 #include "cli/commands.h"
+#include "cli/interrupts.h"
 
 #include "export/map_snapshot.h"
 #include "map/base_map.h"
@@ -29,6 +30,8 @@ int runSnapshot(const Arguments& arguments)
         return command.usageError("--record and -o are needed");
 
     const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    if (interruption())
+        return interruptedExitCode();
     if (!history)
         return fail(history.error().message);
     const std::optional<std::int32_t> record = command.record(QStringLiteral("record"), *history);
@@ -40,10 +43,14 @@ int runSnapshot(const Arguments& arguments)
         return fail(baseMap.error().message);
     TerritoryMaps maps(*baseMap);
     maps.paintMap(history->readRecord(*record).OwnerCodes);
+    if (interruption())
+        return interruptedExitCode();
     const std::filesystem::path output = command.path(QStringLiteral("output"));
     const SnapshotFormat format = snapshotFormatOf(output).value_or(SnapshotFormat::Bmp);
-    if (Result<> written = writeMapSnapshot(maps.workMap(), output, format); !written)
-        return fail(written.error().message);
+    // A signal that comes once the file has taken its name is too late to undo it.
+    const Result<> written = writeMapSnapshot(maps.workMap(), output, format, [](int) { return interruption() == 0; });
+    if (!written)
+        return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     return kSucceeded;
 }
 

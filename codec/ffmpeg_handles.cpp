@@ -62,4 +62,14 @@ senki::Unexpected failure(const std::string& what, int error)
     return senki::fail(what + ": " + reason(error));
 }
 
+senki::Unexpected writeFailure(const std::filesystem::path& path, const std::string& what, int error)
+{
+    return writeFailure(path, senki::Error{what.empty() ? reason(error) : what + ": " + reason(error)});
+}
+
+senki::Unexpected writeFailure(const std::filesystem::path& path, const senki::Error& cause)
+{
+    return senki::fail("Cannot write file \"" + path.native() + "\": " + cause.message);
+}
+
 }  // namespace senki::ffmpeg

@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -54,5 +55,11 @@ std::string reason(int error);
 
 // An error "what: FFmpeg's reason".
 senki::Unexpected failure(const std::string& what, int error);
+
+// A failure while writing the file `path`: "Cannot write file "path": what:
+// FFmpeg's reason", without "what: " when it is empty (a write that failed).
+senki::Unexpected writeFailure(const std::filesystem::path& path, const std::string& what, int error);
+// The same around a failure that says what and why already.
+senki::Unexpected writeFailure(const std::filesystem::path& path, const senki::Error& cause);
 
 }  // namespace senki::ffmpeg

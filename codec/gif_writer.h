@@ -3,6 +3,7 @@
 // movie, so that its colours come out exact, shown for its own number of
 // centiseconds, looping for ever, with the movie's title as a comment.
 
+#include "base/atomic_file.h"
 #include "base/error.h"
 #include "codec/ffmpeg_handles.h"
 
@@ -25,9 +26,10 @@ inline constexpr std::size_t kMaxGifColours = 255;
 
 class GifWriter {
 public:
-    // Starts the GIF in the open file `fd` named `path`. `palette` holds
-    // every colour the pictures use (at most kMaxGifColours).
-    static Result<std::unique_ptr<GifWriter>> start(int fd, const std::filesystem::path& path, int width, int height,
+    // Starts the GIF in `file`, which must stay open as long as the writer;
+    // failures name its target. `palette` holds every colour the pictures
+    // use (at most kMaxGifColours).
+    static Result<std::unique_ptr<GifWriter>> start(const AtomicFile& file, int width, int height,
                                                     const std::vector<QRgb>& palette, const std::string& title);
     ~GifWriter();
 

@@ -31,8 +31,7 @@ Result<std::int64_t> transcodeMovie(MovieReader& source, AtomicFile& output, con
     if (const AVDictionaryEntry* name = av_dict_get(source.stream()->metadata, "title", nullptr, 0))
         settings.streamName = name->value;
 
-    Result<std::unique_ptr<VideoFileWriter>> writer =
-        VideoFileWriter::start(settings, output.descriptor(), output.temporaryPath());
+    Result<std::unique_ptr<VideoFileWriter>> writer = VideoFileWriter::start(settings, output);
     if (!writer)
         return fail(writer.error());
     ffmpeg::FramePtr frame(av_frame_alloc());

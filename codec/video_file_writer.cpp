@@ -12,8 +12,6 @@ extern "C" {
 
 namespace senki {
 
-using ffmpeg::failure;
-
 namespace {
 
 const char* muxerName(VideoContainer container)
@@ -40,24 +38,25 @@ const CodecEntry* codecOf(const VideoFileSettings& settings)
 
 VideoFileWriter::~VideoFileWriter() = default;
 
-Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileSettings& settings, int fd,
-                                                                const std::filesystem::path& path)
+Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileSettings& settings,
+                                                                const AtomicFile& file)
 {
     const CodecEntry* codec = codecOf(settings);
     if (!codec || !codec->encoder)
         return fail("no codec to compress with: " + fourccText(settings.codec));
     std::unique_ptr<VideoFileWriter> writer(new VideoFileWriter);
     writer->settings_ = settings;
-    writer->path_ = path;
+    writer->path_ = file.target();
 
-    Result<ffmpeg::IoPtr> io = outputOnDescriptor(fd);
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
     if (!io)
-        return fail(io.error());
+        return ffmpeg::writeFailure(writer->path_, io.error());
     writer->io_ = std::move(*io);
     AVFormatContext* muxer = nullptr;
-    int result = avformat_alloc_output_context2(&muxer, nullptr, muxerName(settings.container), path.c_str());
+    int result =
+        avformat_alloc_output_context2(&muxer, nullptr, muxerName(settings.container), file.temporaryPath().c_str());
     if (result < 0)
-        return failure("cannot set up the movie file", result);
+        return ffmpeg::writeFailure(writer->path_, "cannot set up the movie file", result);
     writer->muxer_.reset(muxer);
     muxer->pb = writer->io_.get();
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -70,14 +69,14 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
                        .rateDen = settings.rateDen,
                        .globalHeader = (muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0};
     if (Result<> opened = writer->encoder_.open(*codec, settings.options, setup); !opened)
-        return fail(opened.error());
+        return ffmpeg::writeFailure(writer->path_, opened.error());
     const AVCodecContext* encoder = writer->encoder_.context();
 
     AVStream* stream = avformat_new_stream(muxer, nullptr);
     if (!stream)
-        return failure("cannot add the video stream", AVERROR(ENOMEM));
+        return ffmpeg::writeFailure(writer->path_, "cannot add the video stream", AVERROR(ENOMEM));
     if ((result = avcodec_parameters_from_context(stream->codecpar, encoder)) < 0)
-        return failure("cannot add the video stream", result);
+        return ffmpeg::writeFailure(writer->path_, "cannot add the video stream", result);
     // Keep the catalogue's handler code where the AVI muxer knows it for this codec.
     if (settings.container == VideoContainer::Avi &&
         av_codec_get_id(muxer->oformat->codec_tag, codec->handler) == encoder->codec_id)
@@ -95,19 +94,19 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
     result = avformat_write_header(muxer, &options);
     av_dict_free(&options);
     if (result < 0)
-        return failure("cannot write " + path.native(), result);
+        return ffmpeg::writeFailure(writer->path_, "", result);
 
     writer->packet_.reset(av_packet_alloc());
     writer->picture_.reset(av_frame_alloc());
     if (!writer->packet_ || !writer->picture_)
-        return failure("cannot set up the encoding", AVERROR(ENOMEM));
+        return ffmpeg::writeFailure(writer->path_, "cannot set up the encoding", AVERROR(ENOMEM));
     return writer;
 }
 
 Result<> VideoFileWriter::addPicture(const QImage& picture, std::int64_t frames)
 {
     if (picture.width() != settings_.width || picture.height() != settings_.height)
-        return fail("a picture of another size than the movie's");
+        return ffmpeg::writeFailure(path_, Error{"a picture of another size than the movie's"});
     AVFrame& frame = *picture_;
     frame.width = picture.width();
     frame.height = picture.height();
@@ -122,7 +121,7 @@ Result<> VideoFileWriter::addPicture(const QImage& picture, std::int64_t frames)
         const std::size_t rowBytes = bitmapRowBytes(info.width, 16);
         sixteenBit_.resize(rowBytes * std::size_t(info.height));
         if (!convertToBitmap(picture, info, sixteenBit_.data(), sixteenBit_.size()))
-            return fail("the picture cannot be converted into a frame");
+            return ffmpeg::writeFailure(path_, Error{"the picture cannot be converted into a frame"});
         frame.format = AV_PIX_FMT_RGB555LE;
         frame.data[0] = sixteenBit_.data() + rowBytes * std::size_t(info.height - 1);
         frame.linesize[0] = -int(rowBytes);
@@ -147,7 +146,7 @@ Result<> VideoFileWriter::addRepeated(const AVFrame* frame, std::int64_t frames)
     for (std::int64_t repeat = 0; repeat < frames; ++repeat) {
         Result<> sent = repeat == 0 ? encoder_.send(frame, nextIndex_) : encoder_.sendAgain(nextIndex_);
         if (!sent)
-            return sent;
+            return ffmpeg::writeFailure(path_, sent.error());
         ++nextIndex_;
         if (Result<> written = writePackets(); !written)
             return written;
@@ -160,27 +159,27 @@ Result<> VideoFileWriter::writePackets()
     for (;;) {
         const Result<bool> received = encoder_.receivePacket(packet_.get());
         if (!received)
-            return fail(received.error());
+            return ffmpeg::writeFailure(path_, received.error());
         if (!*received)
             return {};
         av_packet_rescale_ts(packet_.get(), encoder_.context()->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         if (const int result = av_interleaved_write_frame(muxer_.get(), packet_.get()); result < 0)
-            return failure("cannot write " + path_.native(), result);
+            return ffmpeg::writeFailure(path_, "", result);
     }
 }
 
 Result<> VideoFileWriter::finish()
 {
     if (Result<> flushed = encoder_.send(nullptr, 0); !flushed)
-        return flushed;
+        return ffmpeg::writeFailure(path_, flushed.error());
     if (Result<> written = writePackets(); !written)
         return written;
     if (const int result = av_write_trailer(muxer_.get()); result < 0)
-        return failure("cannot write " + path_.native(), result);
+        return ffmpeg::writeFailure(path_, "", result);
     avio_flush(io_.get());
     if (io_->error < 0)
-        return failure("cannot write " + path_.native(), io_->error);
+        return ffmpeg::writeFailure(path_, "", io_->error);
     return {};
 }
 

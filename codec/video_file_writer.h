@@ -4,6 +4,7 @@
 // given with the number of frames it lasts, so that a picture shown for many
 // frames is converted once.
 
+#include "base/atomic_file.h"
 #include "base/error.h"
 #include "codec/codec_catalog.h"
 #include "codec/compression_options.h"
@@ -43,10 +44,10 @@ struct VideoFileSettings {
 
 class VideoFileWriter {
 public:
-    // Starts the movie in the open file `fd`, whose name is `path` (the MP4
-    // muxer reads back what it wrote to put its index first).
-    static Result<std::unique_ptr<VideoFileWriter>> start(const VideoFileSettings& settings, int fd,
-                                                          const std::filesystem::path& path);
+    // Starts the movie in `file`, which must stay open as long as the writer
+    // (the MP4 muxer reads back what it wrote to put its index first).
+    // Failures name the file's target.
+    static Result<std::unique_ptr<VideoFileWriter>> start(const VideoFileSettings& settings, const AtomicFile& file);
     ~VideoFileWriter();
 
     // Adds `picture` (of the settings' size) as the next `frames` frames.

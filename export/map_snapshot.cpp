@@ -59,7 +59,8 @@ std::optional<SnapshotFormat> snapshotFormatOf(const std::filesystem::path& path
     return std::nullopt;
 }
 
-Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format)
+Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, SnapshotFormat format,
+                          const ProgressCallback& progress)
 {
     QByteArray bytes;
     if (format == SnapshotFormat::Bmp) {
@@ -68,9 +69,20 @@ Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, 
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (!map.save(&buffer, "PNG"))
-            return fail("Cannot encode the map as PNG");
+            return fail("Cannot write file \"" + path.native() + "\": the map cannot be encoded as PNG");
     }
-    return writeFileAtomically(path, bytes.constData(), std::size_t(bytes.size()));
+    if (progress && !progress(50))
+        return cancelledError();
+    Result<AtomicFile> file = AtomicFile::create(path);
+    if (!file)
+        return fail(file.error());
+    if (Result<> written = file->write(bytes.constData(), std::size_t(bytes.size())); !written)
+        return written;
+    if (Result<> closed = file->close(); !closed)
+        return closed;
+    if (progress && !progress(100))
+        return cancelledError();
+    return file->commit();
 }
 
 }  // namespace senki

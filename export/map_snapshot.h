@@ -3,6 +3,7 @@
 // a PNG file.
 
 #include "base/error.h"
+#include "base/progress.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -25,8 +26,10 @@ std::optional<SnapshotFormat> snapshotFormatOf(const std::filesystem::path& path
 
 // Writes `map` to `path` in `format`, creating or replacing the file. The
 // file appears only once it is complete; on failure any earlier file is left
-// as it was.
+// as it was. `progress` hears 50 once the picture is encoded and 100 once
+// the file is written, just before it takes its name; false from it stops
+// the job and leaves nothing behind.
 Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path,
-                          SnapshotFormat format = SnapshotFormat::Bmp);
+                          SnapshotFormat format = SnapshotFormat::Bmp, const ProgressCallback& progress = {});
 
 }  // namespace senki

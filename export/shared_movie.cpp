@@ -87,8 +87,7 @@ Result<Encoded> encodeVideoFile(FrameComposer& composer, const MovieRequest& req
     Result<AtomicFile> file = AtomicFile::create(request.output);
     if (!file)
         return fail(file.error());
-    Result<std::unique_ptr<VideoFileWriter>> writer =
-        VideoFileWriter::start(settings, file->descriptor(), file->temporaryPath());
+    Result<std::unique_ptr<VideoFileWriter>> writer = VideoFileWriter::start(settings, *file);
     if (!writer)
         return fail(writer.error());
     const Result<std::int64_t> frames =
@@ -177,16 +176,19 @@ Result<MovieSummary> encodeToSize(FrameComposer& composer, const MovieRequest& r
         rate = next;
     }
     if (!best)
-        return fail("the movie could not be made to fit in " + std::to_string(request.maxBytes) + " bytes");
+        return fail("Cannot write file \"" + request.output.native() + "\": the movie could not be made to fit in " +
+                    std::to_string(request.maxBytes) + " bytes");
     if (callback)
         callback(100);
     return commit(std::move(*best));
 }
 
 // Every colour of the movie's pictures, found by painting each record once.
-Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieRequest& request)
+Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieRequest& request,
+                                       const FrameProgress& progress)
 {
     std::set<QRgb> colours;
+    std::int64_t done = 0;
     for (std::int32_t record = request.first; record <= request.last; ++record) {
         const QImage picture = composer.compose(record);
         for (int y = 0; y < picture.height(); ++y) {
@@ -195,25 +197,30 @@ Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieReque
                 colours.insert(row[x] & 0xFFFFFFu);
         }
         if (colours.size() > kMaxGifColours)
-            return fail("the movie has more colours than a GIF can hold");
+            return fail("Cannot write file \"" + request.output.native() +
+                        "\": the movie has more colours than a GIF can hold");
+        done += framesOf(request, record);
+        if (!progress.at(done))
+            return cancelledError();
     }
     return std::vector<QRgb>(colours.begin(), colours.end());
 }
 
+// Two passes over the records, each half of the progress: the palette, then the pictures.
 Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps, const MovieRequest& request,
-                               const FrameProgress& progress)
+                               const ProgressCallback& callback)
 {
     // The palette comes from the pictures at their own size: scaling adds no colour.
     FrameComposer unscaled(history, maps, 1, QString::fromStdString(request.title));
-    Result<std::vector<QRgb>> palette = movieColours(unscaled, request);
+    Result<std::vector<QRgb>> palette =
+        movieColours(unscaled, request, FrameProgress(callback, totalFrames(request), 0, 2));
     if (!palette)
         return fail(palette.error());
     Result<AtomicFile> file = AtomicFile::create(request.output);
     if (!file)
         return fail(file.error());
     Result<std::unique_ptr<GifWriter>> writer =
-        GifWriter::start(file->descriptor(), file->temporaryPath(), kMapWidth * request.scale,
-                         kMapHeight * request.scale, *palette, request.title);
+        GifWriter::start(*file, kMapWidth * request.scale, kMapHeight * request.scale, *palette, request.title);
     if (!writer)
         return fail(writer.error());
     // A GIF counts in centiseconds: each picture lasts from its first frame's
@@ -222,11 +229,12 @@ Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps,
     std::int64_t frame = 0;
     const auto centisecond = [&](std::int64_t at) { return std::llround(at * 100.0 / request.frameRate); };
     const Result<std::int64_t> frames =
-        forEachPicture(composer, request, progress, [&](const QImage& picture, std::int64_t n) {
-            const std::int64_t duration = centisecond(frame + n) - centisecond(frame);
-            frame += n;
-            return (*writer)->addPicture(picture, duration);
-        });
+        forEachPicture(composer, request, FrameProgress(callback, totalFrames(request), 1, 2),
+                       [&](const QImage& picture, std::int64_t n) {
+                           const std::int64_t duration = centisecond(frame + n) - centisecond(frame);
+                           frame += n;
+                           return (*writer)->addPicture(picture, duration);
+                       });
     if (!frames)
         return fail(frames.error());
     if (Result<> finished = (*writer)->finish(); !finished)
@@ -253,7 +261,7 @@ Result<MovieSummary> writePngFrames(FrameComposer& composer, const MovieRequest&
             if (!request.title.empty())
                 titled.setText(QStringLiteral("Title"), QString::fromStdString(request.title));
             if (!titled.save(&buffer, "PNG"))
-                return fail("Cannot encode a frame as PNG");
+                return fail("Cannot write file \"" + request.output.native() + "\": a frame cannot be encoded as PNG");
             for (std::int64_t i = 0; i < n; ++i) {
                 Result<AtomicFile> file = AtomicFile::create(pngFramePath(request.output, std::int64_t(files.size())));
                 if (!file)
@@ -315,7 +323,7 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, TerritoryMaps& map
     FrameComposer composer(history, maps, request.scale, QString::fromStdString(request.title));
     const FrameProgress frames(progress, totalFrames(request));
     switch (request.format) {
-    case MovieFormat::Gif: return encodeGif(history, maps, request, frames);
+    case MovieFormat::Gif: return encodeGif(history, maps, request, progress);
     case MovieFormat::PngFrames: return writePngFrames(composer, request, frames);
     case MovieFormat::Avi:
         if (request.aviCompression.codec == kFullFramesHandler)

@@ -1,10 +1,12 @@
 #include "history/history_loader.h"
 
-#include "history/history_record.h"
 #include "history/save_layout.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
+#include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,19 +16,61 @@ namespace senki {
 
 namespace {
 
-class ReadOnlyFile {
+Unexpected failure(const std::filesystem::path& path, std::string_view what, int error)
+{
+    if (error == 0)
+        return fail(std::string(what) + " \"" + path.native() + "\": the file ended early");
+    return fail(fileFailure(what, path, error));
+}
+
+// A save is a plain file; anything else is refused before a byte is read.
+Result<> checkPlainFile(const struct stat& status, const std::filesystem::path& path)
+{
+    if (S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        return failure(path, "Cannot open file", EISDIR);
+    const char* kind = S_ISFIFO(status.st_mode)   ? "a named pipe (FIFO)"
+                       : S_ISCHR(status.st_mode)  ? "a character device"
+                       : S_ISBLK(status.st_mode)  ? "a block device"
+                       : S_ISSOCK(status.st_mode) ? "a socket"
+                                                  : "no plain file";
+    return fail("Cannot open file \"" + path.native() + "\": it is " + kind + ", not a save file");
+}
+
+// A save file opened for reading, with the length it had when it was opened.
+class SaveFile {
 public:
-    explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadOnlyFile()
+    static Result<SaveFile> open(const std::filesystem::path& path)
+    {
+        // Looked at before it is opened: opening a named pipe waits for a
+        // writer, and opening a device can act on it.
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return failure(path, "Cannot open file", errno);
+        if (Result<> plain = checkPlainFile(status, path); !plain)
+            return fail(plain.error());
+        SaveFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (file.fd_ < 0)
+            return failure(path, "Cannot open file", errno);
+        // The name may have been given to something else in the meantime.
+        if (::fstat(file.fd_, &status) != 0)
+            return failure(path, "Cannot read file", errno);
+        if (Result<> plain = checkPlainFile(status, path); !plain)
+            return fail(plain.error());
+        file.length_ = status.st_size;
+        return file;
+    }
+
+    SaveFile(SaveFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), length_(other.length_) {}
+    SaveFile& operator=(SaveFile&&) = delete;
+    ~SaveFile()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
-    int descriptor() const { return fd_; }
+    std::int64_t length() const { return length_; }
 
     // Reads exactly `length` bytes from `offset`; false with errno set (0 for a
     // file that ended early) when that is not possible.
@@ -49,60 +93,71 @@ public:
     }
 
 private:
+    explicit SaveFile(int fd) : fd_(fd) {}
+
     int fd_;
+    std::int64_t length_ = 0;
 };
 
-Unexpected failure(const std::filesystem::path& path, std::string_view what, int error)
+Result<SaveLayout> layoutOf(const SaveFile& file, const std::filesystem::path& path)
 {
-    if (error == 0)
-        return fail(std::string(what) + " \"" + path.native() + "\": the file ended early");
-    return fail(fileFailure(what, path, error));
+    SaveLayout layout;
+    layout.fileLength = file.length();
+    std::uint8_t head[kCountsEnd] = {};
+    const auto headLength = std::size_t(std::min(layout.fileLength, kCountsEnd));
+    if (!file.readAt(0, head, headLength))
+        return failure(path, "Cannot read file", errno);
+    const auto offset = locateHistory(head, headLength, layout.fileLength);
+    if (!offset)
+        return layout;
+    layout.historyOffset = *offset;
+    // A history area shorter than one record holds nothing to show, so it is
+    // treated as no history at all: the store is never left without record 0.
+    if (layout.fileLength - *offset >= kRecordSize)
+        layout.historyLength = layout.fileLength - *offset;
+    return layout;
 }
 
 }  // namespace
 
+Result<SaveLayout> inspectSaveFile(const std::filesystem::path& path)
+{
+    const Result<SaveFile> file = SaveFile::open(path);
+    if (!file)
+        return fail(file.error());
+    return layoutOf(*file, path);
+}
+
+Result<> checkHistorySize(const SaveLayout& layout, const std::filesystem::path& path)
+{
+    if (layout.records() <= kMaxRecords)
+        return {};
+    return fail("Cannot load file \"" + path.native() + "\": its history is too large to use (" +
+                std::to_string(layout.records()) + " records, at most " + std::to_string(kMaxRecords) + ")");
+}
+
 Result<SaveFileContents> readSaveFile(const std::filesystem::path& path)
 {
-    const ReadOnlyFile file(path);
-    if (!file.isOpen())
-        return failure(path, "Cannot open file", errno);
-
-    struct stat status {};
-    if (::fstat(file.descriptor(), &status) != 0)
-        return failure(path, "Cannot read file", errno);
-    if (S_ISDIR(status.st_mode))
-        return failure(path, "Cannot read file", EISDIR);
-    if (!S_ISREG(status.st_mode))
-        return failure(path, "Cannot read file", EINVAL);
+    const Result<SaveFile> file = SaveFile::open(path);
+    if (!file)
+        return fail(file.error());
+    const Result<SaveLayout> layout = layoutOf(*file, path);
+    if (!layout)
+        return fail(layout.error());
+    if (Result<> size = checkHistorySize(*layout, path); !size)
+        return fail(size.error());
 
     SaveFileContents contents;
-    contents.fileLength = status.st_size;
-
-    std::uint8_t head[kCountsEnd] = {};
-    const std::size_t headLength =
-        contents.fileLength >= kCountsEnd ? std::size_t(kCountsEnd) : std::size_t(contents.fileLength);
-    if (!file.readAt(0, head, headLength))
-        return failure(path, "Cannot read file", errno);
-
-    const auto offset = locateHistory(head, headLength, contents.fileLength);
-    // A history area shorter than one record holds nothing to show, so it is
-    // treated as no history at all: the store is never left without record 0.
-    if (!offset || contents.fileLength - *offset < kRecordSize) {
-        if (offset)
-            contents.historyOffset = *offset;
+    contents.fileLength = layout->fileLength;
+    contents.historyOffset = layout->historyOffset;
+    if (!layout->hasHistory())
         return contents;
-    }
-    contents.historyOffset = *offset;
-
-    const std::int64_t areaLength = contents.fileLength - *offset;
-    if ((areaLength / kRecordSize) > INT32_MAX)
-        return failure(path, "Cannot load file", EFBIG);
     try {
-        contents.historyArea.resize(std::size_t(areaLength));
+        contents.historyArea.resize(std::size_t(layout->historyLength));
     } catch (const std::bad_alloc&) {
         return failure(path, "Cannot load file", ENOMEM);
     }
-    if (!file.readAt(*offset, contents.historyArea.data(), contents.historyArea.size()))
+    if (!file->readAt(layout->historyOffset, contents.historyArea.data(), contents.historyArea.size()))
         return failure(path, "Cannot read file", errno);
     return contents;
 }

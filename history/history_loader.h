@@ -1,8 +1,11 @@
 #pragma once
 // Reads a save file and finds its history area, without touching any store:
-// the caller replaces its store only when a history was found.
+// the caller replaces its store only when a history was found. Only what is
+// needed is read: the counts at the start of the fixed part and the history
+// area behind it.
 
 #include "base/error.h"
+#include "history/history_record.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +17,25 @@ namespace senki {
 inline constexpr const char* kNoHistoryMessage = "このデータは対応していません";
 inline constexpr const char* kNoHistoryCaption = "セーブデータエラー";
 
+// The most records a history may hold to be loaded. A campaign of a whole
+// century is 2,400 half months, so a larger history comes from a damaged
+// save (counts that put the fixed part's end far too early) rather than a
+// game. At this limit the store holds 12.3 MB and the movie of the whole war
+// runs for 14 hours; past it the viewer would hold ever more memory for
+// nothing it could show.
+inline constexpr std::int64_t kMaxRecords = 100'000;
+
+// Where the history lies, found from the file's length and the counts of its
+// fixed part; nothing of the history itself is read.
+struct SaveLayout {
+    std::int64_t fileLength = 0;
+    std::int64_t historyOffset = 0;  // F; meaningful when the file is longer than its fixed part
+    std::int64_t historyLength = 0;  // the bytes from F to the end; 0 when they hold no whole record
+    std::int64_t records() const { return historyLength / kRecordSize; }
+    std::int64_t trailingBytes() const { return historyLength % kRecordSize; }
+    bool hasHistory() const { return historyLength > 0; }
+};
+
 struct SaveFileContents {
     std::int64_t fileLength = 0;
     std::int64_t historyOffset = 0;         // F; meaningful when the file is longer than its fixed part
@@ -23,9 +45,16 @@ struct SaveFileContents {
     bool hasHistory() const { return !historyArea.empty(); }
 };
 
-// Reads the counts of the fixed part and the whole history area behind it;
-// the fixed part itself is skipped, not read. Fails when the file cannot be
-// opened or read, with the file's name and the system's reason.
+// Reads the counts of the fixed part only. Fails when the file cannot be
+// opened or read, or is no plain file (a folder, a named pipe, a device, a
+// socket), with the file's name and the reason; never waits on such a file.
+Result<SaveLayout> inspectSaveFile(const std::filesystem::path& path);
+
+// Why a history of this layout is too large to load; nothing when it is not.
+Result<> checkHistorySize(const SaveLayout& layout, const std::filesystem::path& path);
+
+// The layout and the whole history area; fails as inspectSaveFile does, and
+// for a history of more than kMaxRecords records.
 Result<SaveFileContents> readSaveFile(const std::filesystem::path& path);
 
 }  // namespace senki

@@ -1,13 +1,19 @@
+#include "support/child_process.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace senki {
 namespace {
 
-testing::ProgramRun info(const testing::TempDir& dir, const std::string& args)
+testing::ProgramRun info(const testing::TempDir&, const std::string& args)
 {
     return testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " info " + args);
 }
@@ -45,13 +51,47 @@ TEST(InfoCommandTest, FailuresGoToStandardErrorWithANonZeroExit)
         {"'" + dir.file("short.sav") + "'", "このデータは対応していません"},
         {"'" + dir.file("missing.sav") + "'", "No such file or directory"},
         {"'" + dir.path().string() + "' --json", "Is a directory"},
+        {"'" + dir.file("pipe.sav") + "'", "it is a named pipe (FIFO), not a save file"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe.sav").c_str(), 0644), 0);
     for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         const auto run = info(dir, c.args);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "refused at once";
         EXPECT_NE(run.exitCode, 0) << c.args;
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// A save of 3.5 GB, nearly all of it history: described from its length
+// without reading the history, so the program stays small, with a warning
+// that the history is too large to use; the exporter refuses it as small.
+TEST(InfoCommandTest, ASaveOfSeveralGigabytesIsDescribedWithoutReadingIt)
+{
+    testing::TempDir dir;
+    savegen::SaveOptions options;
+    options.records = 10;
+    std::string error;
+    ASSERT_TRUE(savegen::writeSaveFile(dir.file("huge.sav"), options, error));
+    ASSERT_EQ(::truncate(dir.file("huge.sav").c_str(), 3'500'000'000), 0);
+    const std::string tooLarge = "its history is too large to use (28449212 records, at most 100000)";
+
+    testing::ChildProcess described({SENKI_EXPORT_PROGRAM, "info", dir.file("huge.sav"), "--json"});
+    EXPECT_EQ(described.wait(), 0) << described.errorOutput();
+    EXPECT_NE(described.output().find("\"records\": 28449212, \"history_offset\": 746824"), std::string::npos)
+        << described.output();
+    EXPECT_NE(described.errorOutput().find(tooLarge), std::string::npos) << described.errorOutput();
+    EXPECT_LT(described.peakResidentKilobytes(), 100 * 1024);
+
+    testing::ChildProcess refused(
+        {SENKI_EXPORT_PROGRAM, "snapshot", dir.file("huge.sav"), "--record", "0", "-o", dir.file("map.png")});
+    EXPECT_EQ(refused.wait(), 1);
+    EXPECT_NE(refused.errorOutput().find("Cannot load file \"" + dir.file("huge.sav") + "\": " + tooLarge),
+              std::string::npos)
+        << refused.errorOutput();
+    EXPECT_LT(refused.peakResidentKilobytes(), 100 * 1024);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"huge.sav"});
 }
 
 }  // namespace

@@ -52,5 +52,26 @@ TEST(MapSnapshotTest, ReplacesAnExistingFileAndReportsFailures)
     EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 
+// A stop asked for once the picture is encoded, or once the file is written
+// but has not taken its name: nothing new stays and the old file is as it was.
+TEST(MapSnapshotTest, AStopBeforeTheFileTakesItsNameLeavesTheOldOne)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("map.png");
+    testing::writeBytes(path, {'o', 'l', 'd'});
+    for (const int stopAt : {50, 100}) {
+        std::vector<int> heard;
+        const Result<> stopped = writeMapSnapshot(loadBaseMap().value(), path, SnapshotFormat::Png, [&](int percent) {
+            heard.push_back(percent);
+            return percent < stopAt;
+        });
+        ASSERT_FALSE(stopped);
+        EXPECT_TRUE(stopped.error().cancelled);
+        EXPECT_EQ(heard.back(), stopAt);
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"map.png"});
+        EXPECT_EQ(std::filesystem::file_size(path), 3u);
+    }
+}
+
 }  // namespace
 }  // namespace senki

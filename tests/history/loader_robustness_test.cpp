@@ -94,6 +94,33 @@ TEST(LoaderRobustnessTest, HistoryBehindAFixedPartOfSeveralGigabytes)
     EXPECT_EQ(store.seriesTable()[0][4], 42);
 }
 
+// A history of more records than can be used is refused with a message that
+// says so, before any of it is read; one at the limit loads whole.
+TEST(LoaderRobustnessTest, AHistoryPastTheLimitIsTooLargeToUse)
+{
+    testing::TempDir dir;
+    const std::string path = dir.file("long.sav");
+    for (const std::int64_t records : {kMaxRecords, kMaxRecords + 1}) {
+        SCOPED_TRACE(records);
+        testing::writeBytes(path, headWithCounts(0, 0, kCountsEnd));
+        ASSERT_EQ(::truncate(path.c_str(), off_t(kFixedPartBase + records * kRecordSize + 7)), 0);
+        const Result<SaveLayout> layout = inspectSaveFile(path);
+        ASSERT_TRUE(layout) << layout.error().message;
+        EXPECT_EQ(layout->records(), records);
+        EXPECT_EQ(layout->trailingBytes(), 7);
+        const Result<SaveFileContents> contents = readSaveFile(path);
+        if (records == kMaxRecords) {
+            ASSERT_TRUE(contents) << contents.error().message;
+            EXPECT_EQ(std::int64_t(contents->historyArea.size()), records * kRecordSize + 7);
+        } else {
+            ASSERT_FALSE(contents);
+            EXPECT_EQ(contents.error().message, "Cannot load file \"" + path +
+                                                    "\": its history is too large to use (100001 records, at most "
+                                                    "100000)");
+        }
+    }
+}
+
 TEST(LoaderRobustnessTest, ExtremeCountsLeaveNoHistory)
 {
     testing::TempDir dir;

@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <climits>
 #include <ostream>
 
@@ -133,23 +142,44 @@ TEST(SaveLayoutTest, OnlyTheCountsOfTheFixedPartMatter)
     EXPECT_EQ(readSaveFile(dir.file("a.sav"))->historyArea, readSaveFile(dir.file("b.sav"))->historyArea);
 }
 
+// What is not a plain file is refused by its kind, at once: the loader never
+// waits for a writer on a named pipe, nor reads from a device.
 TEST(SaveLayoutTest, UnreadableFilesNameTheFileAndTheReason)
 {
     testing::TempDir dir;
-    const struct {
+    ASSERT_EQ(::mkfifo(dir.file("pipe.sav").c_str(), 0644), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", dir.file("socket.sav").c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct Case {
         std::string path;
         const char* reason;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {dir.file("missing.sav"), "No such file or directory"},
         {dir.path().string(), "Is a directory"},
+        {dir.file("pipe.sav"), "it is a named pipe (FIFO), not a save file"},
+        {"/dev/null", "it is a character device, not a save file"},
+        {dir.file("socket.sav"), "it is a socket, not a save file"},
     };
-    for (const auto& c : cases) {
+    // Root can make a block device's node without touching the device.
+    if (::mknod(dir.file("disk.sav").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0)
+        cases.push_back({dir.file("disk.sav"), "it is a block device, not a save file"});
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
         const Result<SaveFileContents> contents = readSaveFile(c.path);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
         ASSERT_FALSE(contents) << c.path;
         const std::string& message = contents.error().message;
-        EXPECT_NE(message.find(c.path), std::string::npos) << message;
+        EXPECT_NE(message.find("\"" + c.path + "\": "), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        const Result<SaveLayout> layout = inspectSaveFile(c.path);
+        ASSERT_FALSE(layout);
+        EXPECT_EQ(layout.error().message, message);
     }
+    ::close(listening);
 }
 
 }  // namespace

@@ -37,6 +37,16 @@ public:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // Every path under the folder, relative to it, sorted: sub-folders and
+    // their files, hidden ones and symbolic links included.
+    std::vector<std::string> tree() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
+            names.push_back(entry.path().lexically_relative(path_).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:

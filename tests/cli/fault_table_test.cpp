@@ -1,0 +1,402 @@
+// senki-export against the faults that a careful user meets, for every kind
+// of output: a full disk, a read-only folder, a folder the user may not
+// write to, a missing folder, files beside the target, two exports to one
+// name, interrupts at each stage, a named pipe as the save, names that are
+// not UTF-8. Each case runs in a folder of its own and checks the exit
+// status, the message's reason, the target's bytes and the folder's listing.
+
+#include "export/movie_request.h"
+#include "map/base_map.h"
+#include "support/child_process.h"
+#include "support/movie_probe.h"
+#include "support/run_program.h"
+#include "support/scratch_disk.h"
+#include "support/temp_dir.h"
+#include "tools/savegen/synthetic_save.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace senki {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRecords = 6;
+
+struct Output {
+    const char* label;
+    const char* command;               // snapshot or movie
+    std::vector<std::string> options;  // besides the record or the pace
+    std::string target;                // as given with -o, inside the case's folder
+    std::string file;                  // the file that it writes first
+    friend std::ostream& operator<<(std::ostream& out, const Output& o) { return out << o.label; }
+};
+
+const Output kOutputs[] = {
+    {"Bmp", "snapshot", {}, "war.bmp", "war.bmp"},
+    {"Png", "snapshot", {}, "war.png", "war.png"},
+    {"Mp4", "movie", {}, "war.mp4", "war.mp4"},
+    {"WebM", "movie", {}, "war.webm", "war.webm"},
+    {"Gif", "movie", {}, "war.gif", "war.gif"},
+    {"Avi", "movie", {}, "war.avi", "war.avi"},
+    {"AviFullFrames", "movie", {"--codec", "none"}, "war.avi", "war.avi"},
+    {"PngFrames", "movie", {}, "frames/%05d.png", "frames/00001.png"},
+};
+
+class FaultTableTest : public ::testing::TestWithParam<Output> {
+protected:
+    void SetUp() override
+    {
+        savegen::SaveOptions options;
+        options.records = kRecords;
+        std::string error;
+        ASSERT_TRUE(savegen::writeSaveFile(save_, options, error)) << error;
+        // Readable by anyone, for the case that runs as another user.
+        std::filesystem::permissions(saves_.path(), std::filesystem::perms(0755));
+    }
+
+    const Output& output() const { return GetParam(); }
+    bool isMovie() const { return std::string(output().command) == "movie"; }
+    bool isFrames() const { return output().target.find('%') != std::string::npos; }
+
+    // The command line that writes the output into `folder` from `save`: a
+    // snapshot of record 3, or a movie of one frame a record, unless `extra`
+    // says otherwise.
+    std::vector<std::string> commandLine(const std::filesystem::path& folder, const std::string& save,
+                                         std::vector<std::string> extra = {}) const
+    {
+        if (extra.empty())
+            extra = isMovie() ? std::vector<std::string>{"--frames-per-record", "1"}
+                              : std::vector<std::string>{"--record", "3"};
+        std::vector<std::string> line = {SENKI_EXPORT_PROGRAM, output().command, save, "-o",
+                                         (folder / output().target).string()};
+        line.insert(line.end(), output().options.begin(), output().options.end());
+        line.insert(line.end(), extra.begin(), extra.end());
+        return line;
+    }
+
+    static testing::ProgramRun run(const std::vector<std::string>& line)
+    {
+        testing::ChildProcess child(line);
+        const int exitCode = child.wait();
+        return {exitCode, {}, child.errorOutput()};
+    }
+
+    // An earlier file of the user's where the output goes: the movie or the
+    // picture, or the first frame.
+    void plantOld(const std::filesystem::path& folder) const
+    {
+        const std::filesystem::path file = folder / output().file;
+        std::filesystem::create_directories(file.parent_path());
+        testing::writeBytes(file.string(), {'o', 'l', 'd'});
+    }
+
+    // The output in `folder` is whole: a picture of the map's size, a movie
+    // that FFmpeg reads to its end without a complaint, or every frame.
+    // Read as bytes, so that names which are not UTF-8 reach the file.
+    static QSize pictureSize(const std::string& path)
+    {
+        const std::string bytes = testing::fileBytes(path);
+        return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size())).size();
+    }
+
+    void expectWhole(const std::filesystem::path& folder, const std::string& target, int frames) const
+    {
+        const std::string path = (folder / target).string();
+        if (!isMovie()) {
+            EXPECT_EQ(pictureSize(path), QSize(kMapWidth, kMapHeight)) << path;
+        } else if (isFrames()) {
+            for (int i = 0; i < frames; ++i) {
+                const std::string frame = pngFramePath(path, i).string();
+                EXPECT_EQ(pictureSize(frame), QSize(kMapWidth, kMapHeight)) << frame;
+            }
+        } else {
+            auto probe = testing::probeVideo(path);
+            EXPECT_EQ(probe["stderr"], "") << path;
+            EXPECT_EQ(probe["nb_read_frames"], std::to_string(frames)) << path;
+        }
+    }
+
+    static bool hasPartFile(const testing::TempDir& folder)
+    {
+        for (const std::string& name : folder.tree())
+            if (name.ends_with(".part"))
+                return true;
+        return false;
+    }
+
+    // A failed export: exit 1, the reason and the file named, the old file
+    // and the listing as they were.
+    void expectRefused(const testing::ProgramRun& run, const std::filesystem::path& folder,
+                       const std::vector<std::string>& before, const std::vector<std::string>& after,
+                       const char* reason) const
+    {
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find((folder / output().file).string()), std::string::npos) << run.err;
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(testing::fileBytes((folder / output().file).string()) == "old") << "the old file is as it was";
+    }
+
+    testing::TempDir saves_;
+    std::string save_ = saves_.file("war.sav");
+};
+
+TEST_P(FaultTableTest, AFullDiskFailsWithItsReasonAndKeepsTheOldFile)
+{
+    testing::TempDir dir;
+    const testing::ScratchDisk disk(dir.path() / "disk", "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    plantOld(disk.folder());
+    ASSERT_TRUE(disk.fill("filler"));
+    const auto before = dir.tree();
+    const testing::ProgramRun failed = run(commandLine(disk.folder(), save_));
+    expectRefused(failed, disk.folder(), before, dir.tree(), "No space left on device");
+}
+
+TEST_P(FaultTableTest, AReadOnlyFolderFailsWithItsReasonAndKeepsTheOldFile)
+{
+    testing::TempDir dir;
+    const testing::ScratchDisk disk(dir.path() / "disk", "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    plantOld(disk.folder());
+    ASSERT_TRUE(disk.makeReadOnly());
+    const auto before = dir.tree();
+    const testing::ProgramRun failed = run(commandLine(disk.folder(), save_));
+    expectRefused(failed, disk.folder(), before, dir.tree(), "Read-only file system");
+}
+
+// Root may write anywhere, so as root the program runs as "nobody".
+TEST_P(FaultTableTest, AFolderTheUserMayNotWriteToFailsWithItsReason)
+{
+    testing::TempDir dir;
+    plantOld(dir.path());
+    std::vector<std::string> line = commandLine(dir.path(), save_);
+    if (::geteuid() == 0) {
+        const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                                   "--clear-groups"};
+        if (run({asNobody[0], asNobody[1], asNobody[2], asNobody[3], SENKI_EXPORT_PROGRAM, "--version"}).exitCode != 0)
+            GTEST_SKIP() << "the program cannot be run as nobody here";
+        line.insert(line.begin(), asNobody.begin(), asNobody.end());
+    } else {
+        std::filesystem::permissions((dir.path() / output().file).parent_path(), std::filesystem::perms(0555));
+    }
+    const auto before = dir.tree();
+    const testing::ProgramRun failed = run(line);
+    std::filesystem::permissions((dir.path() / output().file).parent_path(), std::filesystem::perms(0755));
+    expectRefused(failed, dir.path(), before, dir.tree(), "Permission denied");
+}
+
+TEST_P(FaultTableTest, AMissingFolderIsRefusedAndNotMade)
+{
+    testing::TempDir dir;
+    const testing::ProgramRun failed = run(commandLine(dir.path() / "no" / "such", save_));
+    EXPECT_EQ(failed.exitCode, 1) << failed.err;
+    EXPECT_NE(failed.err.find("No such file or directory"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find((dir.path() / "no" / "such").string()), std::string::npos) << failed.err;
+    EXPECT_TRUE(dir.tree().empty());
+}
+
+// Where an old version put its temporary file (war_.avi beside war.avi) a
+// symbolic link to a file of the user's, and the user's own files with
+// names like the target's or like a temporary file's: all stay as they were.
+TEST_P(FaultTableTest, FilesBesideTheTargetAreLeftAlone)
+{
+    testing::TempDir dir;
+    testing::TempDir users;
+    testing::writeBytes(users.file("letter.txt"), {'m', 'i', 'n', 'e'});
+    const std::filesystem::path file = dir.path() / output().file;
+    std::filesystem::create_directories(file.parent_path());
+    const std::string name = file.filename().string();
+    const std::filesystem::path link = file.parent_path() / (file.stem().string() + "_" + file.extension().string());
+    std::filesystem::create_symlink(users.file("letter.txt"), link);
+    const std::vector<std::string> similar = {name + "~", name + ".part", "." + name + ".part",
+                                              file.stem().string() + " (1)" + file.extension().string()};
+    for (const std::string& other : similar)
+        testing::writeBytes((file.parent_path() / other).string(), {'m', 'i', 'n', 'e'});
+
+    const testing::ProgramRun made = run(commandLine(dir.path(), save_));
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    expectWhole(dir.path(), output().target, kRecords);
+    EXPECT_EQ(testing::fileBytes(users.file("letter.txt")), "mine");
+    EXPECT_EQ(std::filesystem::read_symlink(link), users.file("letter.txt"));
+    for (const std::string& other : similar)
+        EXPECT_EQ(testing::fileBytes((file.parent_path() / other).string()), "mine") << other;
+    const std::size_t outputs = isFrames() ? kRecords : 1;
+    EXPECT_EQ(std::size_t(std::distance(std::filesystem::directory_iterator(file.parent_path()),
+                                        std::filesystem::directory_iterator())),
+              outputs + 1 + similar.size())
+        << "the output, the link and the user's files, nothing else";
+}
+
+// Both report success, and what is left is one whole output of the two.
+TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
+{
+    testing::TempDir dir;
+    if (isFrames())
+        std::filesystem::create_directory(dir.path() / "frames");
+    const std::vector<std::string> other = isMovie()
+                                               ? std::vector<std::string>{"--frames-per-record", "1", "--from", "2"}
+                                               : std::vector<std::string>{"--record", "4"};
+    testing::ChildProcess first(commandLine(dir.path(), save_));
+    testing::ChildProcess second(commandLine(dir.path(), save_, other));
+    EXPECT_EQ(first.wait(), 0) << first.errorOutput();
+    EXPECT_EQ(second.wait(), 0) << second.errorOutput();
+    if (isFrames()) {
+        expectWhole(dir.path(), output().target, kRecords);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "frames"),
+                                std::filesystem::directory_iterator()),
+                  kRecords);
+        return;
+    }
+    EXPECT_EQ(dir.tree(), std::vector<std::string>{output().file});
+    if (!isMovie()) {
+        expectWhole(dir.path(), output().target, 0);
+        return;
+    }
+    const std::string frames = testing::probeVideo(dir.file(output().file))["nb_read_frames"];
+    EXPECT_TRUE(frames == std::to_string(kRecords) || frames == std::to_string(kRecords - 2)) << frames;
+    expectWhole(dir.path(), output().target, std::stoi(frames));
+}
+
+// SIGINT and SIGTERM as soon as the program listens for them (while it reads
+// its arguments and loads the save), while a GIF's palette is painted
+// (before its file exists), and while the frames are encoded (once the new
+// file is there): the program ends at once with 128 + the signal, nothing
+// new is left and the old file is as it was.
+TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
+{
+    testing::TempDir longWars;
+    savegen::SaveOptions options;
+    options.records = 256;
+    std::string error;
+    ASSERT_TRUE(savegen::writeSaveFile(longWars.file("256.sav"), options, error)) << error;
+    options.records = 2000;
+    ASSERT_TRUE(savegen::writeSaveFile(longWars.file("2000.sav"), options, error)) << error;
+
+    struct Stage {
+        const char* name;
+        int signal;
+    };
+    std::vector<Stage> stages = {{"loading", SIGINT}, {"loading", SIGTERM}};
+    if (isMovie())
+        stages.insert(stages.end(), {{"encoding", SIGINT}, {"encoding", SIGTERM}});
+    if (output().label == std::string("Gif"))
+        stages.insert(stages.end(), {{"painting", SIGINT}, {"painting", SIGTERM}});
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(std::string(stage.name) + " " + sigabbrev_np(stage.signal));
+        testing::TempDir dir;
+        plantOld(dir.path());
+        const auto before = dir.tree();
+        const std::string stageName = stage.name;
+        const std::string save = stageName == "loading"    ? save_
+                                 : stageName == "painting" ? longWars.file("2000.sav")
+                                                           : longWars.file("256.sav");
+        testing::ChildProcess child(commandLine(
+            dir.path(), save, isMovie() ? std::vector<std::string>{"--scale", "2"} : std::vector<std::string>{}));
+        ASSERT_TRUE(child.started());
+        if (stageName == "loading") {
+            ASSERT_TRUE(child.waitFor([&] { return child.catchesSignal(stage.signal); })) << child.errorOutput();
+        } else if (stageName == "encoding") {
+            ASSERT_TRUE(child.waitFor([&] { return hasPartFile(dir); })) << child.errorOutput();
+        } else if (stageName == "painting") {
+            std::this_thread::sleep_for(500ms);
+            EXPECT_FALSE(hasPartFile(dir)) << "the palette of 2000 records takes seconds";
+        }
+        const auto signalled = std::chrono::steady_clock::now();
+        child.signal(stage.signal);
+        EXPECT_EQ(child.wait(), 128 + stage.signal) << child.errorOutput();
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, 3s) << "the job stops at once";
+        EXPECT_EQ(dir.tree(), before);
+        EXPECT_TRUE(testing::fileBytes(dir.file(output().file)) == "old") << "the old file is as it was";
+    }
+}
+
+TEST_P(FaultTableTest, ANamedPipeAsTheSaveIsRefusedAtOnce)
+{
+    testing::TempDir dir;
+    plantOld(dir.path());
+    const auto before = dir.tree();
+    const std::string pipe = saves_.file("pipe.sav");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const testing::ProgramRun refused = run(commandLine(dir.path(), pipe));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("\"" + pipe + "\": it is a named pipe (FIFO), not a save file"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(dir.tree(), before);
+    EXPECT_TRUE(testing::fileBytes(dir.file(output().file)) == "old") << "the old file is as it was";
+}
+
+TEST_P(FaultTableTest, NamesThatAreNotUtf8AreKeptByteForByte)
+{
+    testing::TempDir dir;
+    const std::string save = saves_.file("\xe6\x88\xa6\xff.sav");  // a broken UTF-8 sequence
+    std::filesystem::copy_file(save_, save);
+    const std::filesystem::path target(output().target);
+    const std::string renamed = (target.parent_path() / ("\xfe\xe9" + target.filename().string())).string();
+    if (isFrames())
+        std::filesystem::create_directory(dir.path() / "frames");
+    std::vector<std::string> line = commandLine(dir.path(), save);
+    std::replace(line.begin(), line.end(), (dir.path() / output().target).string(), (dir.path() / renamed).string());
+
+    const testing::ProgramRun made = run(line);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    expectWhole(dir.path(), renamed, kRecords);
+    const std::vector<std::string> tree = dir.tree();
+    const std::string first = isFrames() ? pngFramePath(renamed, 0).string() : renamed;
+    EXPECT_NE(std::find(tree.begin(), tree.end(), first), tree.end()) << "kept as given: " << first;
+    EXPECT_EQ(tree.size(), isFrames() ? std::size_t(kRecords) + 1 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FaultTableTest, ::testing::ValuesIn(kOutputs),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Numbers too large for any integer are usage errors, never read as the
+// largest one, and nothing is written.
+TEST(FaultTableNumbersTest, AnOverflowingNumberIsAUsageError)
+{
+    testing::TempDir saves;
+    testing::TempDir dir;
+    savegen::SaveOptions options;
+    options.records = kRecords;
+    std::string error;
+    ASSERT_TRUE(savegen::writeSaveFile(saves.file("war.sav"), options, error)) << error;
+    const std::string huge = "99999999999999999999";
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"snapshot", "--record", huge, "-o", dir.file("war.bmp")},
+         "record 99999999999999999999 is not in the history"},
+        {{"snapshot", "--record", "-" + huge, "-o", dir.file("war.png")}, "is not in the history"},
+        {{"movie", "-o", dir.file("war.mp4"), "--from", huge}, "is not in the history"},
+        {{"movie", "-o", dir.file("war.mp4"), "--scale", huge}, "--scale takes a whole number from 1 to 8"},
+        {{"movie", "-o", dir.file("war.mp4"), "--frames-per-record", huge}, "--frames-per-record takes a whole"},
+        {{"movie", "-o", dir.file("war.mp4"), "--hold", huge + huge + huge}, "--hold takes a number"},
+        {{"movie", "-o", dir.file("war.avi"), "--quality", huge}, "--quality takes a whole number from 0 to 100"},
+        {{"movie", "-o", dir.file("war.avi"), "--keyframes", huge}, "--keyframes takes a whole number"},
+        {{"movie", "-o", dir.file("war.avi"), "--bitrate", huge}, "--bitrate takes a whole number"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> line = {SENKI_EXPORT_PROGRAM, c.arguments[0], saves.file("war.sav")};
+        line.insert(line.end(), c.arguments.begin() + 1, c.arguments.end());
+        testing::ChildProcess child(line);
+        EXPECT_EQ(child.wait(), 2) << c.arguments[2];
+        EXPECT_NE(child.errorOutput().find(c.message), std::string::npos) << child.errorOutput();
+    }
+    EXPECT_TRUE(dir.tree().empty());
+}
+
+}  // namespace
+}  // namespace senki
