@@ -2,6 +2,7 @@
 // JSON, and as a picture of the map at the second record.
 
 #include "cli/commands.h"
+#include "cli/interrupts.h"
 
 #include "export/comparison_report.h"
 #include "export/map_snapshot.h"
@@ -86,9 +87,14 @@ int runDiff(const Arguments& arguments)
         if (!baseMap)
             return fail(baseMap.error().message);
         TerritoryMaps maps(*baseMap);
-        if (Result<> written = writeMapSnapshot(comparisonPicture(*comparison, maps, int(*scale)), output, *format);
-            !written)
-            return fail(written.error().message);
+        const QImage comparisonMap = comparisonPicture(*comparison, maps, int(*scale));
+        if (interruption())
+            return interruptedExitCode();
+        // A signal that comes once the file has taken its name is too late to undo it.
+        const Result<> written =
+            writeMapSnapshot(comparisonMap, output, *format, [](int) { return interruption() == 0; });
+        if (!written)
+            return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     }
     const std::string text = command.isSet(kJson) ? comparisonJson(*comparison) : comparisonTable(*comparison);
     std::fputs(text.c_str(), stdout);

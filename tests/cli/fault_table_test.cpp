@@ -32,7 +32,7 @@ constexpr int kRecords = 6;
 
 struct Output {
     const char* label;
-    const char* command;               // snapshot or movie
+    const char* command;               // snapshot, movie or diff
     std::vector<std::string> options;  // besides the record or the pace
     std::string target;                // as given with -o, inside the case's folder
     std::string file;                  // the file that it writes first
@@ -48,6 +48,7 @@ const Output kOutputs[] = {
     {"Avi", "movie", {}, "war.avi", "war.avi"},
     {"AviFullFrames", "movie", {"--codec", "none"}, "war.avi", "war.avi"},
     {"PngFrames", "movie", {}, "frames/%05d.png", "frames/00001.png"},
+    {"DiffPicture", "diff", {"--from", "1", "--to", "4"}, "war.png", "war.png"},
 };
 
 class FaultTableTest : public ::testing::TestWithParam<Output> {
@@ -72,7 +73,7 @@ protected:
     std::vector<std::string> commandLine(const std::filesystem::path& folder, const std::string& save,
                                          std::vector<std::string> extra = {}) const
     {
-        if (extra.empty())
+        if (extra.empty() && std::string(output().command) != "diff")
             extra = isMovie() ? std::vector<std::string>{"--frames-per-record", "1"}
                               : std::vector<std::string>{"--record", "3"};
         std::vector<std::string> line = {SENKI_EXPORT_PROGRAM, output().command, save, "-o",
@@ -244,9 +245,10 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
     testing::TempDir dir;
     if (isFrames())
         std::filesystem::create_directory(dir.path() / "frames");
-    const std::vector<std::string> other = isMovie()
-                                               ? std::vector<std::string>{"--frames-per-record", "1", "--from", "2"}
-                                               : std::vector<std::string>{"--record", "4"};
+    const std::vector<std::string> other =
+        isMovie()                                 ? std::vector<std::string>{"--frames-per-record", "1", "--from", "2"}
+        : std::string(output().command) == "diff" ? std::vector<std::string>{"--from", "2", "--to", "5"}
+                                                  : std::vector<std::string>{"--record", "4"};
     testing::ChildProcess first(commandLine(dir.path(), save_));
     testing::ChildProcess second(commandLine(dir.path(), save_, other));
     EXPECT_EQ(first.wait(), 0) << first.errorOutput();
