@@ -139,4 +139,19 @@ void AtomicFile::discard()
         ::unlink(std::exchange(temporary_, {}).c_str());
 }
 
+Result<> writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
+                             const std::function<bool()>& stillWanted)
+{
+    Result<AtomicFile> file = AtomicFile::create(target);
+    if (!file)
+        return fail(file.error());
+    if (Result<> written = file->write(data, size); !written)
+        return written;
+    if (Result<> closed = file->close(); !closed)
+        return closed;
+    if (stillWanted && !stillWanted())
+        return cancelledError();
+    return file->commit();
+}
+
 }  // namespace senki

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 
 namespace senki {
 
@@ -46,5 +47,11 @@ private:
     std::filesystem::path temporary_;
     int fd_ = -1;
 };
+
+// Writes the whole of data to target through an AtomicFile. stillWanted,
+// when given, is asked once the bytes are on the disk: false leaves the
+// target as it was and returns the cancelled error.
+Result<> writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
+                             const std::function<bool()>& stillWanted = {});
 
 }  // namespace senki

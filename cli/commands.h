@@ -9,6 +9,7 @@ namespace senki::cli {
 int runInfo(const Arguments& arguments);
 int runSnapshot(const Arguments& arguments);
 int runMovie(const Arguments& arguments);
+int runHtml(const Arguments& arguments);
 int runDiff(const Arguments& arguments);
 
 }  // namespace senki::cli

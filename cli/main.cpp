@@ -24,6 +24,9 @@ constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "  diff SAVE --from A --to B [--json] [-o PICTURE.png|PICTURE.bmp] [--scale N]\n"
                                "                                what changed hands between records A and B: a\n"
                                "                                table, or JSON, and the map at B with the changes\n"
+                               "  html SAVE -o OUT.html [--from A] [--to B] [--scale N] [--title TEXT]\n"
+                               "                                the war as one page that plays in any browser,\n"
+                               "                                offline\n"
                                "\n"
                                "A record (R, A, B) is a number or a half month as the window shows it\n"
                                "(1940/03/上旬).\n"
@@ -44,6 +47,7 @@ constexpr Command kCommands[] = {
     {"snapshot", senki::cli::runSnapshot},
     {"movie", senki::cli::runMovie},
     {"diff", senki::cli::runDiff},
+    {"html", senki::cli::runHtml},
 };
 
 // Qt's notes (a missing runtime folder of the offscreen platform, say) are

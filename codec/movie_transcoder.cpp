@@ -21,11 +21,12 @@ Result<std::int64_t> transcodeMovie(MovieReader& source, AtomicFile& output, con
         return fail("unknown codec " + fourccText(options.codec));
     if (!codec->encoder)
         return fail("full frames are not a compression");
-    VideoFileSettings settings{.container = VideoContainer::Avi,
-                               .codec = options.codec,
-                               .options = options,
-                               .width = source.width(),
-                               .height = source.height()};
+    VideoFileSettings settings;
+    settings.container = VideoContainer::Avi;
+    settings.codec = options.codec;
+    settings.options = options;
+    settings.width = source.width();
+    settings.height = source.height();
     if (!source.frameRate(settings.rateNum, settings.rateDen))
         return fail("the movie has no frame rate");
     if (const AVDictionaryEntry* name = av_dict_get(source.stream()->metadata, "title", nullptr, 0))

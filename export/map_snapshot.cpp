@@ -73,16 +73,8 @@ Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, 
     }
     if (progress && !progress(50))
         return cancelledError();
-    Result<AtomicFile> file = AtomicFile::create(path);
-    if (!file)
-        return fail(file.error());
-    if (Result<> written = file->write(bytes.constData(), std::size_t(bytes.size())); !written)
-        return written;
-    if (Result<> closed = file->close(); !closed)
-        return closed;
-    if (progress && !progress(100))
-        return cancelledError();
-    return file->commit();
+    return writeFileAtomically(path, bytes.constData(), std::size_t(bytes.size()),
+                               [&progress] { return !progress || progress(100); });
 }
 
 }  // namespace senki

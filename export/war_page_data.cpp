@@ -55,16 +55,18 @@ QJsonArray heldSinceArray(const HistoryStore& history, std::int32_t first)
     return array;
 }
 
+// The three values of every record of the range, as the viewer's chart draws them.
 QJsonArray chartArray(const HistoryStore& history, std::int32_t first, std::int32_t last)
 {
-    const std::int32_t lastWithValues = std::min(last, history.lastChartIndex());
-    QJsonArray chart;
-    for (int s = 0; s < kSeriesCount; ++s) {
-        QJsonArray values;
-        for (std::int32_t r = first; r <= lastWithValues; ++r)
-            values.append(history.seriesTable()[std::size_t(s)][std::size_t(r)]);
-        chart.append(values);
+    std::array<QJsonArray, kSeriesCount> values;
+    for (std::int32_t r = first; r <= last; ++r) {
+        const HistoryRecord record = history.readRecord(r);
+        for (int s = 0; s < kSeriesCount; ++s)
+            values[std::size_t(s)].append(record.SeriesValues[std::size_t(s)]);
     }
+    QJsonArray chart;
+    for (const QJsonArray& series : values)
+        chart.append(series);
     return chart;
 }
 

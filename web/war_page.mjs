@@ -510,11 +510,6 @@ class WarPage {
         const box = element('chart');
         const values = element('values');
         const count = this.chart[0].length;
-        if (count === 0) {
-            box.textContent = 'この期間の値はありません';
-            values.hidden = true;
-            return;
-        }
         const { left, top, width, height } = kChartPlot;
         const range = valueRange(this.chart);
         const svg = svgElement('svg', {
@@ -560,22 +555,14 @@ class WarPage {
         });
     }
 
-    // Records past the last one with values show the lines without a mark,
-    // as the viewer's chart does.
+    // Every record of the page has its values, as in the viewer's chart.
     markChart(record) {
-        if (!this.chartRange)
-            return;
         const { width, height } = kChartPlot;
         const i = record - this.first;
         const count = this.chart[0].length;
-        const marked = i < count;
-        for (const node of [this.chartMarker, ...this.chartDots])
-            node.setAttribute('visibility', marked ? 'visible' : 'hidden');
         this.valueCells.forEach((cell, s) => {
-            cell.textContent = marked ? this.chart[s][i].toLocaleString('ja-JP') : '―';
+            cell.textContent = this.chart[s][i].toLocaleString('ja-JP');
         });
-        if (!marked)
-            return;
         this.chart.forEach((series, s) => {
             const [x, y] = chartPoint(i, series[i], count, this.chartRange, width, height);
             this.chartDots[s].setAttribute('cx', x.toFixed(1));

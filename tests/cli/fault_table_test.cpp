@@ -12,6 +12,7 @@
 #include "support/run_program.h"
 #include "support/scratch_disk.h"
 #include "support/temp_dir.h"
+#include "support/war_page_probe.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <QImage>
@@ -32,23 +33,33 @@ constexpr int kRecords = 6;
 
 struct Output {
     const char* label;
-    const char* command;               // snapshot, movie or diff
-    std::vector<std::string> options;  // besides the record or the pace
+    const char* command;               // snapshot, movie, diff or html
+    std::vector<std::string> options;  // the record, the records or the pace
+    std::vector<std::string> other;    // options that make another output
     std::string target;                // as given with -o, inside the case's folder
     std::string file;                  // the file that it writes first
     friend std::ostream& operator<<(std::ostream& out, const Output& o) { return out << o.label; }
 };
 
+const std::vector<std::string> kOneFrameARecord = {"--frames-per-record", "1"};
+const std::vector<std::string> kFromTheThird = {"--frames-per-record", "1", "--from", "2"};
+
 const Output kOutputs[] = {
-    {"Bmp", "snapshot", {}, "war.bmp", "war.bmp"},
-    {"Png", "snapshot", {}, "war.png", "war.png"},
-    {"Mp4", "movie", {}, "war.mp4", "war.mp4"},
-    {"WebM", "movie", {}, "war.webm", "war.webm"},
-    {"Gif", "movie", {}, "war.gif", "war.gif"},
-    {"Avi", "movie", {}, "war.avi", "war.avi"},
-    {"AviFullFrames", "movie", {"--codec", "none"}, "war.avi", "war.avi"},
-    {"PngFrames", "movie", {}, "frames/%05d.png", "frames/00001.png"},
-    {"DiffPicture", "diff", {"--from", "1", "--to", "4"}, "war.png", "war.png"},
+    {"Bmp", "snapshot", {"--record", "3"}, {"--record", "4"}, "war.bmp", "war.bmp"},
+    {"Png", "snapshot", {"--record", "3"}, {"--record", "4"}, "war.png", "war.png"},
+    {"Mp4", "movie", kOneFrameARecord, kFromTheThird, "war.mp4", "war.mp4"},
+    {"WebM", "movie", kOneFrameARecord, kFromTheThird, "war.webm", "war.webm"},
+    {"Gif", "movie", kOneFrameARecord, kFromTheThird, "war.gif", "war.gif"},
+    {"Avi", "movie", kOneFrameARecord, kFromTheThird, "war.avi", "war.avi"},
+    {"AviFullFrames",
+     "movie",
+     {"--codec", "none", "--frames-per-record", "1"},
+     {"--codec", "none", "--frames-per-record", "1", "--from", "2"},
+     "war.avi",
+     "war.avi"},
+    {"PngFrames", "movie", kOneFrameARecord, kFromTheThird, "frames/%05d.png", "frames/00001.png"},
+    {"DiffPicture", "diff", {"--from", "1", "--to", "4"}, {"--from", "2", "--to", "5"}, "war.png", "war.png"},
+    {"WarPage", "html", {"--from", "1", "--to", "4"}, {"--from", "2", "--to", "5"}, "war.html", "war.html"},
 };
 
 class FaultTableTest : public ::testing::TestWithParam<Output> {
@@ -67,19 +78,15 @@ protected:
     bool isMovie() const { return std::string(output().command) == "movie"; }
     bool isFrames() const { return output().target.find('%') != std::string::npos; }
 
-    // The command line that writes the output into `folder` from `save`: a
-    // snapshot of record 3, or a movie of one frame a record, unless `extra`
-    // says otherwise.
+    // The command line that writes the output into `folder` from `save` with
+    // the output's options, or with `options` instead.
     std::vector<std::string> commandLine(const std::filesystem::path& folder, const std::string& save,
-                                         std::vector<std::string> extra = {}) const
+                                         const std::vector<std::string>* options = nullptr) const
     {
-        if (extra.empty() && std::string(output().command) != "diff")
-            extra = isMovie() ? std::vector<std::string>{"--frames-per-record", "1"}
-                              : std::vector<std::string>{"--record", "3"};
         std::vector<std::string> line = {SENKI_EXPORT_PROGRAM, output().command, save, "-o",
                                          (folder / output().target).string()};
-        line.insert(line.end(), output().options.begin(), output().options.end());
-        line.insert(line.end(), extra.begin(), extra.end());
+        const std::vector<std::string>& chosen = options ? *options : output().options;
+        line.insert(line.end(), chosen.begin(), chosen.end());
         return line;
     }
 
@@ -99,8 +106,9 @@ protected:
         testing::writeBytes(file.string(), {'o', 'l', 'd'});
     }
 
-    // The output in `folder` is whole: a picture of the map's size, a movie
-    // that FFmpeg reads to its end without a complaint, or every frame.
+    // The output in `folder` is whole: a picture of the map's size, a page
+    // that ends its document and carries the records asked for, a movie that
+    // FFmpeg reads to its end without a complaint, or every frame.
     // Read as bytes, so that names which are not UTF-8 reach the file.
     static QSize pictureSize(const std::string& path)
     {
@@ -111,7 +119,12 @@ protected:
     void expectWhole(const std::filesystem::path& folder, const std::string& target, int frames) const
     {
         const std::string path = (folder / target).string();
-        if (!isMovie()) {
+        if (std::string(output().command) == "html") {
+            const QByteArray page = QByteArray::fromStdString(testing::fileBytes(path));
+            EXPECT_TRUE(page.endsWith("</html>\n")) << path;
+            const QJsonObject data = testing::pageData(page);
+            EXPECT_EQ(data["last"].toInt() - data["first"].toInt(), 3) << path;
+        } else if (!isMovie()) {
             EXPECT_EQ(pictureSize(path), QSize(kMapWidth, kMapHeight)) << path;
         } else if (isFrames()) {
             for (int i = 0; i < frames; ++i) {
@@ -245,12 +258,8 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
     testing::TempDir dir;
     if (isFrames())
         std::filesystem::create_directory(dir.path() / "frames");
-    const std::vector<std::string> other =
-        isMovie()                                 ? std::vector<std::string>{"--frames-per-record", "1", "--from", "2"}
-        : std::string(output().command) == "diff" ? std::vector<std::string>{"--from", "2", "--to", "5"}
-                                                  : std::vector<std::string>{"--record", "4"};
     testing::ChildProcess first(commandLine(dir.path(), save_));
-    testing::ChildProcess second(commandLine(dir.path(), save_, other));
+    testing::ChildProcess second(commandLine(dir.path(), save_, &output().other));
     EXPECT_EQ(first.wait(), 0) << first.errorOutput();
     EXPECT_EQ(second.wait(), 0) << second.errorOutput();
     if (isFrames()) {
@@ -303,8 +312,10 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         const std::string save = stageName == "loading"    ? save_
                                  : stageName == "painting" ? longWars.file("2000.sav")
                                                            : longWars.file("256.sav");
-        testing::ChildProcess child(commandLine(
-            dir.path(), save, isMovie() ? std::vector<std::string>{"--scale", "2"} : std::vector<std::string>{}));
+        std::vector<std::string> options = output().options;
+        if (isMovie())
+            options.insert(options.end(), {"--scale", "2"});
+        testing::ChildProcess child(commandLine(dir.path(), save, &options));
         ASSERT_TRUE(child.started());
         if (stageName == "loading") {
             ASSERT_TRUE(child.waitFor([&] { return child.catchesSignal(stage.signal); })) << child.errorOutput();

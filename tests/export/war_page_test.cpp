@@ -128,12 +128,14 @@ TEST_F(WarPageTest, DataHoldsTheChosenRecordsOfTheHistory)
 
         const QJsonArray chart = data["chart"].toArray();
         ASSERT_EQ(chart.size(), kSeriesCount);
-        const int charted = std::max(0, std::min(last, kSeriesTableLength - 1) - c.first + 1);
+        // Every record's values, as the viewer's chart reaches the last record too.
+        const int charted = last - c.first + 1;
         for (int s = 0; s < kSeriesCount; ++s) {
             const QJsonArray values = chart[s].toArray();
             ASSERT_EQ(values.size(), charted) << "series " << s;
             for (int i = 0; i < charted; ++i)
-                EXPECT_EQ(values[i].toInt(), history.seriesTable()[s][c.first + i]) << "series " << s << ", " << i;
+                EXPECT_EQ(values[i].toInt(), history.readRecord(c.first + i).SeriesValues[std::size_t(s)])
+                    << "series " << s << ", " << i;
         }
     }
 }

@@ -1,0 +1,94 @@
+// senki-export html: the war as one HTML file that replays it in any
+// browser, offline.
+
+#include "cli/commands.h"
+#include "cli/interrupts.h"
+
+#include "base/atomic_file.h"
+#include "export/war_page.h"
+#include "map/base_map.h"
+
+#include <cstdio>
+
+namespace senki::cli {
+
+namespace {
+
+const QString kOutput = QStringLiteral("output");
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kScale = QStringLiteral("scale");
+const QString kTitle = QStringLiteral("title");
+
+void addOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("The war as one self-contained HTML file: the map, the timeline, play, the legend and\n"
+                       "the chart in any browser, from a file that loads nothing."));
+    parser.addOptions({
+        {{QStringLiteral("o"), kOutput}, QStringLiteral("The HTML file."), QStringLiteral("OUT")},
+        {kFrom, QStringLiteral("The first record: a number or a half month (1940/03/上旬)."), QStringLiteral("R")},
+        {kTo, QStringLiteral("The last record: a number or a half month."), QStringLiteral("R")},
+        {kScale, QStringLiteral("The zoom the page opens at, 1 to 3."), QStringLiteral("N"), QStringLiteral("1")},
+        {kTitle, QStringLiteral("Shown beside the date and kept in the page."), QStringLiteral("TEXT")},
+    });
+    parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
+}
+
+}  // namespace
+
+int runHtml(const Arguments& arguments)
+{
+    CommandLine command(
+        QStringLiteral("Usage: senki-export html SAVE -o OUT.html [--from R] [--to R] [--scale N] [--title TEXT]"), 1);
+    addOptions(command.parser());
+    if (!command.parse(arguments))
+        return kUsageError;
+    if (command.isSet(QStringLiteral("help"))) {
+        command.printHelp();
+        return kSucceeded;
+    }
+    if (!command.isSet(kOutput))
+        return command.usageError("-o OUT.html is needed");
+
+    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    if (!history)
+        return fail(history.error().message);
+    WarPageOptions options;
+    if (command.isSet(kFrom)) {
+        const std::optional<std::int32_t> first = command.record(kFrom, *history);
+        if (!first)
+            return kUsageError;
+        options.firstRecord = *first;
+    }
+    if (command.isSet(kTo)) {
+        const std::optional<std::int32_t> last = command.record(kTo, *history);
+        if (!last)
+            return kUsageError;
+        options.lastRecord = *last;
+    }
+    if (options.firstRecord > options.lastRecord.value_or(history->lastIndex()))
+        return command.usageError("the first record comes after the last");
+    const std::optional<std::int64_t> zoom = command.number(kScale, 1, kMaxPageZoom);
+    if (!zoom)
+        return kUsageError;
+    options.zoom = int(*zoom);
+    if (command.isSet(kTitle))
+        options.title = command.text(kTitle);
+
+    const Result<QImage> baseMap = loadBaseMap();
+    if (!baseMap)
+        return fail(baseMap.error().message);
+    const Result<QByteArray> page = buildWarPage(*history, *baseMap, options);
+    if (!page)
+        return fail(page.error().message);
+    if (interruption())
+        return interruptedExitCode();
+    const std::filesystem::path output = command.path(kOutput);
+    if (Result<> written = writeFileAtomically(output, page->constData(), std::size_t(page->size())); !written)
+        return fail(written.error().message);
+    std::printf("%s: %lld bytes\n", output.c_str(), static_cast<long long>(page->size()));
+    return kSucceeded;
+}
+
+}  // namespace senki::cli
