@@ -43,11 +43,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", senki::cli::runInfo},
-    {"snapshot", senki::cli::runSnapshot},
-    {"movie", senki::cli::runMovie},
-    {"diff", senki::cli::runDiff},
-    {"html", senki::cli::runHtml},
+    {"info", senki::cli::runInfo}, {"snapshot", senki::cli::runSnapshot}, {"movie", senki::cli::runMovie},
+    {"diff", senki::cli::runDiff}, {"html", senki::cli::runHtml},
 };
 
 // Qt's notes (a missing runtime folder of the offscreen platform, say) are
