@@ -4,7 +4,6 @@
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 
-#include "base/atomic_file.h"
 #include "export/war_page.h"
 #include "map/base_map.h"
 
@@ -79,15 +78,12 @@ int runHtml(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return fail(baseMap.error().message);
-    const Result<QByteArray> page = buildWarPage(*history, *baseMap, options);
-    if (!page)
-        return fail(page.error().message);
-    if (interruption())
-        return interruptedExitCode();
     const std::filesystem::path output = command.path(kOutput);
-    if (Result<> written = writeFileAtomically(output, page->constData(), std::size_t(page->size())); !written)
-        return fail(written.error().message);
-    std::printf("%s: %lld bytes\n", output.c_str(), static_cast<long long>(page->size()));
+    const Result<std::int64_t> written =
+        writeWarPage(*history, *baseMap, options, output, [] { return interruption() == 0; });
+    if (!written)
+        return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
+    std::printf("%s: %lld bytes\n", output.c_str(), static_cast<long long>(*written));
     return kSucceeded;
 }
 

@@ -1,5 +1,7 @@
 #include "export/war_page.h"
 
+#include "base/atomic_file.h"
+
 #include "export/war_page_data.h"
 #include "history/calendar.h"
 #include "history/history_store.h"
@@ -91,6 +93,18 @@ Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseM
                                    {"DATA", warPageData(history, first, last, options.zoom)},
                                    {"SCRIPT", *script},
                                });
+}
+
+Result<std::int64_t> writeWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options,
+                                  const std::filesystem::path& path, const std::function<bool()>& stillWanted)
+{
+    const Result<QByteArray> page = buildWarPage(history, baseMap, options);
+    if (!page)
+        return fail(page.error());
+    if (Result<> written = writeFileAtomically(path, page->constData(), std::size_t(page->size()), stillWanted);
+        !written)
+        return fail(written.error());
+    return std::int64_t(page->size());
 }
 
 }  // namespace senki

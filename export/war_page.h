@@ -8,6 +8,8 @@
 #include <QImage>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,5 +32,11 @@ struct WarPageOptions {
 // else. Fails for an empty history, a range that the history does not hold
 // or a zoom out of range.
 Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options);
+
+// Builds the page and writes it to `path` through a temporary file, so that
+// a failure leaves an earlier file as it was; the page's size in bytes.
+// `stillWanted` is asked before the page takes the file's name.
+Result<std::int64_t> writeWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options,
+                                  const std::filesystem::path& path, const std::function<bool()>& stillWanted = {});
 
 }  // namespace senki

@@ -2,10 +2,13 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace senki {
 
 namespace {
 const QString kShareMovie = QStringLiteral("shareMovie/");
+const QString kWarPage = QStringLiteral("warPage/");
 }  // namespace
 
 MovieRequest rememberedShareMovie()
@@ -36,6 +39,27 @@ void rememberShareMovie(const MovieRequest& request)
     settings.setValue(kShareMovie + "holdSeconds", request.holdSeconds);
     settings.setValue(kShareMovie + "title", QString::fromStdString(request.title));
     settings.setValue(kShareMovie + "maxBytes", qlonglong(request.maxBytes));
+}
+
+WarPageOptions rememberedWarPage()
+{
+    const QSettings settings;
+    WarPageOptions options;
+    options.firstRecord = settings.value(kWarPage + "first", options.firstRecord).toInt();
+    if (const int last = settings.value(kWarPage + "last", -1).toInt(); last >= 0)
+        options.lastRecord = last;
+    options.zoom = std::clamp(settings.value(kWarPage + "zoom", options.zoom).toInt(), 1, kMaxPageZoom);
+    options.title = settings.value(kWarPage + "title").toString().toStdString();
+    return options;
+}
+
+void rememberWarPage(const WarPageOptions& options)
+{
+    QSettings settings;
+    settings.setValue(kWarPage + "first", options.firstRecord);
+    settings.setValue(kWarPage + "last", options.lastRecord.value_or(-1));
+    settings.setValue(kWarPage + "zoom", options.zoom);
+    settings.setValue(kWarPage + "title", QString::fromStdString(options.title));
 }
 
 }  // namespace senki

@@ -3,6 +3,7 @@
 // configuration folder (written by Qt through a temporary file and a rename).
 
 #include "export/movie_request.h"
+#include "export/war_page.h"
 
 namespace senki {
 
@@ -10,5 +11,9 @@ namespace senki {
 // before any.
 MovieRequest rememberedShareMovie();
 void rememberShareMovie(const MovieRequest& request);
+
+// The choices of the last war page, the same way.
+WarPageOptions rememberedWarPage();
+void rememberWarPage(const WarPageOptions& options);
 
 }  // namespace senki

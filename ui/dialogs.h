@@ -5,6 +5,7 @@
 
 #include "codec/compression_options.h"
 #include "export/movie_request.h"
+#include "export/war_page.h"
 
 #include <QString>
 
@@ -57,6 +58,10 @@ public:
     // `previous`; nothing when cancelled. The file is chosen afterwards.
     virtual std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history,
                                                          const QImage& baseMap, const MovieRequest& previous) = 0;
+    // The choices of a war page of `history`, starting from `previous`;
+    // nothing when cancelled. The file is chosen afterwards.
+    virtual std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
+                                                        const WarPageOptions& previous) = 0;
 
     void showWarning(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Warning, {}, text); }
     void showError(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Error, {}, text); }
@@ -73,6 +78,8 @@ public:
                                    const QString& initial) override;
     std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history, const QImage& baseMap,
                                                  const MovieRequest& previous) override;
+    std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
+                                                const WarPageOptions& previous) override;
 };
 
 }  // namespace senki

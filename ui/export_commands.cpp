@@ -1,8 +1,9 @@
-// File > "今のマップを保存", File > "ムービーで保存" and File > "共有用に書き出す...".
+// File > "今のマップを保存", "ムービーで保存", "共有用に書き出す..." and "HTMLで書き出す...".
 
 #include "export/map_snapshot.h"
 #include "export/movie_export.h"
 #include "export/shared_movie.h"
+#include "export/war_page.h"
 #include "ui/app_settings.h"
 #include "ui/compressing_resave.h"
 #include "ui/dialogs.h"
@@ -14,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
 
 namespace senki {
 
@@ -145,6 +148,29 @@ void MainWindow::shareMovie()
     showRecord(recordSlider_->value());
     if (!made && !made.error().cancelled)
         dialogs_.showWarning(this, QString::fromStdString(made.error().message));
+}
+
+void MainWindow::exportWarPage()
+{
+    if (!history_.loaded())
+        return;
+    const std::optional<WarPageOptions> options = dialogs_.chooseWarPage(this, history_, rememberedWarPage());
+    if (!options)
+        return;
+    rememberWarPage(*options);
+    warPageDialog_.settings.filter = QStringLiteral("HTML (*.html)");
+    warPageDialog_.settings.defaultSuffix = QStringLiteral("html");
+    if (!warPageDialog_.execute(dialogs_, this))
+        return;
+    const Result<std::int64_t> written =
+        writeWarPage(history_, maps_->baseMap(), *options, localPath(warPageDialog_.fileName()));
+    if (!written) {
+        dialogs_.showError(this, QString::fromStdString(written.error().message));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 を書き出しました (%2 KB)")
+                                 .arg(QFileInfo(warPageDialog_.fileName()).fileName())
+                                 .arg((*written + 999) / 1000));
 }
 
 }  // namespace senki

@@ -166,6 +166,7 @@ void MainWindow::buildMenus()
     addCommand(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::saveMapSnapshot);
     addCommand(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::saveMovie);
     addCommand(fileMenu, "共有用に書き出す...", "shareMovieAction", &MainWindow::shareMovie);
+    addCommand(fileMenu, "HTMLで書き出す...", "warPageAction", &MainWindow::exportWarPage);
     fileMenu->addSeparator();
     QAction* exitAction = fileMenu->addAction(text("終了"));
     exitAction->setObjectName(QStringLiteral("exitAction"));

@@ -94,6 +94,7 @@ private:
     void saveMapSnapshot();
     void saveMovie();
     void shareMovie();
+    void exportWarPage();
     void toggleAutoPlay();
     void showMapView();
     void showChartView();
@@ -132,6 +133,7 @@ private:
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
     FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
     FileDialog shareDialog_{FileDialogSettings::Kind::Save};
+    FileDialog warPageDialog_{FileDialogSettings::Kind::Save};
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded

@@ -1,6 +1,7 @@
 #include "ui/compression_dialog.h"
 #include "ui/dialogs.h"
 #include "ui/share_movie_dialog.h"
+#include "ui/war_page_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -67,6 +68,15 @@ std::optional<MovieRequest> QtDialogs::chooseShareMovie(QWidget* owner, const Hi
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.request();
+}
+
+std::optional<WarPageOptions> QtDialogs::chooseWarPage(QWidget* owner, const HistoryStore& history,
+                                                       const WarPageOptions& previous)
+{
+    WarPageDialog dialog(owner, history, previous);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.options();
 }
 
 }  // namespace senki

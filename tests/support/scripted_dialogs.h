@@ -1,7 +1,7 @@
 #pragma once
 // Dialogs answered by the test instead of a user: file dialogs answer from a
 // queue (an empty queue cancels), the choices of compression and of a movie
-// to share from functions, and every message box is recorded.
+// to share and of a war page from functions, and every message box is recorded.
 
 #include "ui/dialogs.h"
 
@@ -63,6 +63,12 @@ public:
         return shareMovieAnswer ? shareMovieAnswer(previous) : std::nullopt;
     }
 
+    std::optional<WarPageOptions> chooseWarPage(QWidget*, const HistoryStore&, const WarPageOptions& previous) override
+    {
+        offeredWarPages.push_back(previous);
+        return warPageAnswer ? warPageAnswer(previous) : std::nullopt;
+    }
+
     static bool progressWindowVisible()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -81,6 +87,8 @@ public:
     std::deque<QString> textAnswers;                      // an empty queue cancels
     std::vector<std::pair<QString, QString>> askedTexts;  // label and initial text
     std::vector<MovieRequest> offeredShareMovies;
+    std::function<std::optional<WarPageOptions>(const WarPageOptions&)> warPageAnswer;
+    std::vector<WarPageOptions> offeredWarPages;
 };
 
 }  // namespace senki::testing

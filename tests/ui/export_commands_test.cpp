@@ -1,9 +1,10 @@
-// File > "ムービーで保存" and File > "今のマップを保存" driven through the menu,
-// with the save dialog and the codec choice answered by the test.
+// The File menu's exports driven through the menu, with the save dialog and
+// the choices answered by the test.
 
 #include "container/fourcc.h"
 #include "export/date_overlay.h"
 #include "export/map_snapshot.h"
+#include "export/war_page.h"
 #include "history/calendar.h"
 #include "map/base_map.h"
 #include "support/movie_probe.h"
@@ -198,6 +199,39 @@ TEST_F(ExportCommandsTest, PngFramesGoIntoTheChosenFolder)
     EXPECT_EQ(dialogs.fileSettings.back().kind, FileDialogSettings::Kind::Folder);
     EXPECT_TRUE(std::filesystem::exists(dir.file("frames/00004.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("frames/00005.png")));
+}
+
+// File > "HTMLで書き出す...": the choices, then the file, then the page that
+// the exporter makes of them; the choices are offered again next time, and a
+// page that cannot be written reaches the error box.
+TEST_F(ExportCommandsTest, AWarPageRemembersItsChoices)
+{
+    open(save(6));
+    WarPageOptions chosen;
+    chosen.firstRecord = 1;
+    chosen.lastRecord = 4;
+    chosen.zoom = 2;
+    chosen.title = "Fall Gelb";
+    dialogs.warPageAnswer = [&](const WarPageOptions&) { return std::optional(chosen); };
+    exportThrough("warPageAction", dir.file("war.html"));
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(saveDialogSettings().filter, QStringLiteral("HTML (*.html)"));
+    EXPECT_EQ(testing::fileBytes(dir.file("war.html")),
+              buildWarPage(window.history(), loadBaseMap().value(), chosen).value().toStdString());
+
+    exportThrough("warPageAction", dir.file("no/such/dir/war.html"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(boxes()[0].text.contains("no/such/dir/war.html")) << boxes()[0].text.toStdString();
+
+    dialogs.warPageAnswer = [](const WarPageOptions&) { return std::nullopt; };
+    exportThrough("warPageAction", dir.file("never.html"));
+    ASSERT_EQ(dialogs.offeredWarPages.size(), 3u);
+    EXPECT_EQ(dialogs.offeredWarPages[2].firstRecord, 1);
+    EXPECT_EQ(dialogs.offeredWarPages[2].lastRecord, 4);
+    EXPECT_EQ(dialogs.offeredWarPages[2].zoom, 2);
+    EXPECT_EQ(dialogs.offeredWarPages[2].title, "Fall Gelb");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.html")));
 }
 
 }  // namespace
