@@ -109,6 +109,7 @@ int main(int argc, char** argv)
     }
     senki::QtDialogs dialogs;
     senki::MainWindow window(dialogs, *baseMap);
+    window.restoreLayout();
     window.show();
     if (!fileName.isEmpty())
         QTimer::singleShot(0, &window, [&window, fileName] { window.openFile(fileName); });

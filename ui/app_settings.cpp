@@ -1,6 +1,9 @@
 #include "ui/app_settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -9,6 +12,13 @@ namespace senki {
 namespace {
 const QString kShareMovie = QStringLiteral("shareMovie/");
 const QString kWarPage = QStringLiteral("warPage/");
+const QString kRecentFiles = QStringLiteral("recentFiles");
+const QString kWindow = QStringLiteral("window/");
+
+QString folderKey(FolderRole role)
+{
+    return role == FolderRole::Saves ? QStringLiteral("folders/saves") : QStringLiteral("folders/exports");
+}
 }  // namespace
 
 MovieRequest rememberedShareMovie()
@@ -60,6 +70,59 @@ void rememberWarPage(const WarPageOptions& options)
     settings.setValue(kWarPage + "last", options.lastRecord.value_or(-1));
     settings.setValue(kWarPage + "zoom", options.zoom);
     settings.setValue(kWarPage + "title", QString::fromStdString(options.title));
+}
+
+QString startingFolder(FolderRole role)
+{
+    const QString remembered = QSettings().value(folderKey(role)).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberFolderOf(FolderRole role, const QString& file)
+{
+    QSettings().setValue(folderKey(role), QFileInfo(file).absolutePath());
+}
+
+QStringList recentFiles()
+{
+    return QSettings().value(kRecentFiles).toStringList().mid(0, kRecentFileCount);
+}
+
+void addRecentFile(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QStringList files = recentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    QSettings().setValue(kRecentFiles, files.mid(0, kRecentFileCount));
+}
+
+void removeRecentFile(const QString& file)
+{
+    QStringList files = recentFiles();
+    files.removeAll(QFileInfo(file).absoluteFilePath());
+    QSettings().setValue(kRecentFiles, files);
+}
+
+WindowLayout rememberedWindowLayout()
+{
+    const QSettings settings;
+    WindowLayout layout;
+    layout.geometry = settings.value(kWindow + "geometry").toByteArray();
+    layout.view = settings.value(kWindow + "view").toString();
+    layout.highlightChanges = settings.value(kWindow + "highlightChanges", false).toBool();
+    return layout;
+}
+
+void rememberWindowLayout(const WindowLayout& layout)
+{
+    QSettings settings;
+    settings.setValue(kWindow + "geometry", layout.geometry);
+    settings.setValue(kWindow + "view", layout.view);
+    settings.setValue(kWindow + "highlightChanges", layout.highlightChanges);
 }
 
 }  // namespace senki

@@ -5,6 +5,10 @@
 #include "export/movie_request.h"
 #include "export/war_page.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
 namespace senki {
 
 // The choices of the last movie shared, without its file; the defaults
@@ -15,5 +19,28 @@ void rememberShareMovie(const MovieRequest& request);
 // The choices of the last war page, the same way.
 WarPageOptions rememberedWarPage();
 void rememberWarPage(const WarPageOptions& options);
+
+// The folders where the file dialogs start: the one of the last save opened,
+// and the one of the last export.
+enum class FolderRole { Saves, Exports };
+// The folder last used for `role` while it exists, else the user's documents
+// folder (their home when there is none); never the program's own folder.
+QString startingFolder(FolderRole role);
+void rememberFolderOf(FolderRole role, const QString& file);
+
+// "最近使ったファイル": the saves opened last, the latest first.
+inline constexpr int kRecentFileCount = 8;
+QStringList recentFiles();
+void addRecentFile(const QString& file);
+void removeRecentFile(const QString& file);
+
+// The window's place and size (QWidget::saveGeometry) and the view shown.
+struct WindowLayout {
+    QByteArray geometry;  // empty before the window was ever closed
+    QString view;         // the object name of the view's command; empty for the map
+    bool highlightChanges = false;
+};
+WindowLayout rememberedWindowLayout();
+void rememberWindowLayout(const WindowLayout& layout);
 
 }  // namespace senki

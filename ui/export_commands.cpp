@@ -13,7 +13,6 @@
 #include "ui/share_movie_dialog.h"
 #include "ui/timeline_slider.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -23,13 +22,22 @@ namespace senki {
 namespace {
 
 // Both exports set the shared save dialog anew each time: one entry whose
-// description and pattern are the same, the default extension, and the
-// folder that holds the program.
+// description and pattern are the same, and the default extension.
 void prepareSaveDialog(FileDialog& dialog, const QString& extension)
 {
     dialog.settings.filter = QStringLiteral("*.%1 (*.%1)").arg(extension);
     dialog.settings.defaultSuffix = extension;
-    dialog.settings.initialDir = QCoreApplication::applicationDirPath();
+}
+
+// Shows an export's file dialog in the folder of the last export, and
+// remembers the folder of the file chosen.
+bool chooseExportFile(FileDialog& dialog, Dialogs& dialogs, QWidget* owner)
+{
+    dialog.settings.initialDir = startingFolder(FolderRole::Exports);
+    if (!dialog.execute(dialogs, owner))
+        return false;
+    rememberFolderOf(FolderRole::Exports, dialog.fileName());
+    return true;
 }
 
 std::filesystem::path localPath(const QString& fileName)
@@ -76,7 +84,7 @@ void MainWindow::saveMapSnapshot()
     if (!history_.loaded())
         return;
     prepareSaveDialog(saveDialog_, QStringLiteral("bmp"));
-    if (!saveDialog_.execute(dialogs_, this))
+    if (!chooseExportFile(saveDialog_, dialogs_, this))
         return;
     if (Result<> written = writeMapSnapshot(maps_->workMap(), localPath(saveDialog_.fileName())); !written)
         dialogs_.showError(this, QString::fromStdString(written.error().message));
@@ -94,7 +102,7 @@ void MainWindow::saveMovie()
     }
     const Raised saving(savingMovie_);
     prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
-    if (saveDialog_.execute(dialogs_, this)) {
+    if (chooseExportFile(saveDialog_, dialogs_, this)) {
         const std::filesystem::path movie = localPath(saveDialog_.fileName());
         movieWriter_.setFileName(movie);
         movieWriter_.setWidth(std::uint16_t(mapView_->picture().width()));
@@ -130,7 +138,7 @@ void MainWindow::shareMovie()
         return;
     rememberShareMovie(*request);
     prepareShareDialog(shareDialog_, request->format);
-    if (!shareDialog_.execute(dialogs_, this))
+    if (!chooseExportFile(shareDialog_, dialogs_, this))
         return;
     request->output = localPath(shareDialog_.fileName());
     if (request->format == MovieFormat::PngFrames)
@@ -160,7 +168,7 @@ void MainWindow::exportWarPage()
     rememberWarPage(*options);
     warPageDialog_.settings.filter = QStringLiteral("HTML (*.html)");
     warPageDialog_.settings.defaultSuffix = QStringLiteral("html");
-    if (!warPageDialog_.execute(dialogs_, this))
+    if (!chooseExportFile(warPageDialog_, dialogs_, this))
         return;
     const Result<std::int64_t> written =
         writeWarPage(history_, maps_->baseMap(), *options, localPath(warPageDialog_.fileName()));

@@ -3,6 +3,7 @@
 #include "history/calendar.h"
 #include "history/history_loader.h"
 #include "map/base_map.h"
+#include "ui/app_settings.h"
 #include "ui/dialogs.h"
 #include "ui/holdings_chart.h"
 #include "ui/legend_panel.h"
@@ -13,7 +14,9 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -151,7 +154,6 @@ void MainWindow::buildControls()
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
-    openDialog_.settings.initialDir = QStringLiteral("Save");
 
     setAcceptDrops(true);
 }
@@ -163,6 +165,10 @@ void MainWindow::buildMenus()
     QMenu* fileMenu = menuBar()->addMenu(text("ファイル"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
     addCommand(fileMenu, "開く", "openAction", &MainWindow::openSave);
+    recentFilesMenu_ = fileMenu->addMenu(text("最近使ったファイル"));
+    recentFilesMenu_->setObjectName(QStringLiteral("recentFilesMenu"));
+    // Read when it opens: another window may have opened a save since.
+    connect(recentFilesMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentFilesMenu);
     addCommand(fileMenu, "今のマップを保存", "saveMapAction", &MainWindow::saveMapSnapshot);
     addCommand(fileMenu, "ムービーで保存", "saveMovieAction", &MainWindow::saveMovie);
     addCommand(fileMenu, "共有用に書き出す...", "shareMovieAction", &MainWindow::shareMovie);
@@ -174,8 +180,8 @@ void MainWindow::buildMenus()
 
     QMenu* viewMenu = menuBar()->addMenu(text("表示"));
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
-    auto* views = new QActionGroup(this);
-    views->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    viewActions_ = new QActionGroup(this);
+    viewActions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     QAction* mapViewAction = addCommand(viewMenu, "マップ", "mapViewAction", &MainWindow::showMapView);
     QAction* chartViewAction = addCommand(viewMenu, "表", "chartViewAction", &MainWindow::showChartView);
     mapAndChartViewAction_ =
@@ -183,7 +189,7 @@ void MainWindow::buildMenus()
     QAction* holdingsViewAction = addCommand(viewMenu, "勢力", "holdingsViewAction", &MainWindow::showHoldingsView);
     for (QAction* view : {mapViewAction, chartViewAction, mapAndChartViewAction_, holdingsViewAction}) {
         view->setCheckable(true);
-        views->addAction(view);
+        viewActions_->addAction(view);
     }
     mapViewAction->setChecked(true);
     viewMenu->addSeparator();
@@ -238,21 +244,67 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // a closed window; the maps and the store go with the window object.
     playTimer_->stop();
     autoPlaying_ = false;
+    const QAction* view = viewActions_->checkedAction();
+    rememberWindowLayout({saveGeometry(), view ? view->objectName() : QString(), highlightChangesAction_->isChecked()});
     event->accept();
+}
+
+void MainWindow::restoreLayout()
+{
+    const WindowLayout layout = rememberedWindowLayout();
+    if (!layout.geometry.isEmpty())
+        restoreGeometry(layout.geometry);
+    highlightChangesAction_->setChecked(layout.highlightChanges);
+    for (QAction* view : viewActions_->actions())
+        if (view->objectName() == layout.view)
+            view->trigger();
 }
 
 void MainWindow::openSave()
 {
+    openDialog_.settings.initialDir = startingFolder(FolderRole::Saves);
     if (openDialog_.execute(dialogs_, this))
         openFile(openDialog_.fileName());
+}
+
+void MainWindow::fillRecentFilesMenu()
+{
+    recentFilesMenu_->clear();
+    const QStringList files = recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
+        QAction* action = recentFilesMenu_->addAction(
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(i + 1)
+                .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(QFileInfo(file).path())));
+        connect(action, &QAction::triggered, this, [this, file] { openFile(file); });
+    }
+    if (files.isEmpty()) {
+        recentFilesMenu_->addAction(text("(なし)"))->setEnabled(false);
+        return;
+    }
+    recentFilesMenu_->addSeparator();
+    QAction* clear = recentFilesMenu_->addAction(text("一覧を消去"));
+    connect(clear, &QAction::triggered, this, [files] {
+        for (const QString& file : files)
+            removeRecentFile(file);
+    });
 }
 
 void MainWindow::openFile(const QString& fileName)
 {
     run([&] {
         openDialog_.setFileName(fileName);
-        if (loadHistory(fileName))
-            showFirstRecord();
+        if (!loadHistory(fileName)) {
+            // A save that has gone leaves the list; one that failed to read
+            // for another reason stays for another try.
+            if (!QFileInfo::exists(fileName))
+                removeRecentFile(fileName);
+            return;
+        }
+        addRecentFile(fileName);
+        rememberFolderOf(FolderRole::Saves, fileName);
+        showFirstRecord();
     });
 }
 

@@ -63,6 +63,8 @@ public:
     void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
     void playNextRecord();
+    // Takes the size, place and view remembered from the last run.
+    void restoreLayout();
     // Reads the open save again after the game wrote to it: new records
     // appear, the record shown stays (or follows the end when it was at the
     // end). A file half written or damaged keeps the last good history.
@@ -91,6 +93,7 @@ private:
 
     // The commands.
     void openSave();
+    void fillRecentFilesMenu();
     void saveMapSnapshot();
     void saveMovie();
     void shareMovie();
@@ -130,6 +133,8 @@ private:
     QAction* mapAndChartViewAction_ = nullptr;
     QAction* highlightChangesAction_ = nullptr;
     QActionGroup* speeds_ = nullptr;
+    QActionGroup* viewActions_ = nullptr;
+    QMenu* recentFilesMenu_ = nullptr;
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
     FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
     FileDialog shareDialog_{FileDialogSettings::Kind::Save};

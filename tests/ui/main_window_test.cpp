@@ -59,8 +59,8 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
             captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
         return captions;
     };
-    EXPECT_EQ(items("fileMenu"),
-              QStringList({"開く", "今のマップを保存", "ムービーで保存", "共有用に書き出す...", "-", "終了"}));
+    EXPECT_EQ(items("fileMenu"), QStringList({"開く", "最近使ったファイル", "今のマップを保存", "ムービーで保存",
+                                              "共有用に書き出す...", "HTMLで書き出す...", "-", "終了"}));
     EXPECT_EQ(items("viewMenu"),
               QStringList({"マップ", "表", "マップ+表", "勢力", "-", "変化を強調", "-", "等倍", "2 倍", "3 倍"}));
     EXPECT_TRUE(action("mapViewAction")->isChecked());
@@ -110,7 +110,6 @@ TEST_F(MainWindowTest, OpeningASaveShowsItsFirstRecord)
     ASSERT_TRUE(boxes().empty()) << boxes().front().text.toStdString();
     EXPECT_EQ(dialogs.fileSettings.back().filter, QString::fromUtf8("ノルテム(トルメリア1.01以降) (*.sav)"));
     EXPECT_EQ(dialogs.fileSettings.back().defaultSuffix, "sav");
-    EXPECT_EQ(dialogs.fileSettings.back().initialDir, "Save");
     EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記 1939/09/下旬"));
     EXPECT_EQ(position(), 0);
     EXPECT_EQ(maximum(), 143);
