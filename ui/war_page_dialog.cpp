@@ -35,6 +35,7 @@ WarPageDialog::WarPageDialog(QWidget* owner, const HistoryStore& history, const 
     title_ = new QLineEdit(QString::fromStdString(previous.title), this);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("note"));
+    note_->setWordWrap(true);
 
     auto* range = new QHBoxLayout;
     range->addWidget(first_);
