@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -62,6 +63,10 @@ public:
     // nothing when cancelled. The file is chosen afterwards.
     virtual std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
                                                         const WarPageOptions& previous) = 0;
+    // A record of `history` chosen by its date or on a slider (`label` says
+    // what for), starting from `initial`; nothing when cancelled.
+    virtual std::optional<std::int32_t> chooseRecord(QWidget* owner, const HistoryStore& history, const QString& title,
+                                                     const QString& label, std::int32_t initial) = 0;
 
     void showWarning(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Warning, {}, text); }
     void showError(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Error, {}, text); }
@@ -80,6 +85,8 @@ public:
                                                  const MovieRequest& previous) override;
     std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
                                                 const WarPageOptions& previous) override;
+    std::optional<std::int32_t> chooseRecord(QWidget* owner, const HistoryStore& history, const QString& title,
+                                             const QString& label, std::int32_t initial) override;
 };
 
 }  // namespace senki

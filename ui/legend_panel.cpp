@@ -25,6 +25,20 @@ std::optional<QColor> ownerColour(std::uint8_t owner)
     return QColor::fromRgb(OwnerPalette[owner]);
 }
 
+QPixmap ownerSwatch(std::uint8_t owner)
+{
+    QPixmap swatch(kSwatch, kSwatch);
+    const std::optional<QColor> colour = ownerColour(owner);
+    swatch.fill(colour.value_or(Qt::transparent));
+    QPainter painter(&swatch);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
+    if (!colour)
+        painter.drawLine(0, kSwatch - 1, kSwatch - 1, 0);  // no colour of its own
+    painter.end();
+    return swatch;
+}
+
 LegendPanel::LegendPanel(QWidget* parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("legend"));
@@ -44,16 +58,7 @@ void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
     shown_ = owners;
     clear();
     for (const OwnerHolding& holding : owners) {
-        QPixmap swatch(kSwatch, kSwatch);
-        const std::optional<QColor> colour = ownerColour(holding.owner);
-        swatch.fill(colour.value_or(Qt::transparent));
-        QPainter painter(&swatch);
-        painter.setPen(Qt::black);
-        painter.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
-        if (!colour)
-            painter.drawLine(0, kSwatch - 1, kSwatch - 1, 0);  // no colour of its own
-        painter.end();
-        addItem(new QListWidgetItem(QIcon(swatch),
+        addItem(new QListWidgetItem(QIcon(ownerSwatch(holding.owner)),
                                     QStringLiteral("%1: %2 州").arg(ownerName(holding.owner)).arg(holding.provinces)));
     }
 }

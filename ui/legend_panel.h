@@ -25,5 +25,8 @@ private:
 QString ownerName(std::uint8_t owner);
 // The owner's colour on the map; nothing for codes that paint none.
 std::optional<QColor> ownerColour(std::uint8_t owner);
+// A small square of the owner's colour, framed; crossed out for codes that
+// paint none.
+QPixmap ownerSwatch(std::uint8_t owner);
 
 }  // namespace senki

@@ -136,6 +136,7 @@ void MainWindow::buildControls()
     top->setSpacing(4);
     top->addWidget(viewArea, 1);
     top->addWidget(legend_);
+    buildComparison(top);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 2);
     layout->setSpacing(0);
@@ -214,6 +215,9 @@ void MainWindow::buildMenus()
                QKeySequence(Qt::CTRL | Qt::Key_Left));
     addCommand(goMenu, "日付を指定...", "goToRecordAction", &MainWindow::goToRecord,
                QKeySequence(Qt::CTRL | Qt::Key_G));
+    comparison_.compareAction = addCommand(goMenu, "比較...", "compareAction", &MainWindow::compareWithRecord,
+                                           QKeySequence(Qt::CTRL | Qt::Key_D));
+    comparison_.compareAction->setEnabled(false);
     goMenu->addSeparator();
     addCommand(goMenu, "再生 / 一時停止", "playPauseAction", &MainWindow::toggleAutoPlay, QKeySequence(Qt::Key_Space));
 
@@ -244,6 +248,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // a closed window; the maps and the store go with the window object.
     playTimer_->stop();
     autoPlaying_ = false;
+    endComparison();  // the size remembered is the window's without the comparison's panel
     const QAction* view = viewActions_->checkedAction();
     rememberWindowLayout({saveGeometry(), view ? view->objectName() : QString(), highlightChangesAction_->isChecked()});
     event->accept();
@@ -338,6 +343,7 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
     recordSlider_->setTickInterval(history_.lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
     holdingsChart_->showWar(summary_);
     recordSlider_->setMaximum(history_.lastIndex());
+    comparison_.compareAction->setEnabled(true);
 }
 
 void MainWindow::reloadHistory()
@@ -372,6 +378,7 @@ void MainWindow::showFirstRecord()
 
 void MainWindow::showRecord(std::int32_t index)
 {
+    endComparison();
     maps_->clearWorkMap();
     const HistoryRecord record = history_.readRecord(index);
     maps_->paintOwners(record.OwnerCodes);

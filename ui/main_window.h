@@ -11,6 +11,7 @@
 #include "map/territory_maps.h"
 #include "map/war_summary.h"
 #include "movie/movie_writer.h"
+#include "ui/comparison_mode.h"
 #include "ui/file_dialog.h"
 
 #include <QMainWindow>
@@ -21,6 +22,7 @@
 
 class QAction;
 class QActionGroup;
+class QBoxLayout;
 class QStackedLayout;
 class QTimer;
 
@@ -112,6 +114,14 @@ private:
     void setSpeed(int index);
     void zoomTo(int zoom);
     void showHovered(std::optional<QPoint> pixel);
+    // Comparing the record shown with another (comparison_commands.cpp);
+    // showing any record ends the comparison.
+    void buildComparison(QBoxLayout* beside);
+    void compareWithRecord();
+    void leaveComparison();
+    void endComparison();
+    void saveComparisonPicture();
+    void swapBesideMap(QWidget* hidden, QWidget* shown);
 
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
@@ -139,6 +149,7 @@ private:
     FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
     FileDialog shareDialog_{FileDialogSettings::Kind::Save};
     FileDialog warPageDialog_{FileDialogSettings::Kind::Save};
+    ComparisonMode comparison_;
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded

@@ -1,5 +1,6 @@
 #include "ui/compression_dialog.h"
 #include "ui/dialogs.h"
+#include "ui/record_choice_dialog.h"
 #include "ui/share_movie_dialog.h"
 #include "ui/war_page_dialog.h"
 
@@ -77,6 +78,15 @@ std::optional<WarPageOptions> QtDialogs::chooseWarPage(QWidget* owner, const His
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.options();
+}
+
+std::optional<std::int32_t> QtDialogs::chooseRecord(QWidget* owner, const HistoryStore& history, const QString& title,
+                                                    const QString& label, std::int32_t initial)
+{
+    RecordChoiceDialog dialog(owner, history, title, label, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.record();
 }
 
 }  // namespace senki

@@ -1,7 +1,8 @@
 #pragma once
-// Dialogs answered by the test instead of a user: file dialogs answer from a
-// queue (an empty queue cancels), the choices of compression and of a movie
-// to share and of a war page from functions, and every message box is recorded.
+// Dialogs answered by the test instead of a user: file dialogs, texts and
+// records answer from queues (an empty queue cancels), the choices of
+// compression, of a movie to share and of a war page from functions, and
+// every message box is recorded.
 
 #include "ui/dialogs.h"
 
@@ -69,6 +70,17 @@ public:
         return warPageAnswer ? warPageAnswer(previous) : std::nullopt;
     }
 
+    std::optional<std::int32_t> chooseRecord(QWidget*, const HistoryStore&, const QString&, const QString&,
+                                             std::int32_t initial) override
+    {
+        offeredRecords.push_back(initial);
+        if (recordAnswers.empty())
+            return std::nullopt;
+        const std::int32_t answer = recordAnswers.front();
+        recordAnswers.pop_front();
+        return answer;
+    }
+
     static bool progressWindowVisible()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -89,6 +101,8 @@ public:
     std::vector<MovieRequest> offeredShareMovies;
     std::function<std::optional<WarPageOptions>(const WarPageOptions&)> warPageAnswer;
     std::vector<WarPageOptions> offeredWarPages;
+    std::deque<std::int32_t> recordAnswers;  // an empty queue cancels
+    std::vector<std::int32_t> offeredRecords;
 };
 
 }  // namespace senki::testing

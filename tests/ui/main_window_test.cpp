@@ -77,6 +77,7 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
         {"nextChangeAction", "Ctrl+Right"},
         {"previousChangeAction", "Ctrl+Left"},
         {"goToRecordAction", "Ctrl+G"},
+        {"compareAction", "Ctrl+D"},
         {"playPauseAction", "Space"},
         {"slowerAction", "["},
         {"fasterAction", "]"},

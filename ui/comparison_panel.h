@@ -1,0 +1,34 @@
+#pragma once
+// Beside the map while two records are compared: a heading with both dates
+// and how many provinces changed hands, a table of the owners (colour, owner,
+// provinces at the earlier and at the later record, gained, lost) in the
+// comparison's order, and the button that saves the comparison's picture.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace senki {
+
+struct RecordComparison;
+
+class ComparisonPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ComparisonPanel(QWidget* parent = nullptr);
+
+    void showComparison(const RecordComparison& comparison);
+
+signals:
+    // "画像を保存..." was pressed.
+    void saveRequested();
+
+private:
+    QLabel* heading_;
+    QTableWidget* table_;
+    QPushButton* save_;
+};
+
+}  // namespace senki
