@@ -432,17 +432,20 @@ void MainWindow::playNextRecord()
 
 void MainWindow::showMapView()
 {
+    leaveComparison();
     views_->setCurrentWidget(mapView_);
 }
 
 void MainWindow::showChartView()
 {
+    leaveComparison();
     views_->setCurrentWidget(valueChart_);
     valueChart_->removeBackgroundPicture();
 }
 
 void MainWindow::showMapAndChartView()
 {
+    leaveComparison();
     views_->setCurrentWidget(valueChart_);
     maps_->copyWorkMapToChartBack();
     valueChart_->setBackgroundPicture(maps_->chartBackMap());
@@ -450,6 +453,7 @@ void MainWindow::showMapAndChartView()
 
 void MainWindow::showHoldingsView()
 {
+    leaveComparison();
     views_->setCurrentWidget(holdingsChart_);
 }
 

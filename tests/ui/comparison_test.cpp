@@ -131,6 +131,7 @@ TEST_F(ComparisonTest, EscapeAndAnyOtherRecordShownReturnToTheRecordsMap)
         {"auto-play", [&] { window.playNextRecord(); }},
         {"choosing again and cancelling", [&] { action("compareAction")->trigger(); }},
         {"a reload of the save", [&] { window.reloadHistory(); }},
+        {"another view", [&] { action("holdingsViewAction")->trigger(); }},
     };
     for (const auto& [way, leave] : ways) {
         SCOPED_TRACE(way);
