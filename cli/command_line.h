@@ -61,6 +61,13 @@ private:
     int positionals_;
 };
 
+// The names of the options that several commands share.
+inline const QString kOutputOption = QStringLiteral("output");
+inline const QString kFromOption = QStringLiteral("from");
+inline const QString kToOption = QStringLiteral("to");
+inline const QString kScaleOption = QStringLiteral("scale");
+inline const QString kTitleOption = QStringLiteral("title");
+
 // Prints "senki-export: message" on standard error and returns kFailed.
 int fail(const std::string& message);
 

@@ -17,11 +17,7 @@ namespace senki::cli {
 
 namespace {
 
-const QString kFrom = QStringLiteral("from");
-const QString kTo = QStringLiteral("to");
 const QString kJson = QStringLiteral("json");
-const QString kOutput = QStringLiteral("output");
-const QString kScale = QStringLiteral("scale");
 
 void addOptions(QCommandLineParser& parser)
 {
@@ -30,13 +26,13 @@ void addOptions(QCommandLineParser& parser)
         "at both records with what it gained and lost. A may be later than B. With -o, the map at B with the\n"
         "provinces that changed hands in their owners' colours and every other province muted."));
     parser.addOptions({
-        {kFrom, QStringLiteral("Record A: a number or a half month (1940/03/上旬)."), QStringLiteral("A")},
-        {kTo, QStringLiteral("Record B: a number or a half month."), QStringLiteral("B")},
+        {kFromOption, QStringLiteral("Record A: a number or a half month (1940/03/上旬)."), QStringLiteral("A")},
+        {kToOption, QStringLiteral("Record B: a number or a half month."), QStringLiteral("B")},
         {kJson, QStringLiteral("Print the comparison as one JSON object.")},
-        {{QStringLiteral("o"), kOutput},
+        {{QStringLiteral("o"), kOutputOption},
          QStringLiteral("Also write the picture of the comparison: .png or .bmp."),
          QStringLiteral("PICTURE")},
-        {kScale, QStringLiteral("The picture is the map N times (1 to 8), every pixel a sharp square."),
+        {kScaleOption, QStringLiteral("The picture is the map N times (1 to 8), every pixel a sharp square."),
          QStringLiteral("N"), QStringLiteral("1")},
     });
     parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
@@ -57,24 +53,24 @@ int runDiff(const Arguments& arguments)
         command.printHelp();
         return kSucceeded;
     }
-    if (!command.isSet(kFrom) || !command.isSet(kTo))
+    if (!command.isSet(kFromOption) || !command.isSet(kToOption))
         return command.usageError("--from and --to are needed");
-    const bool picture = command.isSet(kOutput);
-    if (!picture && command.isSet(kScale))
+    const bool picture = command.isSet(kOutputOption);
+    if (!picture && command.isSet(kScaleOption))
         return command.usageError("--scale applies to the picture (-o) only");
-    const std::filesystem::path output = command.path(kOutput);
+    const std::filesystem::path output = command.path(kOutputOption);
     const std::optional<SnapshotFormat> format = snapshotFormatOf(output);
     if (picture && !format)
         return command.usageError("\"" + output.native() + "\" names no picture format: use .png or .bmp");
-    const std::optional<std::int64_t> scale = command.number(kScale, 1, kMaxScale);
+    const std::optional<std::int64_t> scale = command.number(kScaleOption, 1, kMaxScale);
     if (!scale)
         return kUsageError;
 
     const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
     if (!history)
         return fail(history.error().message);
-    const std::optional<std::int32_t> from = command.record(kFrom, *history);
-    const std::optional<std::int32_t> to = from ? command.record(kTo, *history) : std::nullopt;
+    const std::optional<std::int32_t> from = command.record(kFromOption, *history);
+    const std::optional<std::int32_t> to = from ? command.record(kToOption, *history) : std::nullopt;
     if (!to)
         return kUsageError;
     const Result<RecordComparison> comparison = compareRecords(*history, *from, *to);

@@ -13,23 +13,18 @@ namespace senki::cli {
 
 namespace {
 
-const QString kOutput = QStringLiteral("output");
-const QString kFrom = QStringLiteral("from");
-const QString kTo = QStringLiteral("to");
-const QString kScale = QStringLiteral("scale");
-const QString kTitle = QStringLiteral("title");
-
 void addOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(
         QStringLiteral("The war as one self-contained HTML file: the map, the timeline, play, the legend and\n"
                        "the chart in any browser, from a file that loads nothing."));
     parser.addOptions({
-        {{QStringLiteral("o"), kOutput}, QStringLiteral("The HTML file."), QStringLiteral("OUT")},
-        {kFrom, QStringLiteral("The first record: a number or a half month (1940/03/上旬)."), QStringLiteral("R")},
-        {kTo, QStringLiteral("The last record: a number or a half month."), QStringLiteral("R")},
-        {kScale, QStringLiteral("The zoom the page opens at, 1 to 3."), QStringLiteral("N"), QStringLiteral("1")},
-        {kTitle, QStringLiteral("Shown beside the date and kept in the page."), QStringLiteral("TEXT")},
+        {{QStringLiteral("o"), kOutputOption}, QStringLiteral("The HTML file."), QStringLiteral("OUT")},
+        {kFromOption, QStringLiteral("The first record: a number or a half month (1940/03/上旬)."),
+         QStringLiteral("R")},
+        {kToOption, QStringLiteral("The last record: a number or a half month."), QStringLiteral("R")},
+        {kScaleOption, QStringLiteral("The zoom the page opens at, 1 to 3."), QStringLiteral("N"), QStringLiteral("1")},
+        {kTitleOption, QStringLiteral("Shown beside the date and kept in the page."), QStringLiteral("TEXT")},
     });
     parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
 }
@@ -47,38 +42,38 @@ int runHtml(const Arguments& arguments)
         command.printHelp();
         return kSucceeded;
     }
-    if (!command.isSet(kOutput))
+    if (!command.isSet(kOutputOption))
         return command.usageError("-o OUT.html is needed");
 
     const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
     if (!history)
         return fail(history.error().message);
     WarPageOptions options;
-    if (command.isSet(kFrom)) {
-        const std::optional<std::int32_t> first = command.record(kFrom, *history);
+    if (command.isSet(kFromOption)) {
+        const std::optional<std::int32_t> first = command.record(kFromOption, *history);
         if (!first)
             return kUsageError;
         options.firstRecord = *first;
     }
-    if (command.isSet(kTo)) {
-        const std::optional<std::int32_t> last = command.record(kTo, *history);
+    if (command.isSet(kToOption)) {
+        const std::optional<std::int32_t> last = command.record(kToOption, *history);
         if (!last)
             return kUsageError;
         options.lastRecord = *last;
     }
     if (options.firstRecord > options.lastRecord.value_or(history->lastIndex()))
         return command.usageError("the first record comes after the last");
-    const std::optional<std::int64_t> zoom = command.number(kScale, 1, kMaxPageZoom);
+    const std::optional<std::int64_t> zoom = command.number(kScaleOption, 1, kMaxPageZoom);
     if (!zoom)
         return kUsageError;
     options.zoom = int(*zoom);
-    if (command.isSet(kTitle))
-        options.title = command.text(kTitle);
+    if (command.isSet(kTitleOption))
+        options.title = command.text(kTitleOption);
 
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return fail(baseMap.error().message);
-    const std::filesystem::path output = command.path(kOutput);
+    const std::filesystem::path output = command.path(kOutputOption);
     const Result<std::int64_t> written =
         writeWarPage(*history, *baseMap, options, output, [] { return interruption() == 0; });
     if (!written)

@@ -21,14 +21,9 @@ namespace senki::cli {
 
 namespace {
 
-const QString kOutput = QStringLiteral("output");
-const QString kScale = QStringLiteral("scale");
-const QString kFrom = QStringLiteral("from");
-const QString kTo = QStringLiteral("to");
 const QString kFramesPerRecord = QStringLiteral("frames-per-record");
 const QString kFps = QStringLiteral("fps");
 const QString kHold = QStringLiteral("hold");
-const QString kTitle = QStringLiteral("title");
 const QString kMaxSize = QStringLiteral("max-size");
 const QString kCodec = QStringLiteral("codec");
 const QString kQuality = QStringLiteral("quality");
@@ -61,19 +56,20 @@ void addOptions(QCommandLineParser& parser)
         "The war as a movie. OUT's extension picks the format: .mp4 (H.264), .webm (VP9), .gif, .avi, or a\n"
         "printf pattern such as frames/%05d.png for one PNG file per frame."));
     parser.addOptions({
-        {{QStringLiteral("o"), kOutput},
+        {{QStringLiteral("o"), kOutputOption},
          QStringLiteral("The movie file, or the pattern of the frames' files."),
          QStringLiteral("OUT")},
-        {kScale, QStringLiteral("The frame is the map N times (1 to 8), every pixel a sharp square."),
+        {kScaleOption, QStringLiteral("The frame is the map N times (1 to 8), every pixel a sharp square."),
          QStringLiteral("N"), QStringLiteral("1")},
-        {kFrom, QStringLiteral("The first record: a number or a half month (1940/03/上旬)."), QStringLiteral("R")},
-        {kTo, QStringLiteral("The last record: a number or a half month."), QStringLiteral("R")},
+        {kFromOption, QStringLiteral("The first record: a number or a half month (1940/03/上旬)."),
+         QStringLiteral("R")},
+        {kToOption, QStringLiteral("The last record: a number or a half month."), QStringLiteral("R")},
         {kFramesPerRecord, QStringLiteral("Frames of each record (default 15)."), QStringLiteral("N"),
          QStringLiteral("15")},
         {kFps, QStringLiteral("Frames a second (default 30)."), QStringLiteral("N"), QStringLiteral("30")},
         {kHold, QStringLiteral("The last record stays this much longer."), QStringLiteral("SECONDS"),
          QStringLiteral("0")},
-        {kTitle, QStringLiteral("Drawn beside the date and stored as the file's title."), QStringLiteral("TEXT")},
+        {kTitleOption, QStringLiteral("Drawn beside the date and stored as the file's title."), QStringLiteral("TEXT")},
         {kMaxSize, QStringLiteral("MP4 and WebM: the movie fits this many MB (10^6 bytes)."), QStringLiteral("MB")},
         {kCodec, QStringLiteral("AVI: the codec (default h264; none keeps full frames)."), QStringLiteral("NAME"),
          QStringLiteral("h264")},
@@ -120,7 +116,7 @@ std::optional<CompressionOptions> aviCompression(const CommandLine& command)
 std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryStore& history)
 {
     MovieRequest request;
-    request.output = command.path(kOutput);
+    request.output = command.path(kOutputOption);
     const std::optional<MovieFormat> format = movieFormatOf(request.output);
     if (!format) {
         command.usageError("\"" + request.output.native() +
@@ -136,7 +132,7 @@ std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryS
             return std::nullopt;
         }
 
-    const auto scale = command.number(kScale, 1, kMaxScale);
+    const auto scale = command.number(kScaleOption, 1, kMaxScale);
     const auto framesPerRecord = command.number(kFramesPerRecord, 1, kMaxFramesPerRecord);
     const auto fps = scale && framesPerRecord ? command.number(kFps, 1, kMaxFrameRate) : std::nullopt;
     const auto hold = fps ? command.decimal(kHold, 0, kMaxHoldSeconds) : std::nullopt;
@@ -149,20 +145,20 @@ std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryS
 
     request.first = 0;
     request.last = history.lastIndex();
-    if (command.isSet(kFrom)) {
-        const auto first = command.record(kFrom, history);
+    if (command.isSet(kFromOption)) {
+        const auto first = command.record(kFromOption, history);
         if (!first)
             return std::nullopt;
         request.first = *first;
     }
-    if (command.isSet(kTo)) {
-        const auto last = command.record(kTo, history);
+    if (command.isSet(kToOption)) {
+        const auto last = command.record(kToOption, history);
         if (!last)
             return std::nullopt;
         request.last = *last;
     }
-    if (command.isSet(kTitle))
-        request.title = command.text(kTitle);
+    if (command.isSet(kTitleOption))
+        request.title = command.text(kTitleOption);
     if (command.isSet(kMaxSize)) {
         const auto megabytes = command.decimal(kMaxSize, 0.001, 1e6);
         if (!megabytes)
@@ -201,7 +197,7 @@ int runMovie(const Arguments& arguments)
         listCodecs();
         return kSucceeded;
     }
-    if (!command.isSet(kOutput))
+    if (!command.isSet(kOutputOption))
         return command.usageError("-o OUT is needed");
 
     const Result<HistoryStore> history = loadHistory(command.positionalPath(0));

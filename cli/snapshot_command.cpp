@@ -17,7 +17,7 @@ int runSnapshot(const Arguments& arguments)
     command.parser().addOptions({
         {QStringLiteral("record"), QStringLiteral("The record: its number, or its half month (1940/03/上旬)."),
          QStringLiteral("R")},
-        {{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The picture file."), QStringLiteral("OUT")},
+        {{QStringLiteral("o"), kOutputOption}, QStringLiteral("The picture file."), QStringLiteral("OUT")},
     });
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
     if (!command.parse(arguments))
@@ -26,7 +26,7 @@ int runSnapshot(const Arguments& arguments)
         command.printHelp();
         return kSucceeded;
     }
-    if (!command.isSet(QStringLiteral("record")) || !command.isSet(QStringLiteral("output")))
+    if (!command.isSet(QStringLiteral("record")) || !command.isSet(kOutputOption))
         return command.usageError("--record and -o are needed");
 
     const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
@@ -45,7 +45,7 @@ int runSnapshot(const Arguments& arguments)
     maps.paintMap(history->readRecord(*record).OwnerCodes);
     if (interruption())
         return interruptedExitCode();
-    const std::filesystem::path output = command.path(QStringLiteral("output"));
+    const std::filesystem::path output = command.path(kOutputOption);
     const SnapshotFormat format = snapshotFormatOf(output).value_or(SnapshotFormat::Bmp);
     // A signal that comes once the file has taken its name is too late to undo it.
     const Result<> written = writeMapSnapshot(maps.workMap(), output, format, [](int) { return interruption() == 0; });

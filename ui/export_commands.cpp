@@ -90,16 +90,19 @@ void MainWindow::saveMapSnapshot()
         dialogs_.showError(this, QString::fromStdString(written.error().message));
 }
 
+bool MainWindow::movieUnderWay()
+{
+    // Compressing an earlier movie handles events, so a movie command can be
+    // chosen again before that export has ended.
+    if (savingMovie_)
+        dialogs_.showWarning(this, QString::fromUtf8(kExportRunningMessage));
+    return savingMovie_;
+}
+
 void MainWindow::saveMovie()
 {
-    if (!history_.loaded())
+    if (!history_.loaded() || movieUnderWay())
         return;
-    // Compressing an earlier movie handles events, so this command can be
-    // chosen again before that export has ended.
-    if (savingMovie_) {
-        dialogs_.showWarning(this, QString::fromUtf8(kExportRunningMessage));
-        return;
-    }
     const Raised saving(savingMovie_);
     prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
     if (chooseExportFile(saveDialog_, dialogs_, this)) {
@@ -125,12 +128,8 @@ void MainWindow::saveMovie()
 
 void MainWindow::shareMovie()
 {
-    if (!history_.loaded())
+    if (!history_.loaded() || movieUnderWay())
         return;
-    if (savingMovie_) {
-        dialogs_.showWarning(this, QString::fromUtf8(kExportRunningMessage));
-        return;
-    }
     const Raised saving(savingMovie_);
     std::optional<MovieRequest> request =
         dialogs_.chooseShareMovie(this, history_, maps_->baseMap(), rememberedShareMovie());

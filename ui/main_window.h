@@ -99,6 +99,8 @@ private:
     void saveMapSnapshot();
     void saveMovie();
     void shareMovie();
+    // True, after telling the user, while a movie is being saved.
+    bool movieUnderWay();
     void exportWarPage();
     void toggleAutoPlay();
     void showMapView();

@@ -3,6 +3,9 @@
 #include "history/calendar.h"
 #include "history/record_text.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+
 namespace senki {
 
 RecordSpinBox::RecordSpinBox(QWidget* parent) : QSpinBox(parent)
@@ -27,6 +30,16 @@ QValidator::State RecordSpinBox::validate(QString& text, int&) const
     if (record && *record >= minimum())
         return QValidator::Acceptable;
     return QValidator::Intermediate;  // a half month being typed
+}
+
+QHBoxLayout* recordRangeLayout(RecordSpinBox* first, RecordSpinBox* last)
+{
+    auto* range = new QHBoxLayout;
+    range->addWidget(first);
+    range->addWidget(new QLabel(QStringLiteral("から"), first->parentWidget()));
+    range->addWidget(last);
+    range->addWidget(new QLabel(QStringLiteral("まで"), last->parentWidget()));
+    return range;
 }
 
 }  // namespace senki

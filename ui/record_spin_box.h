@@ -4,6 +4,8 @@
 
 #include <QSpinBox>
 
+class QHBoxLayout;
+
 namespace senki {
 
 class RecordSpinBox : public QSpinBox {
@@ -15,5 +17,9 @@ protected:
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& position) const override;
 };
+
+// The first and the last record of a range side by side, "から" and "まで"
+// after each, as the export dialogs show them.
+QHBoxLayout* recordRangeLayout(RecordSpinBox* first, RecordSpinBox* last);
 
 }  // namespace senki

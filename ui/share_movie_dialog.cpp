@@ -90,15 +90,10 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     maxSize_->setSpecialValueText(QStringLiteral("指定なし"));
     maxSize_->setValue(double(previous.maxBytes) / 1e6);
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(first_);
-    range->addWidget(new QLabel(QStringLiteral("から"), this));
-    range->addWidget(last_);
-    range->addWidget(new QLabel(QStringLiteral("まで"), this));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("形式:"), format_);
     form->addRow(QStringLiteral("拡大:"), scale_);
-    form->addRow(QStringLiteral("期間:"), range);
+    form->addRow(QStringLiteral("期間:"), recordRangeLayout(first_, last_));
     form->addRow(QStringLiteral("1 記録のフレーム数:"), framesPerRecord_);
     form->addRow(QStringLiteral("フレームレート:"), frameRate_);
     form->addRow(QStringLiteral("最後の記録の延長:"), hold_);

@@ -5,7 +5,6 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,13 +36,8 @@ WarPageDialog::WarPageDialog(QWidget* owner, const HistoryStore& history, const 
     note_->setObjectName(QStringLiteral("note"));
     note_->setWordWrap(true);
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(first_);
-    range->addWidget(new QLabel(QStringLiteral("から"), this));
-    range->addWidget(last_);
-    range->addWidget(new QLabel(QStringLiteral("まで"), this));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("期間:"), range);
+    form->addRow(QStringLiteral("期間:"), recordRangeLayout(first_, last_));
     form->addRow(QStringLiteral("開いたときの拡大:"), zoom_);
     form->addRow(QStringLiteral("タイトル:"), title_);
 
