@@ -23,20 +23,18 @@ CommandLine::CommandLine(QString synopsis, int positionals) : synopsis_(std::mov
     parser_.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
 }
 
-bool CommandLine::parse(const Arguments& arguments)
+std::optional<int> CommandLine::parse(const Arguments& arguments)
 {
-    if (!parser_.parse(QStringList{QStringLiteral("senki-export")} + arguments)) {
-        usageError(parser_.errorText().toStdString());
-        return false;
+    if (!parser_.parse(QStringList{QStringLiteral("senki-export")} + arguments))
+        return usageError(parser_.errorText().toStdString());
+    if (parser_.isSet(QStringLiteral("help"))) {
+        printHelp();
+        return kSucceeded;
     }
-    if (parser_.isSet(QStringLiteral("help")))
-        return true;
     const qsizetype given = parser_.positionalArguments().size();
-    if (given != positionals_) {
-        usageError(given < positionals_ ? "missing arguments" : "too many arguments");
-        return false;
-    }
-    return true;
+    if (given != positionals_)
+        return usageError(given < positionals_ ? "missing arguments" : "too many arguments");
+    return std::nullopt;
 }
 
 int CommandLine::usageError(const std::string& message) const

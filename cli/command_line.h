@@ -35,11 +35,12 @@ public:
     CommandLine(QString synopsis, int positionals);
     QCommandLineParser& parser() { return parser_; }
 
-    // False after printing the usage error.
-    bool parse(const Arguments& arguments);
+    // The exit status when the command ends here: kUsageError after the
+    // usage error, kSucceeded after printing the help asked for. Nothing
+    // when the command goes on.
+    std::optional<int> parse(const Arguments& arguments);
     // Prints "senki-export: message" and the usage on standard error; returns kUsageError.
     int usageError(const std::string& message) const;
-    void printHelp() const;
 
     bool isSet(const QString& option) const { return parser_.isSet(option); }
     // A file name exactly as given.
@@ -55,6 +56,7 @@ public:
 
 private:
     QString helpText() const;
+    void printHelp() const;
 
     QCommandLineParser parser_;
     QString synopsis_;

@@ -47,12 +47,8 @@ int runDiff(const Arguments& arguments)
             "Usage: senki-export diff SAVE --from A --to B [--json] [-o PICTURE.png|PICTURE.bmp] [--scale N]"),
         1);
     addOptions(command.parser());
-    if (!command.parse(arguments))
-        return kUsageError;
-    if (command.isSet(QStringLiteral("help"))) {
-        command.printHelp();
-        return kSucceeded;
-    }
+    if (const std::optional<int> ended = command.parse(arguments))
+        return *ended;
     if (!command.isSet(kFromOption) || !command.isSet(kToOption))
         return command.usageError("--from and --to are needed");
     const bool picture = command.isSet(kOutputOption);

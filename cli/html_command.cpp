@@ -36,12 +36,8 @@ int runHtml(const Arguments& arguments)
     CommandLine command(
         QStringLiteral("Usage: senki-export html SAVE -o OUT.html [--from R] [--to R] [--scale N] [--title TEXT]"), 1);
     addOptions(command.parser());
-    if (!command.parse(arguments))
-        return kUsageError;
-    if (command.isSet(QStringLiteral("help"))) {
-        command.printHelp();
-        return kSucceeded;
-    }
+    if (const std::optional<int> ended = command.parse(arguments))
+        return *ended;
     if (!command.isSet(kOutputOption))
         return command.usageError("-o OUT.html is needed");
 

@@ -17,12 +17,8 @@ int runInfo(const Arguments& arguments)
     command.parser().setApplicationDescription(QStringLiteral("What history a save file holds."));
     command.parser().addOption({QStringLiteral("json"), QStringLiteral("Print it as one JSON object.")});
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
-    if (!command.parse(arguments))
-        return kUsageError;
-    if (command.isSet(QStringLiteral("help"))) {
-        command.printHelp();
-        return kSucceeded;
-    }
+    if (const std::optional<int> ended = command.parse(arguments))
+        return *ended;
 
     // Only the counts of the fixed part are read: the history's size follows
     // from the file's length, however large the file.

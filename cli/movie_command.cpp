@@ -187,12 +187,8 @@ int runMovie(const Arguments& arguments)
                                        "       senki-export movie --list-codecs"),
                         listing ? 0 : 1);
     addOptions(command.parser());
-    if (!command.parse(arguments))
-        return kUsageError;
-    if (command.isSet(QStringLiteral("help"))) {
-        command.printHelp();
-        return kSucceeded;
-    }
+    if (const std::optional<int> ended = command.parse(arguments))
+        return *ended;
     if (command.isSet(kListCodecs)) {
         listCodecs();
         return kSucceeded;

@@ -20,12 +20,8 @@ int runSnapshot(const Arguments& arguments)
         {{QStringLiteral("o"), kOutputOption}, QStringLiteral("The picture file."), QStringLiteral("OUT")},
     });
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
-    if (!command.parse(arguments))
-        return kUsageError;
-    if (command.isSet(QStringLiteral("help"))) {
-        command.printHelp();
-        return kSucceeded;
-    }
+    if (const std::optional<int> ended = command.parse(arguments))
+        return *ended;
     if (!command.isSet(QStringLiteral("record")) || !command.isSet(kOutputOption))
         return command.usageError("--record and -o are needed");
 
