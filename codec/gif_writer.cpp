@@ -49,7 +49,23 @@ std::string commentBlock(const std::string& text)
 
 }  // namespace
 
-GifWriter::~GifWriter() = default;
+GifWriter::~GifWriter()
+{
+    // FFmpeg's GIF muxer frees the picture it holds back only as it writes
+    // the trailer: a movie given up (a failure, an interrupt) still has it
+    // written, into memory and never into the file.
+    if (!headerWritten_ || trailerWritten_)
+        return;
+    AVIOContext* scratch = nullptr;
+    if (avio_open_dyn_buf(&scratch) < 0)
+        return;
+    muxer_->pb = scratch;
+    av_write_trailer(muxer_.get());
+    std::uint8_t* bytes = nullptr;
+    avio_close_dyn_buf(scratch, &bytes);
+    av_free(bytes);
+    muxer_->pb = nullptr;
+}
 
 Result<std::unique_ptr<GifWriter>> GifWriter::start(const AtomicFile& file, int width, int height,
                                                     const std::vector<QRgb>& palette, const std::string& title)
@@ -103,6 +119,7 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(const AtomicFile& file, int 
     av_opt_set_int(muxer->priv_data, "loop", 0, 0);  // for ever
     if ((result = avformat_write_header(muxer, nullptr)) < 0)
         return ffmpeg::writeFailure(writer->path_, "", result);
+    writer->headerWritten_ = true;
 
     writer->frame_.reset(av_frame_alloc());
     writer->packet_.reset(av_packet_alloc());
@@ -181,6 +198,7 @@ Result<> GifWriter::finish()
         return written;
     // The last picture is shown for its own time, not the one before it.
     av_opt_set_int(muxer_->priv_data, "final_delay", lastDuration_, 0);
+    trailerWritten_ = true;
     if (const int result = av_write_trailer(muxer_.get()); result < 0)
         return ffmpeg::writeFailure(path_, "", result);
     avio_flush(io_.get());

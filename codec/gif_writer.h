@@ -57,6 +57,8 @@ private:
     ffmpeg::PacketPtr packet_;
     std::int64_t nextPts_ = 0;  // in centiseconds
     std::int64_t lastDuration_ = 0;
+    bool headerWritten_ = false;
+    bool trailerWritten_ = false;
 };
 
 }  // namespace senki

@@ -10,12 +10,13 @@
 
 namespace senki {
 
-HoldingsChart::HoldingsChart(QWidget* parent) : QChartView(parent)
+// Given its chart at once, as the value chart is.
+HoldingsChart::HoldingsChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("holdingsChart"));
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing, false);
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(palette().button());
@@ -29,7 +30,6 @@ HoldingsChart::HoldingsChart(QWidget* parent) : QChartView(parent)
     axisY_->setTitleText(QStringLiteral("州"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
-    setChart(chart);
 }
 
 void HoldingsChart::showWar(const WarSummary& summary)

@@ -29,12 +29,14 @@ double labelStep(double span)
 
 }  // namespace
 
-ValueChart::ValueChart(QWidget* parent) : QChartView(parent)
+// The chart is given to the view at once: a view made without one makes a
+// chart of its own, which a later setChart() would drop without deleting.
+ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
 {
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing, false);
 
-    QChart* chart = new QChart;
+    QChart* chart = this->chart();  // the view owns the chart, the chart its axes and series
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(palette().button());
@@ -64,7 +66,6 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(parent)
         series->attachAxis(axisY_);
         series_[std::size_t(s)] = series;
     }
-    setChart(chart);  // the view owns the chart, the chart its axes and series
     applyPoints();
 }
 
