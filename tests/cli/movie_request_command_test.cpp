@@ -3,13 +3,11 @@
 
 #include "support/movie_probe.h"
 #include "support/run_program.h"
+#include "support/scratch_disk.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace senki {
 namespace {
@@ -115,15 +113,13 @@ TEST_F(MovieRequestCommandTest, AnInterruptLeavesNothingBehind)
 // temporary files go: nothing uncompressed ever reaches the disk.
 TEST_F(MovieRequestCommandTest, A256RecordMp4OnA64MegabyteDisk)
 {
-    const std::filesystem::path disk = dir_.path() / "disk";
-    std::filesystem::create_directory(disk);
-    if (::geteuid() != 0 || ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64m") != 0)
-        GTEST_SKIP() << "a small disk needs root to mount it";
-    const auto run = testing::runProgram("TMPDIR='" + disk.string() + "' '" + SENKI_EXPORT_PROGRAM + "' movie '" +
-                                         save_ + "' -o '" + (disk / "war.mp4").string() + "'");
+    const testing::ScratchDisk disk(dir_.path() / "disk", "64m");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    const auto run = testing::runProgram("TMPDIR='" + disk.folder().string() + "' '" + SENKI_EXPORT_PROGRAM +
+                                         "' movie '" + save_ + "' -o '" + (disk.folder() / "war.mp4").string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(testing::probeVideo((disk / "war.mp4").string())["nb_read_frames"], "3840");
-    ::umount(disk.c_str());
+    EXPECT_EQ(testing::probeVideo((disk.folder() / "war.mp4").string())["nb_read_frames"], "3840");
 }
 
 }  // namespace
