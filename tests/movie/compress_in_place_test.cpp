@@ -26,12 +26,6 @@ protected:
         ASSERT_TRUE(testing::makeUncompressedMovie(movie_, kFrames));
         uncompressed_ = fileBytes(movie_);
     }
-    // Nothing but the movie (if any) lies in its folder.
-    bool aloneInItsFolder() const
-    {
-        const std::vector<std::string> names = dir_.listing();
-        return names.empty() || names == std::vector<std::string>{"war.avi"};
-    }
 
     testing::TempDir dir_;
     std::string movie_ = dir_.file("war.avi");
@@ -45,7 +39,7 @@ TEST_F(CompressInPlaceTest, TheCompressedMovieTakesTheName)
     auto probe = probeVideo(movie_);
     EXPECT_EQ(probe["codec_name"], "mjpeg");
     EXPECT_EQ(probe["nb_read_frames"], std::to_string(kFrames));
-    EXPECT_TRUE(aloneInItsFolder());
+    EXPECT_TRUE(dir_.holdsAtMost("war.avi"));
 }
 
 TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
@@ -68,7 +62,7 @@ TEST_F(CompressInPlaceTest, CancelAndFailureKeepTheUncompressedMovie)
         EXPECT_TRUE(compressed.error().message.starts_with(kCompressionAborted)) << compressed.error().message;
         EXPECT_EQ(compressed.error().message.size() > std::string(kCompressionAborted).size(), !row.cancelled)
             << "a failure says why below the text";
-        EXPECT_TRUE(aloneInItsFolder());
+        EXPECT_TRUE(dir_.holdsAtMost("war.avi"));
         EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
     }
 }
@@ -92,7 +86,7 @@ TEST_F(CompressInPlaceTest, AFailedReplaceSaysWhyAndLeavesNothing)
     ASSERT_FALSE(compressed);
     EXPECT_TRUE(compressed.error().message.starts_with(kCompressionAborted)) << compressed.error().message;
     EXPECT_NE(compressed.error().message.find(movie_), std::string::npos) << compressed.error().message;
-    EXPECT_TRUE(aloneInItsFolder());
+    EXPECT_TRUE(dir_.holdsAtMost("war.avi"));
     EXPECT_TRUE(std::filesystem::exists(movie_ + "/keep"));
 }
 
@@ -118,7 +112,7 @@ TEST_F(CompressInPlaceTest, AMovieOrStreamThatCannotBeOpenedIsNamedAsSuch)
         const Result<> compressed = compressInPlace(movie_, kMjpeg, {});
         ASSERT_FALSE(compressed);
         EXPECT_TRUE(compressed.error().message.starts_with(std::string(c.text) + "\n")) << compressed.error().message;
-        EXPECT_TRUE(aloneInItsFolder());
+        EXPECT_TRUE(dir_.holdsAtMost("war.avi"));
     }
 }
 

@@ -37,6 +37,12 @@ public:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // Whether the folder is empty or holds `name` alone: nothing left beside it.
+    bool holdsAtMost(const std::string& name) const
+    {
+        const std::vector<std::string> names = listing();
+        return names.empty() || names == std::vector<std::string>{name};
+    }
     // Every path under the folder, relative to it, sorted: sub-folders and
     // their files, hidden ones and symbolic links included.
     std::vector<std::string> tree() const

@@ -51,12 +51,6 @@ protected:
     }
 
     void resave() { runCompressingResave(dialogs_, nullptr, movie_, remembered_); }
-    // Nothing but the movie (if any) lies in its folder.
-    bool aloneInItsFolder() const
-    {
-        const std::vector<std::string> names = dir_.listing();
-        return names.empty() || names == std::vector<std::string>{"war.avi"};
-    }
 
     testing::TempDir dir_;
     std::string movie_ = dir_.file("war.avi");
@@ -78,7 +72,7 @@ TEST_F(CompressingResaveTest, FullFramesOrNoChoiceLeaveTheMovieAlone)
     QApplication::processEvents();
     EXPECT_FALSE(windowShown);
     EXPECT_TRUE(dialogs_.messages.empty());
-    EXPECT_TRUE(aloneInItsFolder());
+    EXPECT_TRUE(dir_.holdsAtMost("war.avi"));
     EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
 }
 
@@ -114,7 +108,7 @@ TEST_F(CompressingResaveTest, AbortKeepsTheUncompressedMovie)
     EXPECT_EQ(dialogs_.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(dialogs_.messages[0].text, QString::fromUtf8(kCompressionAborted));
     EXPECT_FALSE(dialogs_.messages[0].progressWindowVisible);
-    EXPECT_TRUE(aloneInItsFolder());
+    EXPECT_TRUE(dir_.holdsAtMost("war.avi"));
     EXPECT_TRUE(fileBytes(movie_) == uncompressed_);
 
     onDialog_ = nullptr;
