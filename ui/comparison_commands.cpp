@@ -83,6 +83,7 @@ void MainWindow::compareWithRecord()
         dialogs_.showError(this, QString::fromStdString(comparison.error().message));
         return;
     }
+    comparison_.shown = *comparison;
     mapView_->setPicture(comparisonPicture(*comparison, *maps_));
     // The picture was painted on the work map: it goes back to the record
     // shown, which the snapshot and the chart's background take from it.
@@ -95,6 +96,17 @@ void MainWindow::compareWithRecord()
         comparison_.leaveAction->setEnabled(true);
     }
     views_->setCurrentWidget(mapView_);
+}
+
+// The hover text while comparing: the province's owners at both records.
+QString MainWindow::describeComparedProvince(int province) const
+{
+    const std::uint8_t before = history_.readRecord(comparison_.shown.from).OwnerCodes[std::size_t(province)];
+    const std::uint8_t after = history_.readRecord(comparison_.shown.to).OwnerCodes[std::size_t(province)];
+    const QString dates = comparisonDates(comparison_.shown);
+    if (before == after)
+        return QStringLiteral("州 %1 — %2 — 変化なし (%3)").arg(province).arg(ownerName(after), dates);
+    return QStringLiteral("州 %1 — %2 → %3 (%4)").arg(province).arg(ownerName(before), ownerName(after), dates);
 }
 
 void MainWindow::leaveComparison()

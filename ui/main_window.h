@@ -123,6 +123,7 @@ private:
     void leaveComparison();
     void endComparison();
     void saveComparisonPicture();
+    QString describeComparedProvince(int province) const;
     void swapBesideMap(QWidget* hidden, QWidget* shown);
 
     // The display step after a load: slider to 0 and record 0 shown.

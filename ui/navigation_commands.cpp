@@ -84,6 +84,10 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
         statusBar()->clearMessage();
         return;
     }
+    if (comparison_.active) {
+        statusBar()->showMessage(describeComparedProvince(province));
+        return;
+    }
     const std::int32_t record = recordSlider_->value();
     const std::uint8_t owner = history_.readRecord(record).OwnerCodes[std::size_t(province)];
     const std::optional<QColor> colour = ownerColour(owner);

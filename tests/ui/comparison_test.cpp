@@ -149,6 +149,20 @@ TEST_F(ComparisonTest, EscapeAndAnyOtherRecordShownReturnToTheRecordsMap)
     }
 }
 
+TEST_F(ComparisonTest, HoverTellsTheOwnersAtBothRecords)
+{
+    openKnownChanges(2);
+    compareWith(0);
+    const QString dates = comparisonDates(comparison(0, 2));
+    hoverProvince(40);
+    EXPECT_EQ(status(), QStringLiteral("州 40 — 所有者 4 → 所有者 13 (%1)").arg(dates)) << status().toStdString();
+    hoverProvince(77);
+    EXPECT_EQ(status(), QStringLiteral("州 77 — 所有者 13 — 変化なし (%1)").arg(dates)) << status().toStdString();
+    action("leaveComparisonAction")->trigger();
+    hoverProvince(40);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("州 40 — 所有者 13 ("))) << "the record shown again";
+}
+
 TEST_F(ComparisonTest, ZoomRedrawsTheComparisonAtTheNewZoom)
 {
     window.show();

@@ -12,8 +12,6 @@
 
 #include <QElapsedTimer>
 #include <QLineSeries>
-#include <QMouseEvent>
-#include <QStatusBar>
 #include <QTest>
 
 #include <fstream>
@@ -49,7 +47,6 @@ std::vector<HistoryRecord> tenRecords()
 class LongWarTest : public testing::WindowFixture {
 protected:
     int position() const { return slider()->value(); }
-    QString status() const { return window.statusBar()->currentMessage(); }
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(slider(), Qt::Key(key), modifiers);
@@ -123,10 +120,7 @@ TEST_F(LongWarTest, HoverLegendAndHoldingsTellWhoHoldsWhat)
     testing::writeSave(dir.file("ten.sav"), tenRecords());
     open(dir.file("ten.sav"));
     slider()->setValue(8);
-    const SeedPoint seed = provinceSeed(31);
-    QMouseEvent move(QEvent::MouseMove, QPointF(seed.x, seed.y), view()->mapToGlobal(QPointF(seed.x, seed.y)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(view(), &move);
+    hoverProvince(31);
     EXPECT_EQ(status(), QStringLiteral("州 31 — 所有者 4 (#99CCFF) — 1939/11/上旬 から")) << status().toStdString();
 
     QStringList legend;

@@ -3,6 +3,7 @@
 // controls found by name, and save files with a synthetic war on demand.
 
 #include "map/base_map.h"
+#include "map/province_tables.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
@@ -12,7 +13,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSlider>
+#include <QStatusBar>
 #include <QString>
 #include <QTimer>
 
@@ -47,6 +50,14 @@ protected:
     }
 
     QString caption() const { return window.windowTitle(); }
+    QString status() const { return window.statusBar()->currentMessage(); }
+    // The pointer moved onto province `province`'s seed on the map view.
+    void hoverProvince(int province) const
+    {
+        const QPointF at(provinceSeed(province).x, provinceSeed(province).y);
+        QMouseEvent move(QEvent::MouseMove, at, view()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &move);
+    }
     QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
     QMenu* menu(const char* name) const { return window.findChild<QMenu*>(QLatin1String(name)); }
     QSlider* slider() const { return window.findChild<QSlider*>(QStringLiteral("recordSlider")); }
