@@ -22,7 +22,7 @@ struct Error {
     bool cancelled = false;  // stopped on request, not failed
 };
 
-// What a failed Result is made from: `return Fail("why");`.
+// What a failed Result is made from: `return fail("why");`.
 struct Unexpected {
     Error error;
 };
@@ -35,6 +35,12 @@ inline Unexpected fail(std::string message)
 inline Unexpected fail(Error error)
 {
     return {std::move(error)};
+}
+
+// The user's text, and below it what went wrong underneath.
+inline Unexpected fail(std::string_view text, const Error& cause)
+{
+    return fail(std::string(text) + "\n" + cause.message);
 }
 
 inline Unexpected cancelledError()

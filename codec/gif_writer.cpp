@@ -1,6 +1,7 @@
 #include "codec/gif_writer.h"
 
 #include "codec/descriptor_output.h"
+#include "container/bitmap_info.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,19 +21,6 @@ namespace senki {
 namespace {
 
 constexpr AVRational kCentiseconds{1, 100};
-
-Result<> writeBytes(int fd, const std::string& bytes, const std::filesystem::path& path)
-{
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return fail(fileFailure("Cannot write file", path, written < 0 ? errno : ENOSPC));
-        done += std::size_t(written);
-    }
-    return {};
-}
 
 // A comment extension block holding `text`, in sub-blocks of at most 255 bytes.
 std::string commentBlock(const std::string& text)
@@ -67,14 +55,14 @@ GifWriter::~GifWriter()
     muxer_->pb = nullptr;
 }
 
-Result<std::unique_ptr<GifWriter>> GifWriter::start(const AtomicFile& file, int width, int height,
+Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width, int height,
                                                     const std::vector<QRgb>& palette, const std::string& title)
 {
     if (palette.empty() || palette.size() > kMaxGifColours)
         return fail("a GIF takes 1 to " + std::to_string(kMaxGifColours) + " colours, not " +
                     std::to_string(palette.size()));
     std::unique_ptr<GifWriter> writer(new GifWriter);
-    writer->fd_ = file.descriptor();
+    writer->file_ = &file;
     writer->path_ = file.target();
     writer->title_ = title;
     // Unused entries stay fully transparent: the encoder takes the first of
@@ -85,7 +73,7 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(const AtomicFile& file, int 
         writer->indexOf_.emplace(palette[i] & 0xFFFFFFu, std::uint8_t(i));
     }
 
-    Result<ffmpeg::IoPtr> io = outputOnDescriptor(writer->fd_);
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
     if (!io)
         return ffmpeg::writeFailure(writer->path_, io.error());
     writer->io_ = std::move(*io);
@@ -164,8 +152,7 @@ Result<> GifWriter::addPicture(const QImage& picture, std::int64_t centiseconds)
 {
     if (picture.width() != frame_->width || picture.height() != frame_->height)
         return ffmpeg::writeFailure(path_, Error{"a picture of another size than the GIF's"});
-    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-    if (Result<> indexed = index(direct ? picture : picture.convertToFormat(QImage::Format_RGB32)); !indexed)
+    if (Result<> indexed = index(rgb32Pixels(picture)); !indexed)
         return indexed;
     frame_->pts = nextPts_;
     nextPts_ += centiseconds;
@@ -207,9 +194,10 @@ Result<> GifWriter::finish()
     if (title_.empty())
         return {};
     // The title goes in a comment before the trailer byte that ends the file.
-    if (::lseek(fd_, -1, SEEK_END) < 0)
+    if (::lseek(file_->descriptor(), -1, SEEK_END) < 0)
         return fail(fileFailure("Cannot write file", path_, errno));
-    return writeBytes(fd_, commentBlock(title_) + "\x3B", path_);
+    const std::string tail = commentBlock(title_) + "\x3B";
+    return file_->write(tail.data(), tail.size());
 }
 
 }  // namespace senki

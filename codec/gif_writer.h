@@ -29,7 +29,7 @@ public:
     // Starts the GIF in `file`, which must stay open as long as the writer;
     // failures name its target. `palette` holds every colour the pictures
     // use (at most kMaxGifColours).
-    static Result<std::unique_ptr<GifWriter>> start(const AtomicFile& file, int width, int height,
+    static Result<std::unique_ptr<GifWriter>> start(AtomicFile& file, int width, int height,
                                                     const std::vector<QRgb>& palette, const std::string& title);
     ~GifWriter();
 
@@ -44,7 +44,7 @@ private:
     // The palette index of every pixel; fails on a colour not in the palette.
     Result<> index(const QImage& picture);
 
-    int fd_ = -1;
+    AtomicFile* file_ = nullptr;
     std::filesystem::path path_;
     std::string title_;
     std::vector<std::uint32_t> palette_;  // AVPALETTE_COUNT entries, as FFmpeg keeps a palette

@@ -23,7 +23,6 @@ Result<std::int64_t> transcodeMovie(MovieReader& source, AtomicFile& output, con
         return fail("full frames are not a compression");
     VideoFileSettings settings;
     settings.container = VideoContainer::Avi;
-    settings.codec = options.codec;
     settings.options = options;
     settings.width = source.width();
     settings.height = source.height();

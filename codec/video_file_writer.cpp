@@ -29,7 +29,7 @@ const CodecEntry* codecOf(const VideoFileSettings& settings)
     switch (settings.container) {
     case VideoContainer::Mp4: return findCodec(fourcc("H264"));
     case VideoContainer::WebM: return &vp9Codec();
-    case VideoContainer::Avi: return findCodec(settings.codec);
+    case VideoContainer::Avi: return findCodec(settings.options.codec);
     }
     return nullptr;
 }
@@ -43,7 +43,7 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
 {
     const CodecEntry* codec = codecOf(settings);
     if (!codec || !codec->encoder)
-        return fail("no codec to compress with: " + fourccText(settings.codec));
+        return fail("no codec to compress with: " + fourccText(settings.options.codec));
     std::unique_ptr<VideoFileWriter> writer(new VideoFileWriter);
     writer->settings_ = settings;
     writer->path_ = file.target();
@@ -126,12 +126,10 @@ Result<> VideoFileWriter::addPicture(const QImage& picture, std::int64_t frames)
         frame.data[0] = sixteenBit_.data() + rowBytes * std::size_t(info.height - 1);
         frame.linesize[0] = -int(rowBytes);
     } else {
-        const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-        converted = direct ? picture : picture.convertToFormat(QImage::Format_RGB32);
-        const QImage& source = direct ? picture : converted;
+        converted = rgb32Pixels(picture);
         frame.format = AV_PIX_FMT_BGR0;  // the fourth byte of a QImage pixel takes no part
-        frame.data[0] = const_cast<std::uint8_t*>(source.constBits());
-        frame.linesize[0] = int(source.bytesPerLine());
+        frame.data[0] = const_cast<std::uint8_t*>(converted.constBits());
+        frame.linesize[0] = int(converted.bytesPerLine());
     }
     return addRepeated(&frame, frames);
 }

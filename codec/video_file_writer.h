@@ -27,9 +27,9 @@ enum class VideoContainer { Mp4, WebM, Avi };
 
 struct VideoFileSettings {
     VideoContainer container = VideoContainer::Mp4;
-    // The codec of an AVI movie and its settings; MP4 takes H.264 and WebM
-    // VP9, at their usual constant quality unless a data rate is given.
-    std::uint32_t codec = 0;
+    // The codec of an AVI movie (options.codec) and its settings; MP4 takes
+    // H.264 and WebM VP9, at their usual constant quality unless a data rate
+    // is given.
     CompressionOptions options;
     int width = 0;  // of the pictures given
     int height = 0;

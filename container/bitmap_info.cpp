@@ -115,11 +115,7 @@ bool convertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t
     if (outBytes < rowBytes * std::size_t(height))
         return false;
 
-    // Both 32-bit formats keep the colour in the low 24 bits; the fourth byte
-    // takes no part.
-    const bool direct = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-    const QImage converted = direct ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
-    const QImage& source = direct ? picture : converted;
+    const QImage source = rgb32Pixels(picture);
 
     const std::size_t pixelBytes = std::size_t(width) * std::size_t(bits / 8);
     for (int row = 0; row < height; ++row) {
@@ -139,6 +135,13 @@ bool convertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t
     if (outBytes > used)
         std::memset(out + used, 0, outBytes - used);
     return true;
+}
+
+QImage rgb32Pixels(const QImage& picture)
+{
+    if (picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32)
+        return picture;
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace senki

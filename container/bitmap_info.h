@@ -47,4 +47,9 @@ std::int64_t frameBufferBytes(int width, int height, int bitCount);
 // when the picture does not match `info` or `out` is too small.
 bool convertToBitmap(const QImage& picture, const BitmapInfo& info, std::uint8_t* out, std::size_t outBytes);
 
+// `picture` with four bytes a pixel, the colour in the low 24 bits: itself
+// when it already is (RGB32 or ARGB32, whose fourth byte takes no part),
+// else converted.
+QImage rgb32Pixels(const QImage& picture);
+
 }  // namespace senki

@@ -74,23 +74,18 @@ std::optional<std::int32_t> WarSummary::previousChange(std::int32_t record) cons
 std::vector<std::uint8_t> WarSummary::owners() const
 {
     std::vector<std::uint8_t> codes;
-    for (const auto& [owner, held] : holdings_)
-        codes.push_back(owner);
+    for (std::size_t owner = 0; owner < holdings_.size(); ++owner)
+        if (!holdings_[owner].empty())
+            codes.push_back(std::uint8_t(owner));
     return codes;
-}
-
-std::span<const std::uint8_t> WarSummary::holdings(std::uint8_t owner) const
-{
-    const auto found = holdings_.find(owner);
-    return found == holdings_.end() ? std::span<const std::uint8_t>() : found->second;
 }
 
 std::vector<OwnerHolding> WarSummary::ownersAt(std::int32_t record) const
 {
     std::vector<OwnerHolding> present;
-    for (const auto& [owner, held] : holdings_)
-        if (held[std::size_t(record)] > 0)
-            present.push_back({owner, held[std::size_t(record)]});
+    for (std::size_t owner = 0; owner < holdings_.size(); ++owner)
+        if (!holdings_[owner].empty() && holdings_[owner][std::size_t(record)] > 0)
+            present.push_back({std::uint8_t(owner), holdings_[owner][std::size_t(record)]});
     std::stable_sort(present.begin(), present.end(),
                      [](const OwnerHolding& a, const OwnerHolding& b) { return a.provinces > b.provinces; });
     return present;

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,7 +39,7 @@ public:
     // Every owner that holds a painted province at some record, in code order.
     std::vector<std::uint8_t> owners() const;
     // The painted provinces `owner` holds at every record.
-    std::span<const std::uint8_t> holdings(std::uint8_t owner) const;
+    std::span<const std::uint8_t> holdings(std::uint8_t owner) const { return holdings_[owner]; }
     // The owners on the map at `record` with their provinces, largest first.
     std::vector<OwnerHolding> ownersAt(std::int32_t record) const;
 
@@ -54,7 +53,7 @@ public:
 private:
     std::int32_t records_ = 0;
     std::vector<std::uint8_t> changes_;
-    std::map<std::uint8_t, std::vector<std::uint8_t>> holdings_;
+    std::array<std::vector<std::uint8_t>, 256> holdings_;  // by owner code; empty for an owner never on the map
     std::array<std::vector<std::int32_t>, kProvinceCount> ownerChanges_;  // records where a province's owner changed
     std::array<std::vector<std::int32_t>, kSeriesCount> series_;
 };
