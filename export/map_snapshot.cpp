@@ -2,10 +2,10 @@
 
 #include "base/atomic_file.h"
 #include "container/bitmap_info.h"
+#include "export/file_extension.h"
 
 #include <QBuffer>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -49,9 +49,7 @@ QByteArray encodeMapSnapshot(const QImage& map)
 
 std::optional<SnapshotFormat> snapshotFormatOf(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().native();
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = lowerExtension(path);
     if (extension == ".bmp")
         return SnapshotFormat::Bmp;
     if (extension == ".png")

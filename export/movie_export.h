@@ -17,10 +17,6 @@ class TerritoryMaps;
 
 inline constexpr int kFramesPerRecord = 15;
 
-// Writes the date of `record` into `picture` and adds the picture to the
-// movie kFramesPerRecord times; stops at the first frame that fails.
-Result<> addRecordFrames(MovieWriter& writer, QImage& picture, std::int64_t record);
-
 // Told of each record once its frames are written, with the picture they
 // show (the map with its date); returns false to stop the export.
 using RecordWritten = std::function<bool(std::int32_t record, const QImage& picture)>;

@@ -1,5 +1,6 @@
 #include "export/movie_request.h"
 
+#include "export/file_extension.h"
 #include "history/history_store.h"
 
 #include <cmath>
@@ -8,14 +9,6 @@
 namespace senki {
 
 namespace {
-
-std::string lowerExtension(const std::filesystem::path& output)
-{
-    std::string extension = output.extension().native();
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
 
 // One %d conversion with an optional zero-padded width, and no other '%'
 // but "%%".

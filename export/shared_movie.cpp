@@ -123,7 +123,6 @@ VideoFileSettings videoSettings(const MovieRequest& request)
         // As the viewer's own AVI export: frames of five bits a channel in a
         // stream named "VIDEO".
         settings.container = VideoContainer::Avi;
-        settings.codec = request.aviCompression.codec;
         settings.options = request.aviCompression;
         settings.streamName = "VIDEO";
         settings.sixteenBitColour = true;
@@ -188,27 +187,29 @@ Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieReque
                                        const FrameProgress& progress)
 {
     std::set<QRgb> colours;
-    std::int64_t done = 0;
-    for (std::int32_t record = request.first; record <= request.last; ++record) {
-        const QImage picture = composer.compose(record);
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                colours.insert(row[x] & 0xFFFFFFu);
-        }
-        if (colours.size() > kMaxGifColours)
-            return fail("Cannot write file \"" + request.output.native() +
-                        "\": the movie has more colours than a GIF can hold");
-        done += framesOf(request, record);
-        if (!progress.at(done))
-            return cancelledError();
-    }
+    const Result<std::int64_t> painted =
+        forEachPicture(composer, request, progress, [&](const QImage& picture, std::int64_t) -> Result<> {
+            for (int y = 0; y < picture.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                QRgb previous = ~0u;  // no colour: the alpha byte is masked off below
+                // The map is long runs of one colour: a run costs one look-up.
+                for (int x = 0; x < picture.width(); ++x)
+                    if (const QRgb colour = row[x] & 0xFFFFFFu; colour != previous)
+                        colours.insert(previous = colour);
+            }
+            if (colours.size() > kMaxGifColours)
+                return fail("Cannot write file \"" + request.output.native() +
+                            "\": the movie has more colours than a GIF can hold");
+            return {};
+        });
+    if (!painted)
+        return fail(painted.error());
     return std::vector<QRgb>(colours.begin(), colours.end());
 }
 
 // Two passes over the records, each half of the progress: the palette, then the pictures.
-Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps, const MovieRequest& request,
-                               const ProgressCallback& callback)
+Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps, FrameComposer& composer,
+                               const MovieRequest& request, const ProgressCallback& callback)
 {
     // The palette comes from the pictures at their own size: scaling adds no colour.
     FrameComposer unscaled(history, maps, 1, QString::fromStdString(request.title));
@@ -225,7 +226,6 @@ Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps,
         return fail(writer.error());
     // A GIF counts in centiseconds: each picture lasts from its first frame's
     // time to the next picture's, both rounded, so that the times add up.
-    FrameComposer composer(history, maps, request.scale, QString::fromStdString(request.title));
     std::int64_t frame = 0;
     const auto centisecond = [&](std::int64_t at) { return std::llround(at * 100.0 / request.frameRate); };
     const Result<std::int64_t> frames =
@@ -323,7 +323,7 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, TerritoryMaps& map
     FrameComposer composer(history, maps, request.scale, QString::fromStdString(request.title));
     const FrameProgress frames(progress, totalFrames(request));
     switch (request.format) {
-    case MovieFormat::Gif: return encodeGif(history, maps, request, progress);
+    case MovieFormat::Gif: return encodeGif(history, maps, composer, request, progress);
     case MovieFormat::PngFrames: return writePngFrames(composer, request, frames);
     case MovieFormat::Avi:
         if (request.aviCompression.codec == kFullFramesHandler)

@@ -3,12 +3,11 @@
 #include "export/plain_png.h"
 #include "history/history_store.h"
 #include "map/province_tables.h"
+#include "map/war_summary.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <algorithm>
 
 namespace senki {
 
@@ -32,41 +31,25 @@ QJsonArray paletteArray()
     return palette;
 }
 
-QJsonArray heldSinceArray(const HistoryStore& history, std::int32_t first)
+QJsonArray heldSinceArray(const WarSummary& summary, std::int32_t first)
 {
-    const Owners owners = history.readRecord(first).OwnerCodes;
-    std::array<std::int32_t, kProvinceCount> since;
-    since.fill(first);
-    int open = kProvinceCount;  // provinces whose holding may reach further back
-    for (std::int32_t r = first - 1; r >= 0 && open > 0; --r) {
-        const HistoryRecord record = history.readRecord(r);
-        for (int p = 0; p < kProvinceCount; ++p) {
-            if (since[std::size_t(p)] != r + 1)
-                continue;
-            if (record.OwnerCodes[std::size_t(p)] == owners[std::size_t(p)])
-                since[std::size_t(p)] = r;
-            else
-                --open;
-        }
-    }
     QJsonArray array;
-    for (const std::int32_t record : since)
-        array.append(record);
+    for (int p = 0; p < kProvinceCount; ++p)
+        array.append(summary.heldSince(p, first));
     return array;
 }
 
 // The three values of every record of the range, as the viewer's chart draws them.
-QJsonArray chartArray(const HistoryStore& history, std::int32_t first, std::int32_t last)
+QJsonArray chartArray(const WarSummary& summary, std::int32_t first, std::int32_t last)
 {
-    std::array<QJsonArray, kSeriesCount> values;
-    for (std::int32_t r = first; r <= last; ++r) {
-        const HistoryRecord record = history.readRecord(r);
-        for (int s = 0; s < kSeriesCount; ++s)
-            values[std::size_t(s)].append(record.SeriesValues[std::size_t(s)]);
-    }
     QJsonArray chart;
-    for (const QJsonArray& series : values)
+    for (int s = 0; s < kSeriesCount; ++s) {
+        QJsonArray series;
+        for (const std::int32_t value :
+             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first + 1)))
+            series.append(value);
         chart.append(series);
+    }
     return chart;
 }
 
@@ -91,6 +74,7 @@ QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, s
 
 QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom)
 {
+    const WarSummary summary(history);
     const QJsonObject data{
         {"first", first},
         {"last", last},
@@ -99,8 +83,8 @@ QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int
         {"palette", paletteArray()},
         {"border", qint64(kBorderColour)},
         {"owners", QString::fromLatin1(encodeOwnerChanges(history, first, last).toBase64())},
-        {"heldSince", heldSinceArray(history, first)},
-        {"chart", chartArray(history, first, last)},
+        {"heldSince", heldSinceArray(summary, first)},
+        {"chart", chartArray(summary, first, last)},
     };
     return QJsonDocument(data).toJson(QJsonDocument::Compact);
 }

@@ -26,8 +26,7 @@ QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, s
 //   owners              encodeOwnerChanges, in base64
 //   heldSince           for each province, the record from which its owner at
 //                       `first` has held it, looking back over the whole history
-//   chart               the three chart values of the records from `first`
-//                       that have them (none past record 255)
+//   chart               the three chart values of every record of the range
 QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom);
 
 // `baseMap` as a PNG data URI that decodes to exactly its pixels.

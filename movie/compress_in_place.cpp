@@ -6,21 +6,12 @@
 
 namespace senki {
 
-namespace {
-
-Unexpected failure(const char* text, const Error& cause)
-{
-    return fail(std::string(text) + "\n" + cause.message);
-}
-
-}  // namespace
-
 Result<> openMovieToCompress(MovieReader& reader, const std::filesystem::path& path)
 {
     if (Result<> opened = reader.openFile(path); !opened)
-        return failure(kCannotOpenMovie, opened.error());
+        return fail(kCannotOpenMovie, opened.error());
     if (Result<> opened = reader.openVideoStream(); !opened)
-        return failure(kCannotOpenVideoStream, opened.error());
+        return fail(kCannotOpenVideoStream, opened.error());
     return {};
 }
 
@@ -29,7 +20,7 @@ Result<> compressInPlace(const std::filesystem::path& path, const CompressionOpt
 {
     Result<AtomicFile> output = AtomicFile::create(path);
     if (!output)
-        return failure(kCompressionAborted, output.error());
+        return fail(kCompressionAborted, output.error());
     {
         MovieReader movie;  // closed before the rename, so nothing holds the old movie open
         if (Result<> opened = openMovieToCompress(movie, path); !opened)
@@ -37,11 +28,11 @@ Result<> compressInPlace(const std::filesystem::path& path, const CompressionOpt
         if (Result<std::int64_t> written = transcodeMovie(movie, *output, options, progress); !written) {
             if (written.error().cancelled)
                 return fail(Error{kCompressionAborted, true});
-            return failure(kCompressionAborted, written.error());
+            return fail(kCompressionAborted, written.error());
         }
     }
     if (Result<> committed = output->commit(); !committed)
-        return failure(kCompressionAborted, committed.error());
+        return fail(kCompressionAborted, committed.error());
     return {};
 }
 

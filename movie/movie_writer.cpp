@@ -15,12 +15,6 @@ constexpr std::int32_t kFullQuality = 10000;
 // stored as one sample of a RIFF part.
 constexpr std::int64_t kMaxFrameBytes = std::int64_t(1) << 30;
 
-// The user's text, and below it what went wrong underneath.
-Unexpected failure(const char* text, const Error& cause)
-{
-    return fail(std::string(text) + "\n" + cause.message);
-}
-
 }  // namespace
 
 MovieWriter::MovieWriter() = default;
@@ -62,7 +56,7 @@ Result<> MovieWriter::open()
         file ? AviFile::create(file->descriptor(), fileName_, layout_, faults_) : fail(file.error());
     if (!created) {
         std::vector<std::uint8_t>().swap(frameBuffer_);
-        return failure(kCannotCreateMovie, created.error());
+        return fail(kCannotCreateMovie, created.error());
     }
     file_ = std::move(*file);
     movieFile_ = std::move(*created);
@@ -83,8 +77,7 @@ Result<> MovieWriter::open()
     if (!stream || !formatSet) {
         const Error cause = stream ? formatSet.error() : stream.error();
         discard();
-        std::vector<std::uint8_t>().swap(frameBuffer_);
-        return failure(kCannotCreateStream, cause);
+        return fail(kCannotCreateStream, cause);
     }
     movieStream_ = *stream;
     writeFailure_.reset();
@@ -155,7 +148,7 @@ Result<> MovieWriter::close()
         // A movie with missing frames must not pass for a finished one.
         std::string text = kMovieIncomplete;
         text.replace(text.find("%1"), 2, fileName_.native());
-        return fail(text + "\n" + writeFailure_->message);
+        return fail(text, *writeFailure_);
     }
     return {};
 }
