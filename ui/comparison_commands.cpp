@@ -5,7 +5,6 @@
 
 #include "export/map_snapshot.h"
 #include "export/record_comparison.h"
-#include "ui/app_settings.h"
 #include "ui/comparison_panel.h"
 #include "ui/dialogs.h"
 #include "ui/legend_panel.h"
@@ -15,7 +14,6 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QFile>
 #include <QLayout>
 #include <QStackedLayout>
 
@@ -101,8 +99,8 @@ void MainWindow::compareWithRecord()
 // The hover text while comparing: the province's owners at both records.
 QString MainWindow::describeComparedProvince(int province) const
 {
-    const std::uint8_t before = history_.readRecord(comparison_.shown.from).OwnerCodes[std::size_t(province)];
-    const std::uint8_t after = history_.readRecord(comparison_.shown.to).OwnerCodes[std::size_t(province)];
+    const std::uint8_t before = comparison_.shown.holdings.fromOwners[std::size_t(province)];
+    const std::uint8_t after = comparison_.shown.holdings.toOwners[std::size_t(province)];
     const QString dates = comparisonDates(comparison_.shown);
     if (before == after)
         return QStringLiteral("州 %1 — %2 — 変化なし (%3)").arg(province).arg(ownerName(after), dates);
@@ -131,11 +129,9 @@ void MainWindow::saveComparisonPicture()
 {
     if (!comparison_.active)
         return;
-    comparison_.pictureDialog.settings.initialDir = startingFolder(FolderRole::Exports);
-    if (!comparison_.pictureDialog.execute(dialogs_, this))
+    if (!comparison_.pictureDialog.executeForExport(dialogs_, this))
         return;
-    rememberFolderOf(FolderRole::Exports, comparison_.pictureDialog.fileName());
-    const std::filesystem::path path = QFile::encodeName(comparison_.pictureDialog.fileName()).toStdString();
+    const std::filesystem::path path = comparison_.pictureDialog.path();
     const std::optional<SnapshotFormat> format = snapshotFormatOf(path);
     if (!format) {
         dialogs_.showWarning(this, QStringLiteral("画像は .png か .bmp の名前で保存してください"));

@@ -13,8 +13,8 @@
 #include "ui/share_movie_dialog.h"
 #include "ui/timeline_slider.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
 namespace senki {
@@ -27,22 +27,6 @@ void prepareSaveDialog(FileDialog& dialog, const QString& extension)
 {
     dialog.settings.filter = QStringLiteral("*.%1 (*.%1)").arg(extension);
     dialog.settings.defaultSuffix = extension;
-}
-
-// Shows an export's file dialog in the folder of the last export, and
-// remembers the folder of the file chosen.
-bool chooseExportFile(FileDialog& dialog, Dialogs& dialogs, QWidget* owner)
-{
-    dialog.settings.initialDir = startingFolder(FolderRole::Exports);
-    if (!dialog.execute(dialogs, owner))
-        return false;
-    rememberFolderOf(FolderRole::Exports, dialog.fileName());
-    return true;
-}
-
-std::filesystem::path localPath(const QString& fileName)
-{
-    return QFile::encodeName(fileName).toStdString();
 }
 
 constexpr const char* kSharingLabel = "ムービーを書き出しています...";
@@ -65,18 +49,6 @@ void prepareShareDialog(FileDialog& dialog, MovieFormat format)
     }
 }
 
-// Clears a flag when the command that set it ends, however it ends.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Raised() { flag_ = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-};
-
 }  // namespace
 
 void MainWindow::saveMapSnapshot()
@@ -84,9 +56,9 @@ void MainWindow::saveMapSnapshot()
     if (!history_.loaded())
         return;
     prepareSaveDialog(saveDialog_, QStringLiteral("bmp"));
-    if (!chooseExportFile(saveDialog_, dialogs_, this))
+    if (!saveDialog_.executeForExport(dialogs_, this))
         return;
-    if (Result<> written = writeMapSnapshot(maps_->workMap(), localPath(saveDialog_.fileName())); !written)
+    if (Result<> written = writeMapSnapshot(maps_->workMap(), saveDialog_.path()); !written)
         dialogs_.showError(this, QString::fromStdString(written.error().message));
 }
 
@@ -103,10 +75,10 @@ void MainWindow::saveMovie()
 {
     if (!history_.loaded() || movieUnderWay())
         return;
-    const Raised saving(savingMovie_);
+    const QScopedValueRollback<bool> saving(savingMovie_, true);
     prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
-    if (chooseExportFile(saveDialog_, dialogs_, this)) {
-        const std::filesystem::path movie = localPath(saveDialog_.fileName());
+    if (saveDialog_.executeForExport(dialogs_, this)) {
+        const std::filesystem::path movie = saveDialog_.path();
         movieWriter_.setFileName(movie);
         movieWriter_.setWidth(std::uint16_t(mapView_->picture().width()));
         movieWriter_.setHeight(std::uint16_t(mapView_->picture().height()));
@@ -130,16 +102,16 @@ void MainWindow::shareMovie()
 {
     if (!history_.loaded() || movieUnderWay())
         return;
-    const Raised saving(savingMovie_);
+    const QScopedValueRollback<bool> saving(savingMovie_, true);
     std::optional<MovieRequest> request =
         dialogs_.chooseShareMovie(this, history_, maps_->baseMap(), rememberedShareMovie());
     if (!request)
         return;
     rememberShareMovie(*request);
     prepareShareDialog(shareDialog_, request->format);
-    if (!chooseExportFile(shareDialog_, dialogs_, this))
+    if (!shareDialog_.executeForExport(dialogs_, this))
         return;
-    request->output = localPath(shareDialog_.fileName());
+    request->output = shareDialog_.path();
     if (request->format == MovieFormat::PngFrames)
         request->output /= "%05d.png";
 
@@ -167,10 +139,9 @@ void MainWindow::exportWarPage()
     rememberWarPage(*options);
     warPageDialog_.settings.filter = QStringLiteral("HTML (*.html)");
     warPageDialog_.settings.defaultSuffix = QStringLiteral("html");
-    if (!chooseExportFile(warPageDialog_, dialogs_, this))
+    if (!warPageDialog_.executeForExport(dialogs_, this))
         return;
-    const Result<std::int64_t> written =
-        writeWarPage(history_, maps_->baseMap(), *options, localPath(warPageDialog_.fileName()));
+    const Result<std::int64_t> written = writeWarPage(history_, maps_->baseMap(), *options, warPageDialog_.path());
     if (!written) {
         dialogs_.showError(this, QString::fromStdString(written.error().message));
         return;

@@ -4,15 +4,22 @@
 
 #include "ui/dialogs.h"
 
+#include <filesystem>
+
 namespace senki {
 
 class FileDialog {
 public:
     explicit FileDialog(FileDialogSettings::Kind kind) { settings.kind = kind; }
 
-    // Shows the dialog; true with FileName() set when a name was chosen.
+    // Shows the dialog; true with fileName() set when a name was chosen.
     bool execute(Dialogs& dialogs, QWidget* owner);
+    // An export's dialog: starts in the folder of the last export, and
+    // remembers the folder of the file chosen.
+    bool executeForExport(Dialogs& dialogs, QWidget* owner);
     const QString& fileName() const { return fileName_; }
+    // The name chosen as the system spells it, byte for byte.
+    std::filesystem::path path() const;
     void setFileName(const QString& fileName) { fileName_ = fileName; }
 
     FileDialogSettings settings;

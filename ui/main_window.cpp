@@ -324,7 +324,6 @@ bool MainWindow::loadHistory(const QString& fileName)
         dialogs_.showMessage(this, MessageKind::Plain, text(kNoHistoryCaption), text(kNoHistoryMessage));
         return true;
     }
-    historyFile_ = fileName;
     saveWatcher_->watch(fileName);
     takeHistory(std::move(contents->historyArea));
     return true;
@@ -348,7 +347,7 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
 
 void MainWindow::reloadHistory()
 {
-    Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(historyFile_).toStdString());
+    Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(saveWatcher_->fileName()).toStdString());
     // The game only ever adds records: fewer, or none, means a file still
     // being written, or damaged.
     if (!contents || !contents->hasHistory() ||
@@ -360,9 +359,7 @@ void MainWindow::reloadHistory()
     }
     const bool atEnd = recordSlider_->value() == recordSlider_->maximum();
     takeHistory(std::move(contents->historyArea));
-    if (atEnd)
-        recordSlider_->setValue(recordSlider_->maximum());
-    showSliderRecord();
+    showSliderAt(atEnd ? recordSlider_->maximum() : recordSlider_->value());
     statusBar()->showMessage(QStringLiteral("記録を読み込みました: %1 まで (%2 件)")
                                  .arg(QString::fromStdString(recordDateText(history_.lastIndex())))
                                  .arg(history_.lastIndex() + 1));
@@ -370,18 +367,24 @@ void MainWindow::reloadHistory()
 
 void MainWindow::showFirstRecord()
 {
-    if (!history_.loaded())
-        return;
-    recordSlider_->setValue(0);
-    showRecord(0);
+    if (history_.loaded())
+        showSliderAt(0);
+}
+
+// The slider's signal shows the record when the slider moves; one already
+// there is shown directly, so that the record is shown once either way.
+void MainWindow::showSliderAt(std::int32_t value)
+{
+    if (recordSlider_->value() == value)
+        showSliderRecord();
+    else
+        recordSlider_->setValue(value);
 }
 
 void MainWindow::showRecord(std::int32_t index)
 {
     endComparison();
-    maps_->clearWorkMap();
-    const HistoryRecord record = history_.readRecord(index);
-    maps_->paintOwners(record.OwnerCodes);
+    maps_->paintMap(history_.readRecord(index).OwnerCodes);
     valueChart_->emptySeries();  // the chart refill, step 1
     setWindowTitle(QString::fromUtf8(recordCaption(index)));
     // The chart refill, step 2.

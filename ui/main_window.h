@@ -76,7 +76,6 @@ public:
     const WarSummary& summary() const { return summary_; }
     const TerritoryMaps& maps() const { return *maps_; }
     bool autoPlaying() const { return autoPlaying_; }
-    double speed() const { return kSpeeds[speedIndex_]; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,6 +127,7 @@ private:
 
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
+    void showSliderAt(std::int32_t value);
     // Takes a history read from the save: the store, the summary, the
     // slider's range and the charts' lines.
     void takeHistory(std::vector<std::uint8_t> historyArea);
@@ -157,7 +157,6 @@ private:
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded
     WarSummary summary_;
-    QString historyFile_;  // the save the history came from
     bool autoPlaying_ = false;
     int speedIndex_ = 2;  // ×1
     // The movie export: full frames at 16 bits and 30 frames a second, then

@@ -27,12 +27,6 @@ TimelineSlider::Track TimelineSlider::track() const
     return {groove.x() + handle.width() / 2, groove.width() - handle.width()};
 }
 
-int TimelineSlider::positionOf(int value) const
-{
-    const Track where = track();
-    return where.start + QStyle::sliderPositionFromValue(minimum(), maximum(), value, where.span);
-}
-
 void TimelineSlider::keyPressEvent(QKeyEvent* event)
 {
     // Up and Page Up go back in time, as Left does; Down and Page Down forward.

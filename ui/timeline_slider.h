@@ -22,8 +22,6 @@ public:
         int span;
     };
     Track track() const;
-    // Where on the slider record `value` lies, as an x in its own pixels.
-    int positionOf(int value) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
