@@ -4,6 +4,7 @@
 // 256-record MP4 at twice the map's size, made by senki-export in a process
 // of its own.
 
+#include "bench/scratch_folder.h"
 #include "export/shared_movie.h"
 #include "history/history_loader.h"
 #include "history/history_store.h"
@@ -27,23 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path& scratch()
-{
-    static const fs::path dir = [] {
-        fs::path path = fs::temp_directory_path() / ("senki-bench-share-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return dir;
-}
-
-const struct ScratchCleaner {
-    ~ScratchCleaner()
-    {
-        std::error_code ignored;
-        fs::remove_all(scratch(), ignored);
-    }
-} scratchCleaner;
+using senki::bench::scratch;
 
 senki::HistoryStore demoWar(int records)
 {

@@ -6,6 +6,7 @@
 // the processor time of all threads on both sides, which a busy machine
 // disturbs far less than the wall time.
 
+#include "bench/scratch_folder.h"
 #include "codec/codec_catalog.h"
 #include "codec/movie_reader.h"
 #include "codec/movie_transcoder.h"
@@ -23,15 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const fs::path& scratch()
-{
-    static const fs::path dir = [] {
-        fs::path path = fs::temp_directory_path() / ("senki-bench-resave-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return dir;
-}
+using senki::bench::scratch;
 
 // Made once per run.
 const std::string& uncompressedMovie()
@@ -145,14 +138,5 @@ BENCHMARK(bmResaveAgainstTool)
     ->UseManualTime()
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
-
-// Removes the scratch movies at the end of the run.
-const struct ScratchCleaner {
-    ~ScratchCleaner()
-    {
-        std::error_code ignored;
-        fs::remove_all(scratch(), ignored);
-    }
-} scratchCleaner;
 
 }  // namespace
