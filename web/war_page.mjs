@@ -560,16 +560,16 @@ class WarPage {
         const { width, height } = kChartPlot;
         const i = record - this.first;
         const count = this.chart[0].length;
-        this.valueCells.forEach((cell, s) => {
-            cell.textContent = this.chart[s][i].toLocaleString('ja-JP');
-        });
         this.chart.forEach((series, s) => {
+            this.valueCells[s].textContent = series[i].toLocaleString('ja-JP');
             const [x, y] = chartPoint(i, series[i], count, this.chartRange, width, height);
             this.chartDots[s].setAttribute('cx', x.toFixed(1));
             this.chartDots[s].setAttribute('cy', y.toFixed(1));
-            this.chartMarker.setAttribute('x1', x.toFixed(1));
-            this.chartMarker.setAttribute('x2', x.toFixed(1));
         });
+        // The marker stands at the record, whatever the values.
+        const x = chartPoint(i, 0, count, this.chartRange, width, height)[0].toFixed(1);
+        this.chartMarker.setAttribute('x1', x);
+        this.chartMarker.setAttribute('x2', x);
     }
 }
 
