@@ -2,7 +2,6 @@
 #include "export/map_snapshot.h"
 #include "export/record_comparison.h"
 #include "history/history_store.h"
-#include "history/save_layout.h"
 #include "map/base_map.h"
 #include "map/territory_maps.h"
 #include "support/known_changes.h"
@@ -28,12 +27,8 @@ class DiffCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // A fixed part without variable blocks, then the war's records.
-        std::vector<std::uint8_t> save(std::size_t(kFixedPartBase), 0);
-        const std::vector<std::uint8_t> area = testing::historyAreaOf(war);
-        save.insert(save.end(), area.begin(), area.end());
-        testing::writeBytes(dir.file("war.sav"), save);
-        history.replace(area);
+        testing::writeSave(dir.file("war.sav"), war);
+        history.replace(testing::historyAreaOf(war));
     }
     testing::ProgramRun diff(const std::string& args)
     {

@@ -1,8 +1,5 @@
-#include "export/date_overlay.h"
-#include "history/calendar.h"
-#include "map/base_map.h"
+#include "support/dated_map.h"
 #include "support/movie_probe.h"
-#include "support/reference_fill.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -28,10 +25,8 @@ protected:
     // The map of `record` with its date, as a 16-bit frame decoded to rgb24.
     std::string expectedFrame(int record)
     {
-        QImage picture = testing::referencePaint(
-            loadBaseMap().value(), savegen::syntheticWar(options.records, options.seed)[record].OwnerCodes);
-        drawDateOverlay(picture, QString::fromStdString(recordDateText(record)));
-        return testing::expectedRgb24From16Bits(picture);
+        return testing::expectedRgb24From16Bits(testing::datedReferenceMap(
+            savegen::syntheticWar(options.records, options.seed)[record].OwnerCodes, record));
     }
     QStringList filesInDir() const
     {

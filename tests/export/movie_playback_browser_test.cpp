@@ -6,6 +6,7 @@
 #include "map/base_map.h"
 #include "map/territory_maps.h"
 #include "support/headless_browser.h"
+#include "support/save_files.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -39,11 +40,7 @@ TEST(MoviePlaybackBrowserTest, EachFormatPlaysInChromium)
 {
     testing::TempDir dir;
     HistoryStore history;
-    std::vector<std::uint8_t> area(std::size_t(6) * kRecordSize);
-    const auto war = savegen::syntheticWar(6, 3);
-    for (std::size_t i = 0; i < war.size(); ++i)
-        encodeRecord(war[i], area.data() + i * kRecordSize);
-    history.replace(std::move(area));
+    history.replace(testing::historyAreaOf(savegen::syntheticWar(6, 3)));
     TerritoryMaps maps(loadBaseMap().value());
     for (const char* name : {"war.mp4", "war.webm", "war.gif"}) {
         MovieRequest request;

@@ -2,14 +2,13 @@
 // format's codec, pixels and pace, the request's options, and what a failure
 // or a stop leaves behind.
 
-#include "export/date_overlay.h"
 #include "export/shared_movie.h"
-#include "history/calendar.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_maps.h"
+#include "support/dated_map.h"
 #include "support/movie_probe.h"
-#include "support/reference_fill.h"
+#include "support/save_files.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -26,10 +25,7 @@ class SharedMovieTest : public ::testing::Test {
 protected:
     SharedMovieTest() : war_(savegen::syntheticWar(kRecords, 7)), maps_(loadBaseMap().value())
     {
-        std::vector<std::uint8_t> area(std::size_t(kRecords) * kRecordSize);
-        for (int i = 0; i < kRecords; ++i)
-            encodeRecord(war_[std::size_t(i)], area.data() + std::size_t(i) * kRecordSize);
-        history_.replace(std::move(area));
+        history_.replace(testing::historyAreaOf(war_));
     }
 
     // A request for `name` in the scratch folder: records 3 to 6, three
@@ -53,8 +49,7 @@ protected:
     // What a frame of `record` shows, painted independently of the export.
     QImage expectedPicture(int record, int scale = 1, const std::string& title = {}) const
     {
-        QImage picture = testing::referencePaint(loadBaseMap().value(), war_[std::size_t(record)].OwnerCodes);
-        drawDateOverlay(picture, QString::fromStdString(recordDateText(record)), QString::fromStdString(title));
+        const QImage picture = testing::datedReferenceMap(war_[std::size_t(record)].OwnerCodes, record, title);
         return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
 

@@ -4,12 +4,13 @@
 // its progress, send it a signal, and read what it printed and the memory
 // it held when it ends.
 
+#include "support/temp_dir.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,8 +97,8 @@ public:
         return exitCode_;
     }
 
-    std::string output() const { return contents(outputFile_); }
-    std::string errorOutput() const { return contents(errorFile_); }
+    std::string output() const { return fileBytes(outputFile_); }
+    std::string errorOutput() const { return fileBytes(errorFile_); }
     // The most memory the program held at once, once it has ended.
     long peakResidentKilobytes() const { return usage_.ru_maxrss; }
 
@@ -109,11 +110,6 @@ private:
         if (fd >= 0)
             ::close(fd);
         return pattern;
-    }
-    static std::string contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     bool ended()

@@ -10,6 +10,7 @@
 
 #include "history/history_record.h"
 #include "map/province_tables.h"
+#include "support/save_files.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,15 +37,6 @@ inline std::vector<HistoryRecord> knownChangesWar()
     second.OwnerCodes[90] = 200;
     second.OwnerCodes[5] = 2;
     return {first, second, second};
-}
-
-// The records as a save's history area stores them.
-inline std::vector<std::uint8_t> historyAreaOf(const std::vector<HistoryRecord>& records)
-{
-    std::vector<std::uint8_t> area(records.size() * kRecordSize);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        encodeRecord(records[i], area.data() + i * kRecordSize);
-    return area;
 }
 
 }  // namespace senki::testing

@@ -3,12 +3,11 @@
 // readers, and makes recognisable test pictures.
 
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 #include <QImage>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -78,12 +77,6 @@ inline std::string decodeFrame(const std::string& movie, int index, const std::s
 inline std::string decodedPixels(const std::string& path, const std::string& pixelFormat)
 {
     return runProgram("ffmpeg -v error -i " + quoted(path) + " -f rawvideo -pix_fmt " + pixelFormat + " -").out;
-}
-
-inline std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A picture that differs in every pixel and from one `seed` to the next.

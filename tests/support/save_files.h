@@ -11,12 +11,20 @@
 
 namespace senki::testing {
 
+// The records as a save's history area stores them.
+inline std::vector<std::uint8_t> historyAreaOf(const std::vector<HistoryRecord>& records)
+{
+    std::vector<std::uint8_t> area(records.size() * kRecordSize);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        encodeRecord(records[i], area.data() + i * kRecordSize);
+    return area;
+}
+
 inline std::vector<std::uint8_t> saveFileOf(const std::vector<HistoryRecord>& records)
 {
-    std::vector<std::uint8_t> bytes(std::size_t(fixedPartLength(0, 0)) + records.size() * kRecordSize, 0);
-    std::uint8_t* area = bytes.data() + fixedPartLength(0, 0);
-    for (std::size_t i = 0; i < records.size(); ++i)
-        encodeRecord(records[i], area + i * kRecordSize);
+    std::vector<std::uint8_t> bytes(std::size_t(fixedPartLength(0, 0)), 0);
+    const std::vector<std::uint8_t> area = historyAreaOf(records);
+    bytes.insert(bytes.end(), area.begin(), area.end());
     return bytes;
 }
 

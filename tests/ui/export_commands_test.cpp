@@ -2,11 +2,11 @@
 // the choices answered by the test.
 
 #include "container/fourcc.h"
-#include "export/date_overlay.h"
 #include "export/map_snapshot.h"
 #include "export/war_page.h"
 #include "history/calendar.h"
 #include "map/base_map.h"
+#include "support/dated_map.h"
 #include "support/movie_probe.h"
 #include "support/reference_fill.h"
 #include "window_fixture.h"
@@ -45,10 +45,8 @@ protected:
     // 16-bit frame decoded to rgb24.
     std::string expectedFrame(int records, int record)
     {
-        const auto war = savegen::syntheticWar(records, 1);
-        QImage picture = testing::referencePaint(loadBaseMap().value(), war[record].OwnerCodes);
-        drawDateOverlay(picture, QString::fromStdString(recordDateText(record)));
-        return testing::expectedRgb24From16Bits(picture);
+        return testing::expectedRgb24From16Bits(
+            testing::datedReferenceMap(savegen::syntheticWar(records, 1)[record].OwnerCodes, record));
     }
 
     std::uint32_t chosenCodec = kFullFramesHandler;
