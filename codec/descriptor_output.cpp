@@ -1,6 +1,7 @@
 #include "codec/descriptor_output.h"
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
@@ -49,8 +50,7 @@ std::int64_t seekTo(void* opaque, std::int64_t offset, int whence)
     return position < 0 ? AVERROR(errno) : std::int64_t(position);
 }
 
-}  // namespace
-
+// Writes and seeks through `fd`, which must stay open as long as the context.
 Result<ffmpeg::IoPtr> outputOnDescriptor(int fd)
 {
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));
@@ -63,6 +63,35 @@ Result<ffmpeg::IoPtr> outputOnDescriptor(int fd)
         return ffmpeg::failure("cannot set up the output", AVERROR(ENOMEM));
     }
     return ffmpeg::IoPtr(context);
+}
+
+}  // namespace
+
+Result<FileOutput> openFileOutput(const AtomicFile& file, const char* format, const char* what)
+{
+    FileOutput output;
+    Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
+    if (!io)
+        return ffmpeg::writeFailure(file.target(), io.error());
+    output.io = std::move(*io);
+    AVFormatContext* muxer = nullptr;
+    if (const int result = avformat_alloc_output_context2(&muxer, nullptr, format, file.temporaryPath().c_str());
+        result < 0)
+        return ffmpeg::writeFailure(file.target(), what, result);
+    output.muxer.reset(muxer);
+    muxer->pb = output.io.get();
+    muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return output;
+}
+
+Result<> finishFileOutput(FileOutput& output, const std::filesystem::path& target)
+{
+    if (const int result = av_write_trailer(output.muxer.get()); result < 0)
+        return ffmpeg::writeFailure(target, "", result);
+    avio_flush(output.io.get());
+    if (output.io->error < 0)
+        return ffmpeg::writeFailure(target, "", output.io->error);
+    return {};
 }
 
 }  // namespace senki

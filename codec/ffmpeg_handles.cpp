@@ -17,9 +17,6 @@ void InputDeleter::operator()(AVFormatContext* context) const
 
 void OutputDeleter::operator()(AVFormatContext* context) const
 {
-    // An output of our own (AVFMT_FLAG_CUSTOM_IO) is closed by its owner.
-    if (context && !(context->oformat->flags & AVFMT_NOFILE) && !(context->flags & AVFMT_FLAG_CUSTOM_IO))
-        avio_closep(&context->pb);
     avformat_free_context(context);
 }
 

@@ -21,7 +21,8 @@ namespace senki::ffmpeg {
 struct InputDeleter {
     void operator()(AVFormatContext* context) const;
 };
-// An output context together with the file it writes, which is closed first.
+// An output context; every one of ours writes through an I/O context that
+// its owner keeps and frees (see descriptor_output.h).
 struct OutputDeleter {
     void operator()(AVFormatContext* context) const;
 };

@@ -47,12 +47,12 @@ GifWriter::~GifWriter()
     AVIOContext* scratch = nullptr;
     if (avio_open_dyn_buf(&scratch) < 0)
         return;
-    muxer_->pb = scratch;
-    av_write_trailer(muxer_.get());
+    output_.muxer->pb = scratch;
+    av_write_trailer(output_.muxer.get());
     std::uint8_t* bytes = nullptr;
     avio_close_dyn_buf(scratch, &bytes);
     av_free(bytes);
-    muxer_->pb = nullptr;
+    output_.muxer->pb = nullptr;
 }
 
 Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width, int height,
@@ -73,17 +73,12 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
         writer->indexOf_.emplace(palette[i] & 0xFFFFFFu, std::uint8_t(i));
     }
 
-    Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
-    if (!io)
-        return ffmpeg::writeFailure(writer->path_, io.error());
-    writer->io_ = std::move(*io);
-    AVFormatContext* muxer = nullptr;
-    int result = avformat_alloc_output_context2(&muxer, nullptr, "gif", file.temporaryPath().c_str());
-    if (result < 0)
-        return ffmpeg::writeFailure(writer->path_, "cannot set up the GIF file", result);
-    writer->muxer_.reset(muxer);
-    muxer->pb = writer->io_.get();
-    muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    Result<FileOutput> output = openFileOutput(file, "gif", "cannot set up the GIF file");
+    if (!output)
+        return fail(output.error());
+    writer->output_ = std::move(*output);
+    AVFormatContext* muxer = writer->output_.muxer.get();
+    int result = 0;
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
     writer->encoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
@@ -171,7 +166,7 @@ Result<> GifWriter::writePackets()
         if (received < 0)
             return ffmpeg::writeFailure(path_, "cannot encode a picture", received);
         packet_->stream_index = stream_->index;
-        if (const int result = av_write_frame(muxer_.get(), packet_.get()); result < 0)
+        if (const int result = av_write_frame(output_.muxer.get(), packet_.get()); result < 0)
             return ffmpeg::writeFailure(path_, "", result);
         av_packet_unref(packet_.get());
     }
@@ -184,13 +179,10 @@ Result<> GifWriter::finish()
     if (Result<> written = writePackets(); !written)
         return written;
     // The last picture is shown for its own time, not the one before it.
-    av_opt_set_int(muxer_->priv_data, "final_delay", lastDuration_, 0);
+    av_opt_set_int(output_.muxer->priv_data, "final_delay", lastDuration_, 0);
     trailerWritten_ = true;
-    if (const int result = av_write_trailer(muxer_.get()); result < 0)
-        return ffmpeg::writeFailure(path_, "", result);
-    avio_flush(io_.get());
-    if (io_->error < 0)
-        return ffmpeg::writeFailure(path_, "", io_->error);
+    if (Result<> finished = finishFileOutput(output_, path_); !finished)
+        return finished;
     if (title_.empty())
         return {};
     // The title goes in a comment before the trailer byte that ends the file.

@@ -5,6 +5,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "codec/descriptor_output.h"
 #include "codec/ffmpeg_handles.h"
 
 #include <QImage>
@@ -49,8 +50,7 @@ private:
     std::string title_;
     std::vector<std::uint32_t> palette_;  // AVPALETTE_COUNT entries, as FFmpeg keeps a palette
     std::unordered_map<QRgb, std::uint8_t> indexOf_;
-    ffmpeg::IoPtr io_;
-    ffmpeg::OutputPtr muxer_;  // after io_, so that it goes first
+    FileOutput output_;
     ffmpeg::CodecContextPtr encoder_;
     AVStream* stream_ = nullptr;
     ffmpeg::FramePtr frame_;

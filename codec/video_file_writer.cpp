@@ -48,18 +48,12 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
     writer->settings_ = settings;
     writer->path_ = file.target();
 
-    Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
-    if (!io)
-        return ffmpeg::writeFailure(writer->path_, io.error());
-    writer->io_ = std::move(*io);
-    AVFormatContext* muxer = nullptr;
-    int result =
-        avformat_alloc_output_context2(&muxer, nullptr, muxerName(settings.container), file.temporaryPath().c_str());
-    if (result < 0)
-        return ffmpeg::writeFailure(writer->path_, "cannot set up the movie file", result);
-    writer->muxer_.reset(muxer);
-    muxer->pb = writer->io_.get();
-    muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    Result<FileOutput> output = openFileOutput(file, muxerName(settings.container), "cannot set up the movie file");
+    if (!output)
+        return fail(output.error());
+    writer->output_ = std::move(*output);
+    AVFormatContext* muxer = writer->output_.muxer.get();
+    int result = 0;
     if (!settings.title.empty())
         av_dict_set(&muxer->metadata, "title", settings.title.c_str(), 0);
 
@@ -162,7 +156,7 @@ Result<> VideoFileWriter::writePackets()
             return {};
         av_packet_rescale_ts(packet_.get(), encoder_.context()->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        if (const int result = av_interleaved_write_frame(muxer_.get(), packet_.get()); result < 0)
+        if (const int result = av_interleaved_write_frame(output_.muxer.get(), packet_.get()); result < 0)
             return ffmpeg::writeFailure(path_, "", result);
     }
 }
@@ -173,12 +167,7 @@ Result<> VideoFileWriter::finish()
         return ffmpeg::writeFailure(path_, flushed.error());
     if (Result<> written = writePackets(); !written)
         return written;
-    if (const int result = av_write_trailer(muxer_.get()); result < 0)
-        return ffmpeg::writeFailure(path_, "", result);
-    avio_flush(io_.get());
-    if (io_->error < 0)
-        return ffmpeg::writeFailure(path_, "", io_->error);
-    return {};
+    return finishFileOutput(output_, path_);
 }
 
 }  // namespace senki

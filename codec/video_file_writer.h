@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "codec/codec_catalog.h"
 #include "codec/compression_options.h"
+#include "codec/descriptor_output.h"
 #include "codec/ffmpeg_handles.h"
 #include "codec/video_encoder.h"
 
@@ -66,8 +67,7 @@ private:
 
     VideoFileSettings settings_;
     std::filesystem::path path_;
-    ffmpeg::IoPtr io_;
-    ffmpeg::OutputPtr muxer_;  // after io_, so that it goes first
+    FileOutput output_;
     VideoEncoder encoder_;
     AVStream* stream_ = nullptr;
     ffmpeg::PacketPtr packet_;
