@@ -8,6 +8,7 @@ export const kRecordInterval = 500; // milliseconds a record at ×1, as the view
 
 const kFirstHalfMonth = 17; // the second half of September, counted from January 1939
 const kHalfLabel = ['上旬', '下旬'];
+const kAxisLabelCharacters = 7; // as many as the chart's left margin holds
 
 // The date of record `index` as the viewer shows it, such as "1939/09/下旬".
 export function recordDateText(index) {
@@ -218,6 +219,15 @@ export function valueRange(series) {
     if (low === Infinity)
         return [0, 1];
     return low === high ? [low - 1, high + 1] : [low, high];
+}
+
+// A value as the chart's axis names it: in full while it fits beside the
+// lines, else rounded to the largest Japanese unit (万, 億) it reaches.
+export function axisLabel(value) {
+    const full = value.toLocaleString('ja-JP');
+    if (full.length <= kAxisLabelCharacters)
+        return full;
+    return new Intl.NumberFormat('ja-JP', { notation: 'compact', maximumFractionDigits: 1 }).format(value);
 }
 
 // Where the value of record i of `count` lies in a chart `width` × `height`
@@ -536,8 +546,8 @@ class WarPage {
         };
         svg.append(
             plot,
-            label(range[1].toLocaleString('ja-JP'), left - 4, top + 8, 'end'),
-            label(range[0].toLocaleString('ja-JP'), left - 4, top + height, 'end'),
+            label(axisLabel(range[1]), left - 4, top + 8, 'end'),
+            label(axisLabel(range[0]), left - 4, top + height, 'end'),
             label(recordDateText(this.first), left, top + height + 14, 'start'),
             label(recordDateText(this.first + count - 1), left + width, top + height + 14, 'end'),
         );

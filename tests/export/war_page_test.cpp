@@ -87,7 +87,8 @@ TEST_F(WarPageTest, OneSelfContainedFileUnderAStrictPolicy)
     for (const char* banned : {"http:", "https:", "eval(", "new Function", "fetch(", "XMLHttpRequest"})
         EXPECT_FALSE(elsewhere.contains(banned)) << banned;
 
-    EXPECT_TRUE(html.contains("<h1>Bob's &lt;war&gt; &amp; &quot;peace&quot;</h1>"));
+    EXPECT_TRUE(html.contains(
+        "<h1 title=\"Bob's &lt;war&gt; &amp; &quot;peace&quot;\">Bob's &lt;war&gt; &amp; &quot;peace&quot;</h1>"));
     EXPECT_TRUE(html.contains(("<title>" + recordCaption(0) + "</title>").c_str()));
 }
 

@@ -177,4 +177,11 @@ describe('what the controls show', () => {
             assert.equal(page.parseRecordFragment(hash), record, hash);
         assert.equal(page.parseRecordFragment(page.recordFragment(57)), 57);
     });
+
+    test('axis labels fit beside the chart for any 32-bit value', () => {
+        const cases = [[0, '0'], [-5, '-5'], [999999, '999,999'], [1234567, '123.5万'], [2147483647, '21.5億'],
+            [-2147483648, '-21.5億']];
+        for (const [value, label] of cases)
+            assert.equal(page.axisLabel(value), label, String(value));
+    });
 });
