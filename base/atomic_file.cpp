@@ -1,5 +1,8 @@
 #include "base/atomic_file.h"
 
+#include "base/file_kind.h"
+#include "base/stop_signals.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -13,34 +16,71 @@ namespace senki {
 
 namespace {
 
-// A name that no one else is likely to choose, hidden, in the target's folder.
+constexpr std::size_t kTemporaryNameExtra = sizeof("..0123456789.part") - 1;
+
+std::filesystem::path folderOf(const std::filesystem::path& target)
+{
+    return target.parent_path().empty() ? "." : target.parent_path();
+}
+
+// The longest name that the file system of `folder` takes.
+std::size_t nameLimit(const std::filesystem::path& folder)
+{
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? std::size_t(limit) : 255;
+}
+
+// A name that no one else is likely to choose, hidden, in the target's
+// folder, and no longer than the folder takes: a long target name is cut,
+// between two characters of its UTF-8.
 std::filesystem::path temporaryName(const std::filesystem::path& target, std::mt19937_64& random)
 {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::string suffix;
     for (std::uint64_t bits = random(); suffix.size() < 10; bits /= 36)
         suffix += kDigits[bits % 36];
-    std::filesystem::path name = target.parent_path();
-    return name / ("." + target.filename().native() + "." + suffix + ".part");
+    std::string name = target.filename().native();
+    const std::size_t room = nameLimit(folderOf(target)) - kTemporaryNameExtra;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return target.parent_path() / ("." + name + "." + suffix + ".part");
 }
 
 }  // namespace
 
-Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target)
+Result<> checkOutputTarget(const std::filesystem::path& target)
 {
     if (target.empty() || !target.has_filename())
         return fail("Cannot write \"" + target.native() + "\": it names no file");
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::filesystem::path folder = folderOf(target);
     struct stat status {};
     // A missing folder is refused, never made behind the user's back.
     if (::stat(folder.c_str(), &status) != 0)
         return fail(fileFailure("Cannot write file", target, errno));
     if (!S_ISDIR(status.st_mode))
         return fail(fileFailure("Cannot write file", target, ENOTDIR));
-    // A folder of that name could not be replaced at the end: told at once.
-    if (::lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-        return fail(fileFailure("Cannot write file", target, EISDIR));
+    if (target.filename().native().size() > nameLimit(folder))
+        return fail(fileFailure("Cannot write file", target, ENAMETOOLONG));
+    if (::lstat(target.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return fail(fileFailure("Cannot write file", target, EISDIR));
+        if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+            return fail("Cannot write file \"" + target.native() + "\": it is " + fileKindName(status.st_mode) +
+                        ", not a plain file, and is left as it is");
+    }
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return fail(fileFailure("Cannot write file", target, errno));
+    return {};
+}
 
+Result<AtomicFile> AtomicFile::create(const std::filesystem::path& target)
+{
+    if (Result<> checked = checkOutputTarget(target); !checked)
+        return fail(checked.error());
     std::mt19937_64 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path temporary = temporaryName(target, random);
@@ -103,6 +143,10 @@ Result<> AtomicFile::close()
 {
     if (fd_ < 0)
         return {};
+    // A file that is replaced keeps its permissions.
+    struct stat replaced {};
+    if (::lstat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+        ::fchmod(fd_, replaced.st_mode & 0777);
     if (::fsync(fd_) != 0) {
         const int error = errno;
         discard();
@@ -116,12 +160,17 @@ Result<> AtomicFile::close()
     return {};
 }
 
-Result<> AtomicFile::commit()
+Result<> AtomicFile::commit(const std::function<bool()>& stillWanted)
 {
     if (temporary_.empty())
         return fail("Cannot write file \"" + target_.native() + "\": it was dropped");
     if (Result<> closed = close(); !closed)
         return closed;
+    const HeldStopSignals held;
+    if (stillWanted && !stillWanted()) {
+        discard();
+        return cancelledError();
+    }
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();
@@ -147,11 +196,7 @@ Result<> writeFileAtomically(const std::filesystem::path& target, const void* da
         return fail(file.error());
     if (Result<> written = file->write(data, size); !written)
         return written;
-    if (Result<> closed = file->close(); !closed)
-        return closed;
-    if (stillWanted && !stillWanted())
-        return cancelledError();
-    return file->commit();
+    return file->commit(stillWanted);
 }
 
 }  // namespace senki

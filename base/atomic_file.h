@@ -3,7 +3,9 @@
 // beside the target, created exclusively and never through a symbolic link;
 // commit() flushes it to the disk and renames it over the target in one
 // step. Until then the target is untouched, and a file that is not committed
-// (a failure, a cancel, an exception) is removed when the object goes.
+// (a failure, a cancel, an exception) is removed when the object goes. A
+// replaced file's permissions pass to the new one; a symbolic link at the
+// target is itself replaced, and what it points to stays as it was.
 
 #include "base/error.h"
 
@@ -13,10 +15,17 @@
 
 namespace senki {
 
+// Why `target` cannot be written, told before any work is done: it names no
+// file or too long a name, its folder is missing (nothing creates it), no
+// folder or not writable, or something other than a plain file or a
+// symbolic link has its name (a folder, a device, a named pipe, a socket),
+// which is never replaced.
+Result<> checkOutputTarget(const std::filesystem::path& target);
+
 class AtomicFile {
 public:
-    // Creates the temporary file in the target's folder. Fails when the
-    // folder does not exist (nothing creates it) or cannot be written.
+    // Creates the temporary file in the target's folder, after the checks
+    // of checkOutputTarget.
     static Result<AtomicFile> create(const std::filesystem::path& target);
 
     AtomicFile(AtomicFile&& other) noexcept;
@@ -36,7 +45,11 @@ public:
     // descriptor each.
     Result<> close();
     // Closes the file if it is still open, and renames it over the target.
-    Result<> commit();
+    // `stillWanted`, when given, is asked last, with the stop signals held
+    // back (base/stop_signals.h) until the rename is done: false leaves the
+    // target as it was and gives the cancelled error; a stop signal that
+    // comes after it said yes finds the file under its name, whole.
+    Result<> commit(const std::function<bool()>& stillWanted = {});
     // Removes the temporary file now; the target stays as it was.
     void discard();
 
@@ -49,8 +62,7 @@ private:
 };
 
 // Writes the whole of data to target through an AtomicFile. stillWanted,
-// when given, is asked once the bytes are on the disk: false leaves the
-// target as it was and returns the cancelled error.
+// when given, is asked once the bytes are on the disk, as commit() asks it.
 Result<> writeFileAtomically(const std::filesystem::path& target, const void* data, std::size_t size,
                              const std::function<bool()>& stillWanted = {});
 

@@ -43,6 +43,17 @@ inline Unexpected fail(std::string_view text, const Error& cause)
     return fail(std::string(text) + "\n" + cause.message);
 }
 
+// What went wrong underneath a failure made by fail(text, cause): the
+// cause alone, for a reader who is not shown `text`; the whole error when
+// it has no cause.
+inline Error causeOf(const Error& error)
+{
+    const std::size_t newline = error.message.find('\n');
+    if (newline == std::string::npos)
+        return error;
+    return Error{error.message.substr(newline + 1), error.cancelled};
+}
+
 inline Unexpected cancelledError()
 {
     return {Error{"cancelled", true}};

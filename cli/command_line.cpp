@@ -1,8 +1,10 @@
 #include "cli/command_line.h"
 
+#include "export/save_guard.h"
 #include "history/history_loader.h"
 #include "history/record_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -17,7 +19,10 @@ std::string bytesOf(const QString& argument)
 
 }  // namespace
 
-CommandLine::CommandLine(QString synopsis, int positionals) : synopsis_(std::move(synopsis)), positionals_(positionals)
+CommandLine::CommandLine(QString synopsis, int positionals, int mostPositionals)
+    : synopsis_(std::move(synopsis)),
+      positionals_(positionals),
+      mostPositionals_(std::max(positionals, mostPositionals))
 {
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
@@ -32,7 +37,7 @@ std::optional<int> CommandLine::parse(const Arguments& arguments)
         return kSucceeded;
     }
     const qsizetype given = parser_.positionalArguments().size();
-    if (given != positionals_)
+    if (given < positionals_ || given > mostPositionals_)
         return usageError(given < positionals_ ? "missing arguments" : "too many arguments");
     return std::nullopt;
 }
@@ -64,6 +69,20 @@ std::filesystem::path CommandLine::path(const QString& option) const
 std::filesystem::path CommandLine::positionalPath(int index) const
 {
     return bytesOf(parser_.positionalArguments().at(index));
+}
+
+std::optional<std::filesystem::path> CommandLine::output(const std::filesystem::path& save) const
+{
+    const std::filesystem::path output = path(kOutputOption);
+    if (!isSet(kOutputOption) || output.empty()) {
+        usageError("-o needs the name of the file to write");
+        return std::nullopt;
+    }
+    if (Result<> other = checkNotTheSave(output, save); !other) {
+        usageError(other.error().message);
+        return std::nullopt;
+    }
+    return output;
 }
 
 std::string CommandLine::text(const QString& option) const

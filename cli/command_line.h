@@ -32,7 +32,8 @@ using Arguments = QStringList;
 // the number of positional arguments is right.
 class CommandLine {
 public:
-    CommandLine(QString synopsis, int positionals);
+    // The command takes `positionals` arguments, or up to `mostPositionals` when more.
+    CommandLine(QString synopsis, int positionals, int mostPositionals = -1);
     QCommandLineParser& parser() { return parser_; }
 
     // The exit status when the command ends here: kUsageError after the
@@ -46,6 +47,10 @@ public:
     // A file name exactly as given.
     std::filesystem::path path(const QString& option) const;
     std::filesystem::path positionalPath(int index) const;
+    // The file named by -o for an export of `save`; nothing after the usage
+    // error for a missing or empty name, or for a name that leads to `save`
+    // itself (checkNotTheSave).
+    std::optional<std::filesystem::path> output(const std::filesystem::path& save) const;
     // A text as given, read as UTF-8.
     std::string text(const QString& option) const;
     // A whole number within [low, high]; nothing after printing the usage error.
@@ -61,6 +66,7 @@ private:
     QCommandLineParser parser_;
     QString synopsis_;
     int positionals_;
+    int mostPositionals_;
 };
 
 // The names of the options that several commands share.

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 
+#include "base/atomic_file.h"
 #include "export/comparison_report.h"
 #include "export/map_snapshot.h"
 #include "export/movie_request.h"
@@ -54,15 +55,22 @@ int runDiff(const Arguments& arguments)
     const bool picture = command.isSet(kOutputOption);
     if (!picture && command.isSet(kScaleOption))
         return command.usageError("--scale applies to the picture (-o) only");
-    const std::filesystem::path output = command.path(kOutputOption);
-    const std::optional<SnapshotFormat> format = snapshotFormatOf(output);
+    const std::filesystem::path save = command.positionalPath(0);
+    const std::optional<std::filesystem::path> output = picture ? command.output(save) : std::filesystem::path();
+    if (!output)
+        return kUsageError;
+    const std::optional<SnapshotFormat> format = snapshotFormatOf(*output);
     if (picture && !format)
-        return command.usageError("\"" + output.native() + "\" names no picture format: use .png or .bmp");
+        return command.usageError("\"" + output->native() + "\" names no picture format: use .png or .bmp");
     const std::optional<std::int64_t> scale = command.number(kScaleOption, 1, kMaxScale);
     if (!scale)
         return kUsageError;
+    if (Result<> writable = picture ? checkOutputTarget(*output) : Result<>(); !writable)
+        return fail(writable.error().message);
 
-    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    const Result<HistoryStore> history = loadHistory(save);
+    if (interruption())
+        return interruptedExitCode();
     if (!history)
         return fail(history.error().message);
     const std::optional<std::int32_t> from = command.record(kFromOption, *history);
@@ -82,9 +90,8 @@ int runDiff(const Arguments& arguments)
         const QImage comparisonMap = comparisonPicture(*comparison, maps, int(*scale));
         if (interruption())
             return interruptedExitCode();
-        // A signal that comes once the file has taken its name is too late to undo it.
         const Result<> written =
-            writeMapSnapshot(comparisonMap, output, *format, [](int) { return interruption() == 0; });
+            writeMapSnapshot(comparisonMap, *output, *format, [](int) { return interruption() == 0; });
         if (!written)
             return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     }

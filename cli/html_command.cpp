@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 
+#include "base/atomic_file.h"
 #include "export/war_page.h"
 #include "map/base_map.h"
 
@@ -38,10 +39,16 @@ int runHtml(const Arguments& arguments)
     addOptions(command.parser());
     if (const std::optional<int> ended = command.parse(arguments))
         return *ended;
-    if (!command.isSet(kOutputOption))
-        return command.usageError("-o OUT.html is needed");
+    const std::filesystem::path save = command.positionalPath(0);
+    const std::optional<std::filesystem::path> output = command.output(save);
+    if (!output)
+        return kUsageError;
+    if (Result<> writable = checkOutputTarget(*output); !writable)
+        return fail(writable.error().message);
 
-    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    const Result<HistoryStore> history = loadHistory(save);
+    if (interruption())
+        return interruptedExitCode();
     if (!history)
         return fail(history.error().message);
     WarPageOptions options;
@@ -69,12 +76,11 @@ int runHtml(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return fail(baseMap.error().message);
-    const std::filesystem::path output = command.path(kOutputOption);
     const Result<std::int64_t> written =
-        writeWarPage(*history, *baseMap, options, output, [] { return interruption() == 0; });
+        writeWarPage(*history, *baseMap, options, *output, [] { return interruption() == 0; });
     if (!written)
         return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
-    std::printf("%s: %lld bytes\n", output.c_str(), static_cast<long long>(*written));
+    std::printf("%s: %lld bytes\n", output->c_str(), static_cast<long long>(*written));
     return kSucceeded;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/interrupts.h"
 
+#include "base/stop_signals.h"
+
 #include <csignal>
 
 namespace senki::cli {
@@ -10,7 +12,8 @@ volatile std::sig_atomic_t caught = 0;
 
 extern "C" void noteSignal(int signal)
 {
-    caught = signal;
+    if (caught == 0)
+        caught = signal;  // the first one tells why the job stopped
 }
 
 }  // namespace
@@ -20,8 +23,8 @@ void catchInterrupts()
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signal : kStopSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 int interruption()

@@ -182,10 +182,11 @@ std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryS
 
 int runMovie(const Arguments& arguments)
 {
+    // The list needs no save, and takes one given out of habit.
     const bool listing = arguments.contains(QStringLiteral("--list-codecs"));
     CommandLine command(QStringLiteral("Usage: senki-export movie SAVE -o OUT [options]\n"
                                        "       senki-export movie --list-codecs"),
-                        listing ? 0 : 1);
+                        listing ? 0 : 1, 1);
     addOptions(command.parser());
     if (const std::optional<int> ended = command.parse(arguments))
         return *ended;
@@ -193,10 +194,11 @@ int runMovie(const Arguments& arguments)
         listCodecs();
         return kSucceeded;
     }
-    if (!command.isSet(kOutputOption))
-        return command.usageError("-o OUT is needed");
+    const std::filesystem::path save = command.positionalPath(0);
+    if (!command.output(save))
+        return kUsageError;
 
-    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    const Result<HistoryStore> history = loadHistory(save);
     if (interruption())
         return interruptedExitCode();
     if (!history)
@@ -204,6 +206,8 @@ int runMovie(const Arguments& arguments)
     const std::optional<MovieRequest> request = requestOf(command, *history);
     if (!request)
         return kUsageError;
+    if (Result<> writable = checkMovieOutput(*request); !writable)
+        return fail(writable.error().message);
 
     const std::unique_ptr<QGuiApplication> application = startGuiApplication();
     av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would break the progress bar
@@ -220,11 +224,14 @@ int runMovie(const Arguments& arguments)
         return interruption() == 0;
     });
     progress.finish();
-    // A signal that comes once the movie has taken its name is too late to undo it.
     if (!made)
         return made.error().cancelled ? interruptedExitCode() : fail(made.error().message);
-    std::printf("%s: %lld frames, %lld bytes\n", request->output.c_str(), static_cast<long long>(made->frames),
+    std::printf("%s: %lld frames, %lld bytes", request->output.c_str(), static_cast<long long>(made->frames),
                 static_cast<long long>(made->bytes));
+    if (made->earlierFramesRemoved > 0)
+        std::printf(" (the %lld frames of an earlier export that followed them removed)",
+                    static_cast<long long>(made->earlierFramesRemoved));
+    std::printf("\n");
     return kSucceeded;
 }
 

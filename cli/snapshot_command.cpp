@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 
+#include "base/atomic_file.h"
 #include "export/map_snapshot.h"
 #include "map/base_map.h"
 #include "map/territory_maps.h"
@@ -22,10 +23,19 @@ int runSnapshot(const Arguments& arguments)
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
     if (const std::optional<int> ended = command.parse(arguments))
         return *ended;
-    if (!command.isSet(QStringLiteral("record")) || !command.isSet(kOutputOption))
-        return command.usageError("--record and -o are needed");
+    if (!command.isSet(QStringLiteral("record")))
+        return command.usageError("--record is needed");
+    const std::filesystem::path save = command.positionalPath(0);
+    const std::optional<std::filesystem::path> output = command.output(save);
+    if (!output)
+        return kUsageError;
+    const std::optional<SnapshotFormat> format = snapshotFormatOf(*output);
+    if (!format)
+        return command.usageError("\"" + output->native() + "\" names no picture format: use .bmp or .png");
+    if (Result<> writable = checkOutputTarget(*output); !writable)
+        return fail(writable.error().message);
 
-    const Result<HistoryStore> history = loadHistory(command.positionalPath(0));
+    const Result<HistoryStore> history = loadHistory(save);
     if (interruption())
         return interruptedExitCode();
     if (!history)
@@ -41,10 +51,8 @@ int runSnapshot(const Arguments& arguments)
     maps.paintMap(history->readRecord(*record).OwnerCodes);
     if (interruption())
         return interruptedExitCode();
-    const std::filesystem::path output = command.path(kOutputOption);
-    const SnapshotFormat format = snapshotFormatOf(output).value_or(SnapshotFormat::Bmp);
-    // A signal that comes once the file has taken its name is too late to undo it.
-    const Result<> written = writeMapSnapshot(maps.workMap(), output, format, [](int) { return interruption() == 0; });
+    const Result<> written =
+        writeMapSnapshot(maps.workMap(), *output, *format, [](int) { return interruption() == 0; });
     if (!written)
         return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     return kSucceeded;

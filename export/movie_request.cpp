@@ -1,5 +1,6 @@
 #include "export/movie_request.h"
 
+#include "base/atomic_file.h"
 #include "export/file_extension.h"
 #include "history/history_store.h"
 
@@ -36,26 +37,69 @@ std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output)
     return std::nullopt;
 }
 
-std::filesystem::path pngFramePath(const std::filesystem::path& pattern, std::int64_t index)
-{
-    // The pattern holds "%%" and one "%d" or "%0Nd"; it is never handed to printf.
-    const std::string name = pattern.filename().native();
-    const std::string number = std::to_string(index + 1);
-    std::string file;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != '%') {
-            file += name[i];
-        } else if (i + 1 < name.size() && name[i + 1] == '%') {
-            file += '%';
-            ++i;
-        } else {
-            std::size_t width = 0;
-            for (++i; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
-                width = width * 10 + std::size_t(name[i] - '0');
-            file += std::string(width > number.size() ? width - number.size() : 0, '0') + number;
+namespace {
+
+// A frame pattern's name around its number: "f%%_%04d.png" is "f%_", a
+// width of 4, ".png". The pattern holds "%%" and one "%d" or "%0Nd"; it is
+// never handed to printf.
+struct FrameName {
+    std::string before;
+    std::size_t width = 0;
+    std::string after;
+
+    explicit FrameName(const std::string& pattern)
+    {
+        std::string* part = &before;
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] != '%') {
+                *part += pattern[i];
+            } else if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+                *part += '%';
+                ++i;
+            } else {
+                for (++i; i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9'; ++i)
+                    width = width * 10 + std::size_t(pattern[i] - '0');
+                part = &after;
+            }
         }
     }
-    return pattern.parent_path() / file;
+
+    std::string of(std::int64_t number) const
+    {
+        const std::string digits = std::to_string(number);
+        return before + std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits + after;
+    }
+
+    // The number of the frame that `name` is, or 0 for a name of another file.
+    std::int64_t numberOf(const std::string& name) const
+    {
+        if (name.size() <= before.size() + after.size() || !name.starts_with(before) || !name.ends_with(after))
+            return 0;
+        const std::string digits = name.substr(before.size(), name.size() - before.size() - after.size());
+        if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return 0;
+        const std::int64_t number = std::stoll(digits);
+        return number > 0 && of(number) == name ? number : 0;
+    }
+};
+
+}  // namespace
+
+std::filesystem::path pngFramePath(const std::filesystem::path& pattern, std::int64_t index)
+{
+    return pattern.parent_path() / FrameName(pattern.filename().native()).of(index + 1);
+}
+
+std::vector<ExistingFrame> existingFrames(const std::filesystem::path& pattern)
+{
+    const FrameName name(pattern.filename().native());
+    const std::filesystem::path folder = pattern.parent_path().empty() ? "." : pattern.parent_path();
+    std::vector<ExistingFrame> frames;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (const std::int64_t number = name.numberOf(entry.path().filename().native()))
+            frames.push_back({number - 1, pattern.parent_path() / entry.path().filename()});
+    return frames;
 }
 
 std::int64_t holdFrames(const MovieRequest& request)
@@ -116,6 +160,10 @@ Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& hist
     const bool fullFrameAvi = request.format == MovieFormat::Avi && request.aviCompression.codec == kFullFramesHandler;
     if (fullFrameAvi && request.frameRate > 30)
         return fail("an AVI movie of full frames plays at 1 to 30 frames a second");
+    if (request.format == MovieFormat::Gif && std::int64_t(request.framesPerRecord) * 100 < request.frameRate)
+        return fail("a GIF shows each picture for whole hundredths of a second: at " +
+                    std::to_string(request.frameRate) + " frames a second, a record needs at least " +
+                    std::to_string((request.frameRate + 99) / 100) + " frames");
     if (request.maxBytes < 0)
         return fail("the size target must be positive");
     if (request.maxBytes > 0) {
@@ -126,6 +174,20 @@ Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& hist
             return fail("a movie of " + std::to_string(std::llround(durationSeconds(request))) +
                         " seconds cannot fit in that size: it would need less than 40 kbit/s");
     }
+    return {};
+}
+
+Result<> checkMovieOutput(const MovieRequest& request)
+{
+    if (request.format != MovieFormat::PngFrames)
+        return checkOutputTarget(request.output);
+    if (Result<> checked = checkOutputTarget(pngFramePath(request.output, 0)); !checked)
+        return checked;
+    const std::int64_t frames = totalFrames(request);
+    for (const ExistingFrame& frame : existingFrames(request.output))
+        if (frame.index < frames)
+            if (Result<> checked = checkOutputTarget(frame.path); !checked)
+                return checked;
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace senki {
 
@@ -55,6 +56,14 @@ std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output);
 // numbered from 1, as FFmpeg's tools number them.
 std::filesystem::path pngFramePath(const std::filesystem::path& pattern, std::int64_t index);
 
+// The files that a PNG-frame pattern names which are there now, each with
+// its frame's index (0 for the file numbered 1), in no particular order.
+struct ExistingFrame {
+    std::int64_t index;
+    std::filesystem::path path;
+};
+std::vector<ExistingFrame> existingFrames(const std::filesystem::path& pattern);
+
 // How many frames the movie has, its length in seconds, and the frames the
 // last record is held for.
 std::int64_t holdFrames(const MovieRequest& request);
@@ -67,7 +76,14 @@ std::int64_t estimatedBytes(const MovieRequest& request);
 
 // Why a request cannot be made from `history`, before anything is written:
 // a range outside the history or backwards, a scale, rate or size out of
-// range, a size target too small to be worth a movie.
+// range, a size target too small to be worth a movie, a GIF whose records
+// would last less than its hundredth of a second.
 Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& history);
+
+// Why the movie's files cannot be written, told before any frame is
+// painted: what checkOutputTarget finds for the movie, or for PNG frames
+// for the pattern's folder and every file of the pattern that a frame would
+// replace.
+Result<> checkMovieOutput(const MovieRequest& request);
 
 }  // namespace senki

@@ -1,6 +1,7 @@
 #include "export/shared_movie.h"
 
 #include "base/atomic_file.h"
+#include "base/stop_signals.h"
 #include "codec/gif_writer.h"
 #include "codec/video_file_writer.h"
 #include "export/frame_composer.h"
@@ -13,17 +14,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace senki {
 
 namespace {
 
 // Reports the frames done over the whole movie, or over a share of it when
-// the movie is encoded more than once.
+// the movie is encoded more than once. 100 is kept for the finished movie,
+// just before it takes its name (stillWanted).
 class FrameProgress {
 public:
     FrameProgress(const ProgressCallback& callback, std::int64_t frames, int share = 0, int shares = 1)
@@ -34,8 +39,10 @@ public:
     }
     bool at(std::int64_t frames) const
     {
-        return !callback_ || callback_(int(std::min<std::int64_t>(100, (offset_ + frames) * 100 / total_)));
+        return !callback_ || callback_(int(std::min<std::int64_t>(99, (offset_ + frames) * 100 / total_)));
     }
+    // Asked last, once the movie is whole: false leaves nothing behind.
+    bool stillWanted() const { return !callback_ || callback_(100); }
 
 private:
     const ProgressCallback& callback_;
@@ -101,11 +108,11 @@ Result<Encoded> encodeVideoFile(FrameComposer& composer, const MovieRequest& req
     return Encoded{std::move(*file), MovieSummary{*frames, bytes}};
 }
 
-Result<MovieSummary> commit(Result<Encoded> encoded)
+Result<MovieSummary> commit(Result<Encoded> encoded, const FrameProgress& progress)
 {
     if (!encoded)
         return fail(encoded.error());
-    if (Result<> committed = encoded->file.commit(); !committed)
+    if (Result<> committed = encoded->file.commit([&progress] { return progress.stillWanted(); }); !committed)
         return fail(committed.error());
     return encoded->summary;
 }
@@ -177,9 +184,7 @@ Result<MovieSummary> encodeToSize(FrameComposer& composer, const MovieRequest& r
     if (!best)
         return fail("Cannot write file \"" + request.output.native() + "\": the movie could not be made to fit in " +
                     std::to_string(request.maxBytes) + " bytes");
-    if (callback)
-        callback(100);
-    return commit(std::move(*best));
+    return commit(std::move(*best), FrameProgress(callback, totalFrames(request)));
 }
 
 // Every colour of the movie's pictures, found by painting each record once.
@@ -217,6 +222,7 @@ Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps,
         movieColours(unscaled, request, FrameProgress(callback, totalFrames(request), 0, 2));
     if (!palette)
         return fail(palette.error());
+    const FrameProgress pictures(callback, totalFrames(request), 1, 2);
     Result<AtomicFile> file = AtomicFile::create(request.output);
     if (!file)
         return fail(file.error());
@@ -229,19 +235,18 @@ Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps,
     std::int64_t frame = 0;
     const auto centisecond = [&](std::int64_t at) { return std::llround(at * 100.0 / request.frameRate); };
     const Result<std::int64_t> frames =
-        forEachPicture(composer, request, FrameProgress(callback, totalFrames(request), 1, 2),
-                       [&](const QImage& picture, std::int64_t n) {
-                           const std::int64_t duration = centisecond(frame + n) - centisecond(frame);
-                           frame += n;
-                           return (*writer)->addPicture(picture, duration);
-                       });
+        forEachPicture(composer, request, pictures, [&](const QImage& picture, std::int64_t n) {
+            const std::int64_t duration = centisecond(frame + n) - centisecond(frame);
+            frame += n;
+            return (*writer)->addPicture(picture, duration);
+        });
     if (!frames)
         return fail(frames.error());
     if (Result<> finished = (*writer)->finish(); !finished)
         return fail(finished.error());
     writer->reset();
     const std::int64_t bytes = fileSize(file->temporaryPath());
-    if (Result<> committed = file->commit(); !committed)
+    if (Result<> committed = file->commit([&pictures] { return pictures.stillWanted(); }); !committed)
         return fail(committed.error());
     return MovieSummary{*frames, bytes};
 }
@@ -277,10 +282,32 @@ Result<MovieSummary> writePngFrames(FrameComposer& composer, const MovieRequest&
         });
     if (!frames)
         return fail(frames.error());
+    // The frames of an earlier, longer export, numbered on from the new
+    // ones without a gap, go when the new ones take their names, in the
+    // same step. A file of the pattern's form beyond a gap is not an earlier
+    // frame of ours and stays.
+    std::map<std::int64_t, std::filesystem::path> following;
+    for (ExistingFrame& frame : existingFrames(request.output)) {
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(frame.path, error).type();
+        const bool file = type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink;
+        if (frame.index >= *frames && file)
+            following.emplace(frame.index, std::move(frame.path));
+    }
+    std::vector<std::filesystem::path> earlier;
+    for (auto frame = following.find(*frames);
+         frame != following.end() && frame->first == *frames + std::int64_t(earlier.size()); ++frame)
+        earlier.push_back(frame->second);
+    const HeldStopSignals held;
+    if (!progress.stillWanted())
+        return cancelledError();
     for (AtomicFile& file : files)
         if (Result<> committed = file.commit(); !committed)
             return fail(committed.error());
-    return MovieSummary{*frames, bytes};
+    for (const std::filesystem::path& frame : earlier)
+        if (::unlink(frame.c_str()) != 0)
+            return fail(fileFailure("Cannot remove the earlier frame", frame, errno));
+    return MovieSummary{*frames, bytes, std::int64_t(earlier.size())};
 }
 
 Result<MovieSummary> writeFullFrameAvi(FrameComposer& composer, const MovieRequest& request,
@@ -291,8 +318,9 @@ Result<MovieSummary> writeFullFrameAvi(FrameComposer& composer, const MovieReque
     writer.setWidth(std::uint16_t(kMapWidth * request.scale));
     writer.setHeight(std::uint16_t(kMapHeight * request.scale));
     writer.setFrameRate(request.frameRate);
+    // The writer's failures lead with the window's texts; here only their causes count.
     if (Result<> opened = writer.open(); !opened)
-        return fail(opened.error());
+        return fail(causeOf(opened.error()));
     const Result<std::int64_t> frames =
         forEachPicture(composer, request, progress, [&](const QImage& picture, std::int64_t n) -> Result<> {
             for (std::int64_t i = 0; i < n; ++i)
@@ -305,11 +333,11 @@ Result<MovieSummary> writeFullFrameAvi(FrameComposer& composer, const MovieReque
             writer.discard();
             return fail(frames.error());
         }
-        const Result<> closed = writer.close();  // after a failed frame: removes the movie and says so
-        return fail(closed ? frames.error() : closed.error());
+        const Result<> closed = writer.close();  // after a failed frame: removes the movie
+        return fail(closed ? frames.error() : causeOf(closed.error()));
     }
-    if (Result<> closed = writer.close(); !closed)
-        return fail(closed.error());
+    if (Result<> closed = writer.close([&progress] { return progress.stillWanted(); }); !closed)
+        return fail(causeOf(closed.error()));
     return MovieSummary{*frames, fileSize(request.output)};
 }
 
@@ -320,6 +348,8 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, TerritoryMaps& map
 {
     if (Result<> checked = checkMovieRequest(request, history); !checked)
         return fail(checked.error());
+    if (Result<> checked = checkMovieOutput(request); !checked)
+        return fail(checked.error());
     FrameComposer composer(history, maps, request.scale, QString::fromStdString(request.title));
     const FrameProgress frames(progress, totalFrames(request));
     switch (request.format) {
@@ -328,12 +358,12 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, TerritoryMaps& map
     case MovieFormat::Avi:
         if (request.aviCompression.codec == kFullFramesHandler)
             return writeFullFrameAvi(composer, request, frames);
-        return commit(encodeVideoFile(composer, request, videoSettings(request), frames));
+        return commit(encodeVideoFile(composer, request, videoSettings(request), frames), frames);
     case MovieFormat::Mp4:
     case MovieFormat::WebM:
         if (request.maxBytes > 0)
             return encodeToSize(composer, request, progress);
-        return commit(encodeVideoFile(composer, request, videoSettings(request), frames));
+        return commit(encodeVideoFile(composer, request, videoSettings(request), frames), frames);
     }
     return fail("unknown movie format");
 }

@@ -21,7 +21,8 @@ class TerritoryMaps;
 
 struct MovieSummary {
     std::int64_t frames = 0;
-    std::int64_t bytes = 0;  // of every file written
+    std::int64_t bytes = 0;                 // of every file written
+    std::int64_t earlierFramesRemoved = 0;  // PNG frames of an earlier export that followed the new ones
 };
 
 // Writes the movie of `request` (checked with checkMovieRequest) from

@@ -1,5 +1,6 @@
 #include "history/history_loader.h"
 
+#include "base/file_kind.h"
 #include "history/save_layout.h"
 
 #include <algorithm>
@@ -30,12 +31,8 @@ Result<> checkPlainFile(const struct stat& status, const std::filesystem::path& 
         return {};
     if (S_ISDIR(status.st_mode))
         return failure(path, "Cannot open file", EISDIR);
-    const char* kind = S_ISFIFO(status.st_mode)   ? "a named pipe (FIFO)"
-                       : S_ISCHR(status.st_mode)  ? "a character device"
-                       : S_ISBLK(status.st_mode)  ? "a block device"
-                       : S_ISSOCK(status.st_mode) ? "a socket"
-                                                  : "no plain file";
-    return fail("Cannot open file \"" + path.native() + "\": it is " + kind + ", not a save file");
+    return fail("Cannot open file \"" + path.native() + "\": it is " + fileKindName(status.st_mode) +
+                ", not a save file");
 }
 
 // A save file opened for reading, with the length it had when it was opened.
@@ -160,6 +157,12 @@ Result<SaveFileContents> readSaveFile(const std::filesystem::path& path)
     if (!file->readAt(layout->historyOffset, contents.historyArea.data(), contents.historyArea.size()))
         return failure(path, "Cannot read file", errno);
     return contents;
+}
+
+bool caughtHalfWritten(const SaveFileContents& reread, std::size_t shownHistoryBytes)
+{
+    const bool cut = reread.historyArea.size() % kRecordSize != 0;
+    return !reread.hasHistory() || (cut && shownHistoryBytes % kRecordSize == 0);
 }
 
 }  // namespace senki

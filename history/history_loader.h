@@ -45,6 +45,12 @@ struct SaveFileContents {
     bool hasHistory() const { return !historyArea.empty(); }
 };
 
+// Whether a save read again while the game may be writing it was caught
+// half written: it has no history, or its last record is cut where the
+// history on screen (`shownHistoryBytes` long) had whole records only. A
+// save that is simply shorter, or longer, is a save of its own.
+bool caughtHalfWritten(const SaveFileContents& reread, std::size_t shownHistoryBytes);
+
 // Reads the counts of the fixed part only. Fails when the file cannot be
 // opened or read, or is no plain file (a folder, a named pipe, a device, a
 // socket), with the file's name and the reason; never waits on such a file.

@@ -133,14 +133,18 @@ void MovieWriter::release()
     movieFile_.reset();
 }
 
-Result<> MovieWriter::close()
+Result<> MovieWriter::close(const std::function<bool()>& stillWanted)
 {
     if (!isOpen())
         return {};
     std::vector<std::uint8_t>().swap(frameBuffer_);
     release();
     if (!writeFailure_) {
-        if (Result<> committed = file_->commit(); !committed)
+        Result<> committed = file_->commit(stillWanted);
+        file_.reset();
+        if (!committed && committed.error().cancelled)
+            return committed;
+        if (!committed)
             writeFailure_ = committed.error();
     }
     file_.reset();

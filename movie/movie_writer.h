@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,8 +55,10 @@ public:
     Result<> addFrame(const QImage& picture);
     // Finishes the movie and puts it under its name. A movie whose frames
     // could not all be written is removed and reported, never left as if it
-    // were finished.
-    Result<> close();
+    // were finished. `stillWanted` is asked just before the movie takes its
+    // name, as AtomicFile::commit asks it: false removes the movie and gives
+    // the cancelled error.
+    Result<> close(const std::function<bool()>& stillWanted = {});
     // Drops the movie: nothing is left of it.
     void discard();
     bool isOpen() const { return movieFile_ != nullptr; }

@@ -129,7 +129,8 @@ void MainWindow::saveComparisonPicture()
 {
     if (!comparison_.active)
         return;
-    if (!comparison_.pictureDialog.executeForExport(dialogs_, this))
+    if (!comparison_.pictureDialog.executeForExport(dialogs_, this) ||
+        outputIsOpenSave(comparison_.pictureDialog.path()))
         return;
     const std::filesystem::path path = comparison_.pictureDialog.path();
     const std::optional<SnapshotFormat> format = snapshotFormatOf(path);

@@ -2,6 +2,7 @@
 
 #include "export/map_snapshot.h"
 #include "export/movie_export.h"
+#include "export/save_guard.h"
 #include "export/shared_movie.h"
 #include "export/war_page.h"
 #include "ui/app_settings.h"
@@ -10,9 +11,11 @@
 #include "ui/main_window.h"
 #include "ui/map_view.h"
 #include "ui/progress_window.h"
+#include "ui/save_watcher.h"
 #include "ui/share_movie_dialog.h"
 #include "ui/timeline_slider.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -56,10 +59,20 @@ void MainWindow::saveMapSnapshot()
     if (!history_.loaded())
         return;
     prepareSaveDialog(saveDialog_, QStringLiteral("bmp"));
-    if (!saveDialog_.executeForExport(dialogs_, this))
+    if (!saveDialog_.executeForExport(dialogs_, this) || outputIsOpenSave(saveDialog_.path()))
         return;
     if (Result<> written = writeMapSnapshot(maps_->workMap(), saveDialog_.path()); !written)
         dialogs_.showError(this, QString::fromStdString(written.error().message));
+}
+
+bool MainWindow::outputIsOpenSave(const std::filesystem::path& output)
+{
+    const std::filesystem::path save = QFile::encodeName(saveWatcher_->fileName()).toStdString();
+    if (!history_.loaded() || checkNotTheSave(output, save))
+        return false;
+    dialogs_.showWarning(this, QStringLiteral("%1 は開いているセーブデータです。別の名前で書き出してください。")
+                                   .arg(QFile::decodeName(QByteArray::fromStdString(save.native()))));
+    return true;
 }
 
 bool MainWindow::movieUnderWay()
@@ -77,7 +90,7 @@ void MainWindow::saveMovie()
         return;
     const QScopedValueRollback<bool> saving(savingMovie_, true);
     prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
-    if (saveDialog_.executeForExport(dialogs_, this)) {
+    if (saveDialog_.executeForExport(dialogs_, this) && !outputIsOpenSave(saveDialog_.path())) {
         const std::filesystem::path movie = saveDialog_.path();
         movieWriter_.setFileName(movie);
         movieWriter_.setWidth(std::uint16_t(mapView_->picture().width()));
@@ -114,6 +127,8 @@ void MainWindow::shareMovie()
     request->output = shareDialog_.path();
     if (request->format == MovieFormat::PngFrames)
         request->output /= "%05d.png";
+    if (outputIsOpenSave(request->output))
+        return;
 
     const Result<MovieSummary> made = [&] {
         ProgressWindow window(QString::fromUtf8(kSharingLabel));
@@ -139,7 +154,7 @@ void MainWindow::exportWarPage()
     rememberWarPage(*options);
     warPageDialog_.settings.filter = QStringLiteral("HTML (*.html)");
     warPageDialog_.settings.defaultSuffix = QStringLiteral("html");
-    if (!warPageDialog_.executeForExport(dialogs_, this))
+    if (!warPageDialog_.executeForExport(dialogs_, this) || outputIsOpenSave(warPageDialog_.path()))
         return;
     const Result<std::int64_t> written = writeWarPage(history_, maps_->baseMap(), *options, warPageDialog_.path());
     if (!written) {

@@ -348,10 +348,7 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
 void MainWindow::reloadHistory()
 {
     Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(saveWatcher_->fileName()).toStdString());
-    // The game only ever adds records: fewer, or none, means a file still
-    // being written, or damaged.
-    if (!contents || !contents->hasHistory() ||
-        std::int64_t(contents->historyArea.size() / kRecordSize) < std::int64_t(history_.lastIndex()) + 1) {
+    if (!contents || caughtHalfWritten(*contents, history_.historyData().size())) {
         statusBar()->showMessage(
             text("セーブデータが書き込み途中か壊れているため、前の記録を表示しています") +
             (contents ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(contents.error().message))));

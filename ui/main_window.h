@@ -17,6 +17,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -100,6 +101,9 @@ private:
     void shareMovie();
     // True, after telling the user, while a movie is being saved.
     bool movieUnderWay();
+    // True, after telling the user, when `output` leads to the open save:
+    // an export never writes over the save it reads.
+    bool outputIsOpenSave(const std::filesystem::path& output);
     void exportWarPage();
     void toggleAutoPlay();
     void showMapView();

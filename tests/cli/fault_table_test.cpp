@@ -21,8 +21,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace senki {
 namespace {
@@ -279,7 +281,8 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
     expectWhole(dir.path(), output().target, std::stoi(frames));
 }
 
-// SIGINT and SIGTERM as soon as the program listens for them (while it reads
+// Each stop signal (Ctrl+C, kill, a closed terminal, the quit key, a reader
+// gone from a pipe) as soon as the program listens for it (while it reads
 // its arguments and loads the save), while a GIF's palette is painted
 // (before its file exists), and while the frames are encoded (once the new
 // file is there): the program ends at once with 128 + the signal, nothing
@@ -298,11 +301,14 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         const char* name;
         int signal;
     };
-    std::vector<Stage> stages = {{"loading", SIGINT}, {"loading", SIGTERM}};
-    if (isMovie())
-        stages.insert(stages.end(), {{"encoding", SIGINT}, {"encoding", SIGTERM}});
-    if (output().label == std::string("Gif"))
-        stages.insert(stages.end(), {{"painting", SIGINT}, {"painting", SIGTERM}});
+    std::vector<Stage> stages;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        stages.push_back({"loading", signal});
+        if (isMovie())
+            stages.push_back({"encoding", signal});
+        if (output().label == std::string("Gif"))
+            stages.push_back({"painting", signal});
+    }
     for (const Stage& stage : stages) {
         SCOPED_TRACE(std::string(stage.name) + " " + sigabbrev_np(stage.signal));
         testing::TempDir dir;
@@ -370,6 +376,112 @@ TEST_P(FaultTableTest, NamesThatAreNotUtf8AreKeptByteForByte)
     const std::string first = isFrames() ? pngFramePath(renamed, 0).string() : renamed;
     EXPECT_NE(std::find(tree.begin(), tree.end(), first), tree.end()) << "kept as given: " << first;
     EXPECT_EQ(tree.size(), isFrames() ? std::size_t(kRecords) + 1 : 1);
+}
+
+// However -o spells the save being read (its own name, through "./", a
+// symbolic link or another hard link), nothing is written: a usage error,
+// and the save and the folder as they were.
+TEST_P(FaultTableTest, TheSaveBeingReadIsNeverTheOutput)
+{
+    const std::string saveBytes = testing::fileBytes(save_);
+    for (const std::string spelling : {"itself", "dotted", "symlink", "hardlink"}) {
+        SCOPED_TRACE(spelling);
+        testing::TempDir dir;
+        const std::filesystem::path file = dir.path() / output().file;
+        std::filesystem::create_directories(file.parent_path());
+        std::string save = file.string();
+        std::vector<std::string> line = commandLine(dir.path(), save);
+        if (spelling == "itself" || spelling == "dotted") {
+            std::filesystem::copy_file(save_, file);
+        } else {
+            save = dir.file("war.sav");
+            std::filesystem::copy_file(save_, save);
+            if (spelling == "symlink")
+                std::filesystem::create_symlink(save, file);
+            else
+                std::filesystem::create_hard_link(save, file);
+            line = commandLine(dir.path(), save);
+        }
+        if (spelling == "dotted")
+            line[4] = (dir.path() / "." / output().target).string();
+        const auto before = dir.tree();
+        const testing::ProgramRun refused = run(line);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_NE(refused.err.find("is the save"), std::string::npos) << refused.err;
+        EXPECT_EQ(dir.tree(), before);
+        EXPECT_TRUE(testing::fileBytes(save) == saveBytes) << "the save is as it was";
+    }
+}
+
+// Only plain files are replaced: a folder, a named pipe or a device at the
+// output's name is refused with its reason, before any work, and stays.
+TEST_P(FaultTableTest, AnOutputThatIsNoPlainFileIsRefusedAndLeftAlone)
+{
+    struct Thing {
+        const char* name;
+        const char* reason;
+        std::function<bool(const std::filesystem::path&)> make;
+        std::filesystem::file_type type;
+    };
+    const Thing things[] = {
+        {"folder", "Is a directory", [](const auto& p) { return std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"pipe", "it is a named pipe (FIFO), not a plain file",
+         [](const auto& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, std::filesystem::file_type::fifo},
+        {"device", "it is a character device, not a plain file",
+         [](const auto& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         std::filesystem::file_type::character},
+    };
+    for (const Thing& thing : things) {
+        SCOPED_TRACE(thing.name);
+        testing::TempDir dir;
+        const std::filesystem::path file = dir.path() / output().file;
+        std::filesystem::create_directories(file.parent_path());
+        if (!thing.make(file)) {
+            EXPECT_EQ(std::string(thing.name), "device") << "only a device needs root";
+            continue;
+        }
+        const auto before = dir.tree();
+        const testing::ProgramRun refused = run(commandLine(dir.path(), save_));
+        EXPECT_EQ(refused.exitCode, 1) << refused.err;
+        EXPECT_NE(refused.err.find(thing.reason), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(file.string()), std::string::npos) << refused.err;
+        EXPECT_EQ(dir.tree(), before);
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), thing.type);
+    }
+}
+
+// A name of 240 bytes and more (80 Japanese characters) is a name the file
+// system takes: the temporary file beside it must fit too.
+TEST_P(FaultTableTest, ALongNameThatTheFileSystemTakesIsWritten)
+{
+    testing::TempDir dir;
+    const std::filesystem::path target(output().target);
+    std::string name;
+    while (name.size() + target.filename().string().size() + 3 <= 255)
+        name += "戦";
+    const std::string renamed = (target.parent_path() / (name + target.filename().string())).string();
+    if (isFrames())
+        std::filesystem::create_directory(dir.path() / "frames");
+    std::vector<std::string> line = commandLine(dir.path(), save_);
+    line[4] = (dir.path() / renamed).string();
+    const testing::ProgramRun made = run(line);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    expectWhole(dir.path(), renamed, kRecords);
+    EXPECT_FALSE(hasPartFile(dir));
+}
+
+// A file written over an earlier one keeps the earlier one's permissions.
+TEST_P(FaultTableTest, AReplacedFileKeepsItsMode)
+{
+    testing::TempDir dir;
+    plantOld(dir.path());
+    const std::filesystem::path file = dir.path() / output().file;
+    std::filesystem::permissions(file, std::filesystem::perms(0640));
+    const testing::ProgramRun made = run(commandLine(dir.path(), save_));
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_NE(testing::fileBytes(file.string()), "old");
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0640));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FaultTableTest, ::testing::ValuesIn(kOutputs),

@@ -62,7 +62,8 @@ TEST_F(HtmlCommandTest, BadRequestsGetAMessageAndKeepTheOldPage)
         int exitCode;  // 1 a failed job, 2 a usage error
         const char* message;
     } cases[] = {
-        {"", 2, "-o OUT.html is needed"},
+        {"", 2, "-o needs the name of the file to write"},
+        {"-o ''", 2, "-o needs the name of the file to write"},
         {"--from 6" + output, 2, "--from: record 6 is not in the history (the history holds 0 to 5)"},
         {"--from 4 --to 2" + output, 2, "the first record comes after the last"},
         {"--scale 4" + output, 2, "--scale takes a whole number from 1 to 3"},

@@ -75,7 +75,8 @@ TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
         {"'" + dir.file("war.sav") + "' -o '" + dir.file("a.avi") + "' --codec nosuch", 2, "not available"},
         {"'" + dir.file("short.sav") + "' -o '" + dir.file("a.avi") + "'", 1, "このデータは対応していません"},
         {"'" + dir.file("missing.sav") + "' -o '" + dir.file("a.avi") + "'", 1, "No such file or directory"},
-        {"'" + dir.file("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", 1, "ＡＶＩファイル"},
+        {"'" + dir.file("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", 1,
+         "Cannot write file \"/proc/senki-cannot-write/a.avi\": No such file or directory"},
         {"'" + dir.file("war.sav") + "' --codec mjpeg", 2, "Usage:"},
     };
     for (const auto& c : cases) {
@@ -86,12 +87,15 @@ TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
     EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(", ").toStdString();
 }
 
+// With or without a save before it, as a player types it after a movie.
 TEST_F(MovieCommandTest, ListsTheCodecsThatCanBeChosen)
 {
-    const auto run = movie("--list-codecs");
-    EXPECT_EQ(run.exitCode, 0);
-    for (const char* name : {"none", "mjpeg", "libx264", "ffv1"})
-        EXPECT_NE(run.out.find(name), std::string::npos) << name;
+    for (const std::string args : {std::string("--list-codecs"), "'" + dir.file("war.sav") + "' --list-codecs"}) {
+        const auto run = movie(args);
+        EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.err;
+        for (const char* name : {"none", "mjpeg", "libx264", "ffv1"})
+            EXPECT_NE(run.out.find(name), std::string::npos) << args << ": " << name;
+    }
 }
 
 }  // namespace

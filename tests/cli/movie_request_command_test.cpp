@@ -54,6 +54,9 @@ TEST_F(MovieRequestCommandTest, BadRequestsAreUsageErrorsAndWriteNothing)
         {out + "--max-size 0.1", "less than 40 kbit/s"},
         {out + "--codec mjpeg", "--codec applies to AVI movies only"},
         {"-o '" + dir_.file("war.gif") + "' --max-size 5", "needs an MP4 or WebM"},
+        {"-o '" + dir_.file("war.gif") + "' --to 10 --fps 120 --frames-per-record 1",
+         "a GIF shows each picture for whole hundredths of a second"},
+        {"-o ''", "-o needs the name of the file to write"},
         {out + "--frames 3", "Unknown option 'frames'"},
     };
     for (const auto& c : cases) {

@@ -65,6 +65,8 @@ TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)
         {"--record x -o '" + dir.file("a.bmp") + "'", 2, "Usage:"},
         {"--record 0 -o '" + dir.file("missing/a.bmp") + "'", 1, "missing/a.bmp\": No such file or directory"},
         {"--record 0 --bogus -o '" + dir.file("a.bmp") + "'", 2, "Unknown option 'bogus'"},
+        {"--record 0 -o '" + dir.file("a.jpg") + "'", 2, "a.jpg\" names no picture format: use .bmp or .png"},
+        {"--record 0 -o ''", 2, "-o needs the name of the file to write"},
     };
     for (const auto& c : cases) {
         const auto run = snapshot(c.args);

@@ -221,6 +221,13 @@ TEST_F(SharedMovieTest, BadRequestsAreToldWhy)
              r.maxBytes = 10'000'000;
          },
          "needs an MP4 or WebM"},
+        {"a GIF faster than its hundredths",
+         [](MovieRequest& r) {
+             r.format = MovieFormat::Gif;
+             r.frameRate = 120;
+             r.framesPerRecord = 1;
+         },
+         "at 120 frames a second, a record needs at least 2 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,28 +256,60 @@ TEST_F(SharedMovieTest, BadRequestsAreToldWhy)
 }
 
 // A stop or a failure leaves nothing new behind, and an earlier movie of
-// that name as it was.
+// that name as it was: a stop half way, and a stop asked for once the movie
+// is whole, just before it would take its name (the last moment a signal
+// can undo it). A folder that is not there is told before any picture.
 TEST_F(SharedMovieTest, AStopOrAFailureLeavesTheFolderAsItWas)
 {
     std::filesystem::create_directory(dir_.path() / "frames");
     testing::writeBytes(dir_.file("war.mp4"), {'o', 'l', 'd'});
     testing::writeBytes(dir_.file("frames/001.png"), {'o', 'l', 'd'});
-    for (const char* name : {"war.mp4", "war.webm", "war.gif", "war.avi", "frames/%03d.png"}) {
-        SCOPED_TRACE(name);
-        const Result<MovieSummary> stopped = make(request(name), [](int percent) { return percent < 50; });
-        ASSERT_FALSE(stopped);
-        EXPECT_TRUE(stopped.error().cancelled);
+    for (const int stopAt : {50, 100})
+        for (const char* name : {"war.mp4", "war.webm", "war.gif", "war.avi", "full.avi", "frames/%03d.png"}) {
+            SCOPED_TRACE(std::string(name) + " stopped at " + std::to_string(stopAt));
+            MovieRequest stopping = request(name);
+            if (name == std::string("full.avi"))
+                stopping.aviCompression.codec = kFullFramesHandler;
+            const Result<MovieSummary> stopped = make(stopping, [stopAt](int percent) { return percent < stopAt; });
+            ASSERT_FALSE(stopped);
+            EXPECT_TRUE(stopped.error().cancelled);
+        }
+    for (const char* name : {"war.mp4", "war.gif", "frames/%03d.png"}) {
+        MovieRequest missing = request(name);
+        missing.output = dir_.path() / "no/such/folder" / missing.output.filename();
+        int reports = 0;
+        const Result<MovieSummary> refused = make(missing, [&reports](int) { return ++reports > 0; });
+        ASSERT_FALSE(refused);
+        EXPECT_NE(refused.error().message.find("No such file or directory"), std::string::npos);
+        EXPECT_EQ(reports, 0) << name << ": told before any picture";
     }
-    MovieRequest missing = request("war.mp4");
-    missing.output = dir_.file("no/such/folder/war.mp4");
-    const Result<MovieSummary> refused = make(missing);
-    ASSERT_FALSE(refused);
-    EXPECT_NE(refused.error().message.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"frames", "war.mp4"}));
     EXPECT_EQ(testing::fileBytes(dir_.file("war.mp4")), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path() / "frames"),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// PNG frames written over a longer sequence of an earlier export: its
+// frames that follow the new ones go with it, in the same step; a file of
+// the pattern's form beyond a gap is not one of them and stays.
+TEST_F(SharedMovieTest, PngFramesReplaceALongerEarlierSequence)
+{
+    std::filesystem::create_directory(dir_.path() / "frames");
+    for (const char* old : {"001.png", "012.png", "013.png", "020.png", "014.png.txt", "14.png"})
+        testing::writeBytes(dir_.file(std::string("frames/") + old), {'o', 'l', 'd'});
+    const Result<MovieSummary> made = make(request("frames/%03d.png"));  // twelve frames
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(made->earlierFramesRemoved, 1);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "frames"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"001.png", "002.png", "003.png", "004.png", "005.png", "006.png",
+                                               "007.png", "008.png", "009.png", "010.png", "011.png", "012.png",
+                                               "014.png.txt", "020.png", "14.png"}));
+    EXPECT_NE(testing::fileBytes(dir_.file("frames/012.png")), "old");
+    EXPECT_EQ(testing::fileBytes(dir_.file("frames/020.png")), "old");
 }
 
 }  // namespace

@@ -157,6 +157,37 @@ TEST_F(ExportCommandsTest, ASnapshotThatCannotBeWrittenReachesTheErrorBox)
     EXPECT_TRUE(boxes()[0].text.contains("map.bmp"));
 }
 
+// No export of the window writes over the save it has open, by whatever
+// name: each is told so and writes nothing.
+TEST_F(ExportCommandsTest, NoExportWritesOverTheOpenSave)
+{
+    const std::string path = save(6);
+    open(path);
+    const std::string saveBytes = testing::fileBytes(path);
+    std::filesystem::create_symlink(path, dir.file("link.html"));
+    dialogs.shareMovieAnswer = [](const MovieRequest&) {
+        MovieRequest gif;
+        gif.format = MovieFormat::Gif;
+        return std::optional(gif);
+    };
+    dialogs.warPageAnswer = [](const WarPageOptions&) { return std::optional(WarPageOptions{}); };
+    const std::pair<const char*, std::string> exports[] = {
+        {"saveMapAction", path},
+        {"saveMovieAction", path},
+        {"shareMovieAction", (dir.path() / "." / std::filesystem::path(path).filename()).string()},
+        {"warPageAction", dir.file("link.html")},
+    };
+    for (const auto& [command, answer] : exports) {
+        SCOPED_TRACE(command);
+        dialogs.messages.clear();
+        exportThrough(command, answer);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("開いているセーブデータです")));
+        EXPECT_TRUE(testing::fileBytes(path) == saveBytes);
+    }
+    EXPECT_EQ(codecChoices, 0);
+}
+
 // File > "共有用に書き出す...": the choices, then the file, then the movie;
 // the choices are offered again next time, and a cancel writes nothing.
 TEST_F(ExportCommandsTest, ASharedMovieRemembersItsChoices)

@@ -184,7 +184,9 @@ TEST_F(LongWarTest, SpeedsAndGoingToADate)
 }
 
 // The game writes on: records appended in place, then a longer file put in
-// the save's place, then a file caught half written.
+// the save's place, then a file caught half written; then a shorter save of
+// its own (an older game saved again under that name), and one whose last
+// record is cut.
 TEST_F(LongWarTest, TheViewerFollowsTheSaveAsTheGameWrites)
 {
     const std::string path = dir.file("live.sav");
@@ -212,6 +214,17 @@ TEST_F(LongWarTest, TheViewerFollowsTheSaveAsTheGameWrites)
     ASSERT_TRUE(waitFor([&] { return status().contains(QStringLiteral("前の記録を表示しています")); }));
     EXPECT_EQ(window.history().lastIndex(), 29) << "the last good history stays";
     EXPECT_EQ(caption(), utf8(recordCaption(29)));
+
+    testing::writeSave(path, {war.begin(), war.begin() + 8});
+    ASSERT_TRUE(waitFor([&] { return slider()->maximum() == 7; })) << "a valid shorter save is shown";
+    EXPECT_EQ(position(), 7);
+    EXPECT_EQ(caption(), utf8(recordCaption(7)));
+
+    auto cut = testing::saveFileOf({war.begin(), war.begin() + 12});
+    cut.resize(cut.size() - 50);
+    testing::writeBytes(path, cut);
+    ASSERT_TRUE(waitFor([&] { return status().contains(QStringLiteral("前の記録を表示しています")); }));
+    EXPECT_EQ(window.history().lastIndex(), 7) << "a save whose last record is cut is being written";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/savegen/synthetic_save.h"
 
+#include "base/atomic_file.h"
 #include "history/save_layout.h"
 #include "map/province_tables.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 
 namespace senki::savegen {
 
@@ -173,11 +175,14 @@ std::vector<std::uint8_t> makeSaveFile(const SaveOptions& options)
 
 bool writeSaveFile(const std::string& path, const SaveOptions& options, std::string& error)
 {
-    const auto bytes = makeSaveFile(options);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::fflush(file.get()) != 0) {
-        error = "cannot write \"" + path + "\"";
+    try {
+        const auto bytes = makeSaveFile(options);
+        if (const Result<> written = writeFileAtomically(path, bytes.data(), bytes.size()); !written) {
+            error = written.error().message;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        error = "Cannot write file \"" + path + "\": not enough memory for a save of this size";
         return false;
     }
     return true;

@@ -27,7 +27,9 @@ std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed);
 // records and the trailing bytes.
 std::vector<std::uint8_t> makeSaveFile(const SaveOptions& options);
 
-// Writes MakeSaveFile(options) to `path`; false with `error` set on failure.
+// Writes makeSaveFile(options) to `path` as every file of ours is written
+// (base/atomic_file.h): whole or not at all, into a folder that exists.
+// False with `error` set on failure.
 bool writeSaveFile(const std::string& path, const SaveOptions& options, std::string& error);
 
 }  // namespace senki::savegen

@@ -1,0 +1,19 @@
+#pragma once
+// What a name in the file system leads to.
+
+#include <filesystem>
+
+#include <sys/types.h>
+
+namespace senki {
+
+// A file that is not a plain file or a folder, in words: "a named pipe
+// (FIFO)", "a character device", "a block device", "a socket".
+const char* fileKindName(mode_t mode);
+
+// Whether the two names lead to one file, however they are spelled: through
+// symbolic links, "./" or ".." or another hard link. False when either does
+// not lead to a file.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace senki

@@ -1,0 +1,31 @@
+#include "export/save_guard.h"
+
+#include "base/file_kind.h"
+#include "export/movie_request.h"
+
+namespace senki {
+
+namespace {
+
+Unexpected isTheSave(const std::filesystem::path& output, const std::filesystem::path& save)
+{
+    return fail("\"" + output.native() + "\" is the save \"" + save.native() +
+                "\" that is being read: the export would replace it; choose another name");
+}
+
+}  // namespace
+
+Result<> checkNotTheSave(const std::filesystem::path& output, const std::filesystem::path& save)
+{
+    if (movieFormatOf(output) == MovieFormat::PngFrames) {
+        for (const ExistingFrame& frame : existingFrames(output))
+            if (sameFile(frame.path, save))
+                return isTheSave(frame.path, save);
+        return {};
+    }
+    if (sameFile(output, save))
+        return isTheSave(output, save);
+    return {};
+}
+
+}  // namespace senki
