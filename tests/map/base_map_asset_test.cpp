@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +96,56 @@ struct AreaMap {
     }
 };
 
+// CIE L*a*b* of an sRGB colour (D65).
+std::array<double, 3> labOf(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(qRed(rgb)), g = linear(qGreen(rgb)), b = linear(qBlue(rgb));
+    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+    const double y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+    const double z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+    return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
+}
+
+// The CIEDE2000 difference of two colours: about 2 is just noticeable, and
+// past 20 two colours are plainly different ones.
+double colourDifference(QRgb first, QRgb second)
+{
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    const auto [l1, a1, b1] = labOf(first);
+    const auto [l2, a2, b2] = labOf(second);
+    const double meanChroma = (std::hypot(a1, b1) + std::hypot(a2, b2)) / 2;
+    const double pow7 = std::pow(meanChroma, 7);
+    const double g = 0.5 * (1 - std::sqrt(pow7 / (pow7 + std::pow(25.0, 7))));
+    const double a1p = (1 + g) * a1, a2p = (1 + g) * a2;
+    const double c1 = std::hypot(a1p, b1), c2 = std::hypot(a2p, b2);
+    const auto hue = [](double b, double a) {
+        const double h = std::atan2(b, a) / kDegree;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = c1 == 0 ? 0 : hue(b1, a1p), h2 = c2 == 0 ? 0 : hue(b2, a2p);
+    double dh = 0, meanHue = h1 + h2;
+    if (c1 * c2 != 0) {
+        dh = h2 - h1 > 180 ? h2 - h1 - 360 : h2 - h1 < -180 ? h2 - h1 + 360 : h2 - h1;
+        meanHue = std::abs(h1 - h2) > 180 ? (h1 + h2 + 360) / 2 : (h1 + h2) / 2;
+    }
+    const double dL = l2 - l1, dC = c2 - c1, dH = 2 * std::sqrt(c1 * c2) * std::sin(dh * kDegree / 2);
+    const double meanL = (l1 + l2) / 2, meanC = (c1 + c2) / 2;
+    const double t = 1 - 0.17 * std::cos((meanHue - 30) * kDegree) + 0.24 * std::cos(2 * meanHue * kDegree) +
+                     0.32 * std::cos((3 * meanHue + 6) * kDegree) - 0.20 * std::cos((4 * meanHue - 63) * kDegree);
+    const double rotation = 30 * std::exp(-std::pow((meanHue - 275) / 25, 2));
+    const double meanC7 = std::pow(meanC, 7);
+    const double rc = 2 * std::sqrt(meanC7 / (meanC7 + std::pow(25.0, 7)));
+    const double sl = 1 + 0.015 * std::pow(meanL - 50, 2) / std::sqrt(20 + std::pow(meanL - 50, 2));
+    const double sc = 1 + 0.045 * meanC, sh = 1 + 0.015 * meanC * t;
+    const double rt = -std::sin(2 * rotation * kDegree) * rc;
+    return std::sqrt(std::pow(dL / sl, 2) + std::pow(dC / sc, 2) + std::pow(dH / sh, 2) + rt * (dC / sc) * (dH / sh));
+}
+
 class BaseMapAssetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { map_ = new AreaMap(AreaMap::load()); }
@@ -165,6 +217,37 @@ TEST_F(BaseMapAssetTest, Province98IsAFramedSquare)
     EXPECT_EQ(x1 - x0, y1 - y0);
     EXPECT_EQ(map_->size[a], (x1 - x0 + 1) * (y1 - y0 + 1)) << "the area is not a filled square";
     EXPECT_TRUE(x0 > 0 && y0 > 0 && x1 < kWidth - 1 && y1 < kHeight - 1) << "the square must be framed on all sides";
+}
+
+// Land of any owner must never read as water: every pixel of the sea (the
+// unseeded areas but for the two flat colours of unpainted land) differs
+// plainly from every owner's colour.
+TEST_F(BaseMapAssetTest, TheSeaIsNoOwnersColour)
+{
+    constexpr double kLeastDifference = 20;
+    std::set<int> seeded;
+    for (const Piece& piece : allPieces())
+        seeded.insert(map_->areaAt(piece.seed));
+    const std::set<QRgb> unpaintedLand = {qRgb(242, 255, 232), qRgb(210, 222, 202)};
+    std::set<QRgb> sea;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int a = map_->area[y * kWidth + x];
+            const QRgb colour = map_->image.pixel(x, y) | 0xFF000000u;
+            if (a >= 0 && !seeded.count(a) && !unpaintedLand.count(colour))
+                sea.insert(colour);
+        }
+    ASSERT_GT(sea.size(), 10u) << "the sea is textured";
+    double least = 1000;
+    for (const QRgb water : sea)
+        for (int owner = 0; owner < senki::kOwnerPaletteSize; ++owner) {
+            const senki::Rgb rgb = senki::OwnerPalette[std::size_t(owner)];
+            const double difference = colourDifference(water, 0xFF000000u | rgb);
+            least = std::min(least, difference);
+            EXPECT_GE(difference, kLeastDifference)
+                << "sea " << std::hex << water << " is like owner " << std::dec << owner << "'s colour";
+        }
+    RecordProperty("least_difference", std::to_string(least));
 }
 
 }  // namespace

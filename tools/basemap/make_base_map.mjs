@@ -27,6 +27,9 @@ const N = W * H;
 const BORDER = [1, 1, 1];
 const LAND = [242, 255, 232];
 const LAND_SHADE = [210, 222, 202];
+// [base, range] a channel: the colour at noise n is base + range × n.
+const SEA = [[12, 14], [60, 20], [64, 16]];
+const SHALLOWS = [[22, 10], [78, 10], [80, 10]];
 
 // ---------------------------------------------------------------------------
 // Seeds, read from the renderer's own table so the two can never drift apart.
@@ -907,14 +910,17 @@ function paint(border, coast, label, isSeaLabel, pieces) {
       let c;
       if (border[i]) c = BORDER;
       else if (seaLike(label[i])) {
+        // A deep teal that no owner's colour comes near (the palette's
+        // blues are light or mid, its one dark blue bluer and lighter), so
+        // land of any owner never reads as water; shallows a shade lighter.
         const n = noise(x, y) + (rnd() - 0.5) * 0.12;
-        c = [70 + 60 * n, 118 + 55 * n, 178 + 45 * n];
+        c = SEA.map(([base, range]) => base + range * n);
         let near = false;
         for (const [dx, dy] of STEPS4) {
           const nx = x + dx; const ny = y + dy;
           if (nx >= 0 && ny >= 0 && nx < W && ny < H && coast[ny * W + nx]) near = true;
         }
-        if (near && isSeaLabel(label[i])) c = [150 + 20 * n, 135 + 20 * n, 100 + 20 * n];
+        if (near && isSeaLabel(label[i])) c = SHALLOWS.map(([base, range]) => base + range * n);
       } else {
         let rim = false;
         for (const [dx, dy] of STEPS4) {
