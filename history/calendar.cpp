@@ -23,6 +23,11 @@ std::string recordDateText(std::int64_t index)
     return text;
 }
 
+std::int64_t recordOfHalfMonth(std::int64_t year, int month, int half)
+{
+    return (year - 1939) * 24 + (month - 1) * 2 + half - kFirstHalfMonth;
+}
+
 std::optional<std::int64_t> recordOfDateText(std::string_view text)
 {
     // "YYYY/MM/" and a half-month label: read the numbers, then accept the
@@ -43,8 +48,7 @@ std::optional<std::int64_t> recordOfDateText(std::string_view text)
     const int half = label == kHalfLabel[0] ? 0 : label == kHalfLabel[1] ? 1 : -1;
     if (half < 0)
         return std::nullopt;
-    const std::int64_t index =
-        (year - 1939) * 24 + ((month[0] - '0') * 10 + (month[1] - '0') - 1) * 2 + half - kFirstHalfMonth;
+    const std::int64_t index = recordOfHalfMonth(year, (month[0] - '0') * 10 + (month[1] - '0'), half);
     if (index < 0 || recordDateText(index) != text)
         return std::nullopt;
     return index;

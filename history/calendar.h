@@ -20,6 +20,10 @@ std::string recordDateText(std::int64_t index);
 // kCaptionPrefix followed directly by the date text.
 std::string recordCaption(std::int64_t index);
 
+// The record of a half month: `month` 1 to 12, `half` 0 for 上旬 and 1 for
+// 下旬. Negative for a half month before the war.
+std::int64_t recordOfHalfMonth(std::int64_t year, int month, int half);
+
 // The record whose date text is exactly `text`, or nothing.
 std::optional<std::int64_t> recordOfDateText(std::string_view text);
 

@@ -3,26 +3,93 @@
 #include "history/calendar.h"
 
 #include <charconv>
+#include <regex>
 #include <string>
 
 namespace senki {
 
+namespace {
+
+// The text with full-width digits and marks (as an input method types them)
+// made plain, and the blanks around it gone.
+std::string plainText(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
+        // U+FF01 to U+FF5E, full-width ASCII: EF BC 81..BF and EF BD 80..9E.
+        if (byte(i) == 0xEF && (byte(i + 1) == 0xBC || byte(i + 1) == 0xBD) && byte(i + 2) >= 0x80) {
+            plain += char(0x21 + (byte(i + 1) - 0xBC) * 0x40 + byte(i + 2) - 0x81);
+            i += 2;
+        } else if (byte(i) == 0xE3 && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {  // U+3000, the wide blank
+            plain += ' ';
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    const std::size_t first = plain.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+}
+
+// A year, a month and, when given, its half: 上旬 or 下旬, 上 or 下, or a day.
+const std::regex& datePattern()
+{
+    static const std::regex pattern("^([0-9]{1,6}) *(?:/|-|\\.|年) *([0-9]{1,2}) *"
+                                    "(?:(?:/|-|\\.|月) *(?:(上旬|上|前半)|(下旬|下|後半)|([0-9]{1,2}) *(?:日)?)?)?$");
+    return pattern;
+}
+
+}  // namespace
+
+RecordText readRecordText(std::string_view text, std::int32_t lastIndex)
+{
+    using Reading = RecordText::Reading;
+    const std::string plain = plainText(text);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), number);
+    if (!plain.empty() && end == plain.data() + plain.size()) {
+        if (error != std::errc())
+            return {plain[0] == '-' ? Reading::BeforeTheWar : Reading::PastTheHistory,
+                    plain[0] == '-' ? INT64_MIN : INT64_MAX, true};
+        const Reading reading = number < 0           ? Reading::BeforeTheWar
+                                : number > lastIndex ? Reading::PastTheHistory
+                                                     : Reading::Record;
+        return {reading, number, true};
+    }
+    std::smatch date;
+    if (!std::regex_match(plain, date, datePattern()))
+        return {};
+    const std::int64_t year = std::stoll(date[1]);
+    const int month = std::stoi(date[2]);
+    const int day = date[5].matched ? std::stoi(date[5]) : 1;
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    const int half = date[4].matched || day > 15 ? 1 : 0;
+    const std::int64_t record = recordOfHalfMonth(year, month, half);
+    if (record < 0)
+        return {Reading::BeforeTheWar, record};
+    return {record > lastIndex ? Reading::PastTheHistory : Reading::Record, record};
+}
+
 Result<std::int32_t> parseRecord(std::string_view text, std::int32_t lastIndex)
 {
-    const std::string range = " (the history holds 0 to " + std::to_string(lastIndex) + ")";
-    std::int64_t index = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    if (!text.empty() && end == text.data() + text.size()) {
-        if (error != std::errc() || index < 0 || index > lastIndex)
-            return fail("record " + std::string(text) + " is not in the history" + range);
-        return std::int32_t(index);
+    const RecordText read = readRecordText(text, lastIndex);
+    const std::string given(text);
+    const std::string range = "the history holds " + recordDateText(0) + " to " + recordDateText(lastIndex) +
+                              ", records 0 to " + std::to_string(lastIndex);
+    switch (read.reading) {
+    case RecordText::Reading::Record: return std::int32_t(read.record);
+    case RecordText::Reading::BeforeTheWar:
+    case RecordText::Reading::PastTheHistory:
+        if (read.byNumber)
+            return fail("record " + given + " is not in the history: " + range);
+        if (read.reading == RecordText::Reading::BeforeTheWar)
+            return fail(given + " is before the war: " + range);
+        return fail(given + " is not in the history: " + range);
+    case RecordText::Reading::NotARecord: break;
     }
-    const std::optional<std::int64_t> dated = recordOfDateText(text);
-    if (!dated)
-        return fail("\"" + std::string(text) + "\" is neither a record number nor a half month such as 1940/03/上旬");
-    if (*dated > lastIndex)
-        return fail(std::string(text) + " is not in the history" + range);
-    return std::int32_t(*dated);
+    return fail("\"" + given + "\" is neither a record number nor a half month such as 1940/03/上旬 or 1940/3");
 }
 
 }  // namespace senki

@@ -88,7 +88,8 @@ TEST_F(DiffCommandTest, BadRequestsGetAMessageAndWriteNothing)
         int exitCode;  // 1 a failed job, 2 a usage error
         const char* message;
     } cases[] = {
-        {"--from 0 --to 3" + picture, 2, "--to: record 3 is not in the history (the history holds 0 to 2)"},
+        {"--from 0 --to 3" + picture, 2,
+         "--to: record 3 is not in the history: the history holds 1939/09/下旬 to 1939/10/下旬, records 0 to 2"},
         {"--from 1940/01/上旬 --to 0" + picture, 2, "--from: 1940/01/上旬 is not in the history"},
         {"--from 1939/13/上旬 --to 0", 2, "neither a record number nor a half month"},
         {"--from 0 --to 1 -o '" + dir.file("diff.gif") + "'", 2, "names no picture format: use .png or .bmp"},

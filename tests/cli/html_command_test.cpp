@@ -64,7 +64,8 @@ TEST_F(HtmlCommandTest, BadRequestsGetAMessageAndKeepTheOldPage)
     } cases[] = {
         {"", 2, "-o needs the name of the file to write"},
         {"-o ''", 2, "-o needs the name of the file to write"},
-        {"--from 6" + output, 2, "--from: record 6 is not in the history (the history holds 0 to 5)"},
+        {"--from 6" + output, 2,
+         "--from: record 6 is not in the history: the history holds 1939/09/下旬 to 1939/12/上旬"},
         {"--from 4 --to 2" + output, 2, "the first record comes after the last"},
         {"--scale 4" + output, 2, "--scale takes a whole number from 1 to 3"},
         {"-o '" + dir.file("missing/war.html") + "'", 1, "missing/war.html\": No such file"},
