@@ -5,7 +5,6 @@
 #include "cli/interrupts.h"
 
 #include "export/war_page.h"
-#include "map/base_map.h"
 
 #include <cstdio>
 
@@ -66,12 +65,8 @@ int runHtml(const Arguments& arguments)
     if (command.isSet(kTitleOption))
         options.title = command.text(kTitleOption);
 
-    const Result<QImage> baseMap = loadBaseMap();
-    if (!baseMap)
-        return fail(baseMap.error().message);
     const std::filesystem::path output = command.path(kOutputOption);
-    const Result<std::int64_t> written =
-        writeWarPage(*history, *baseMap, options, output, [] { return interruption() == 0; });
+    const Result<std::int64_t> written = writeWarPage(*history, options, output, [] { return interruption() == 0; });
     if (!written)
         return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     std::printf("%s: %lld bytes\n", output.c_str(), static_cast<long long>(*written));

@@ -5,10 +5,6 @@
 
 namespace senki {
 
-namespace {
-constexpr int kTitleGap = 8;  // between the date and the title, in pixels
-}  // namespace
-
 QFont dateOverlayFont()
 {
     static const QFont font = [] {
@@ -36,7 +32,7 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
     const int top = picture.height() - kDateBottomMargin;
     painter.drawText(0, top + metrics.ascent(), text);
     if (!title.isEmpty())
-        painter.drawText(metrics.horizontalAdvance(text) + kTitleGap, top + metrics.ascent(), title);
+        painter.drawText(metrics.horizontalAdvance(text) + kDateTitleGap, top + metrics.ascent(), title);
 }
 
 void drawDateOverlayOutlined(QImage& picture, const QString& text)
