@@ -10,8 +10,11 @@ QFont dateOverlayFont()
     static const QFont font = [] {
         QFont candidate;
         candidate.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-        // Crisp pixels, as a small bitmap face draws them: the letters are pure white.
+        // Crisp pixels, as a small bitmap face draws them: the letters are pure
+        // white, and each stands on a whole pixel (so the browser page can
+        // set them letter by letter, exactly as here).
         candidate.setStyleStrategy(QFont::NoAntialias);
+        candidate.setHintingPreference(QFont::PreferFullHinting);
         for (int pixels = kDateCellHeight + 2; pixels > 1; --pixels) {
             candidate.setPixelSize(pixels);
             if (QFontMetrics(candidate).height() <= kDateCellHeight)

@@ -28,8 +28,9 @@ QString letterSet()
     return letters;
 }
 
-// One letter as the overlay draws it: its advance and its white pixels as
-// (x, y) pairs, x from the pen position and y from the top of the text cell.
+// One letter as the overlay draws it: its advance (in fractions of a pixel,
+// as a line of text adds them up) and its white pixels as (x, y) pairs, x
+// from the pen position and y from the top of the text cell.
 QJsonObject letterPixels(QChar letter)
 {
     constexpr int kMargin = 8;  // room for a letter that reaches out of its cell
@@ -48,7 +49,7 @@ QJsonObject letterPixels(QChar letter)
         for (int x = 0; x < strip.width(); ++x)
             if (qAlpha(strip.pixel(x, y)) != 0)
                 pixels << x - kMargin << y - kMargin;
-    return {{"advance", metrics.horizontalAdvance(letter)}, {"pixels", pixels}};
+    return {{"advance", QFontMetricsF(font).horizontalAdvance(letter)}, {"pixels", pixels}};
 }
 
 QJsonObject letters()

@@ -9,18 +9,21 @@ import { pixelValue } from './painter.mjs';
 const kWhite = pixelValue(0xffffff);
 
 // The shape of `text` in the program's letters, or null when one is missing.
+// The advances add up in fractions of a pixel and each letter stands at the
+// whole pixel nearest its pen, as the program lays a line out.
 export function textShape(letters, text) {
     const pixels = [];
-    let advance = 0;
+    let pen = 0;
     for (const letter of text) {
         const glyph = letters.glyphs[letter];
         if (!glyph)
             return null;
+        const left = Math.round(pen);
         for (let i = 0; i < glyph.pixels.length; i += 2)
-            pixels.push(advance + glyph.pixels[i], glyph.pixels[i + 1]);
-        advance += glyph.advance;
+            pixels.push(left + glyph.pixels[i], glyph.pixels[i + 1]);
+        pen += glyph.advance;
     }
-    return { advance, pixels };
+    return { advance: Math.round(pen), pixels };
 }
 
 // Sets the pixels of `shape` at (left, top) in `colour`, within rows top +

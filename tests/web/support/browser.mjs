@@ -29,11 +29,12 @@ export async function launch(name, { width = 1280, height = 900 } = {}) {
     return browser;
 }
 
-// Every request a page makes besides loading itself.
-export function watchRequests(page, pageUrl) {
+// Every request a page makes besides the test's loading of pages (an inline
+// data: address reaches nothing).
+export function watchRequests(page) {
     const requests = [];
     page.on('request', (request) => {
-        if (request.url().split('#')[0] !== pageUrl)
+        if (!request.isNavigationRequest() && !request.url().startsWith('data:'))
             requests.push(request.url());
     });
     return requests;
