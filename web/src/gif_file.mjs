@@ -8,6 +8,8 @@
 import lzwEncode from 'gifenc/src/lzwEncode.js';
 import createStream from 'gifenc/src/stream.js';
 
+import { rgbOfPixel } from './painter.mjs';
+
 export const kMaxGifColours = 255;
 
 const kHashSize = 5003; // as gifenc's own encoder sizes its tables
@@ -126,14 +128,14 @@ export function changedArea(before, after, width, height) {
 }
 
 // The palette index of every pixel (Uint32Array of RGBA pixels) through
-// `indexOf`, a Map from pixel value to index.
+// `indexOf`, a Map from 0xRRGGBB to index.
 export function indexPicture(pixels, indexOf) {
     const indexes = new Uint8Array(pixels.length);
     let last = -1, lastIndex = 0;
     for (let i = 0; i < pixels.length; ++i) {
         const pixel = pixels[i];
         if (pixel !== last) {
-            const index = indexOf.get(pixel);
+            const index = indexOf.get(rgbOfPixel(pixel));
             if (index === undefined)
                 throw new Error('GIF のパレットにない色があります');
             last = pixel;

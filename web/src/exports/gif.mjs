@@ -24,20 +24,20 @@ export async function encode(signal, context, war, request, progress = () => {})
     for (let record = request.from; record <= request.to; ++record) {
         const picture = unscaled.compose(record);
         let previous = -1;
-        for (const pixel of picture)
-            if (pixel !== previous)
-                colours.add((previous = pixel));
+        for (let i = 0; i < picture.length; ++i)
+            if (picture[i] !== previous)
+                colours.add(rgbOfPixel((previous = picture[i])));
         if (colours.size > kMaxGifColours)
             throw new Error(`この動画の色は GIF に収まりません（最大 ${kMaxGifColours} 色）`);
         progress(++done / steps);
         await turn();
     }
     // In the order of their values, as the program's palette.
-    const pixels = [...colours].sort((a, b) => rgbOfPixel(a) - rgbOfPixel(b));
-    const indexOf = new Map(pixels.map((pixel, i) => [pixel, i]));
+    const palette = [...colours].sort((a, b) => a - b);
+    const indexOf = new Map(palette.map((rgb, i) => [rgb, i]));
 
     const composer = new FrameComposer(context, war, request.scale, request.title);
-    const gif = new GifFile(composer.width, composer.height, pixels.map(rgbOfPixel), request.title);
+    const gif = new GifFile(composer.width, composer.height, palette, request.title);
     for (let record = request.from; record <= request.to; ++record) {
         gif.addPicture(indexPicture(composer.compose(record), indexOf), durations[record - request.from]);
         progress(++done / steps);

@@ -249,7 +249,13 @@ export class Viewer {
         element('legend-heading').textContent = '勢力';
         element('legend').hidden = false;
         element('comparison-table').hidden = true;
-        const items = legendEntries(owners, this.painter.provinces).map(({ owner, count }) => {
+        // Most records hold the same owners as the one before: nothing to redo.
+        const entries = legendEntries(owners, this.painter.provinces);
+        const key = entries.map(({ owner, count }) => `${owner}:${count}`).join(' ');
+        if (key === this.legendShown)
+            return;
+        this.legendShown = key;
+        const items = entries.map(({ owner, count }) => {
             const item = document.createElement('li');
             const swatch = document.createElement('span');
             swatch.className = 'swatch';
