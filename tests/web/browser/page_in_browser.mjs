@@ -165,6 +165,25 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
     assert.equal((await shown()).position, '記録 0（0〜8）');
 });
 
+test('"再読み込み" reads the save anew: the end followed, a cut last record refused, a shorter save shown', async () => {
+    const save = makeSave(scratch.file('growing.sav'), { records: 6, seed: 5 });
+    const reload = async (options, expected) => {
+        makeSave(save, { seed: 5, ...options });
+        await page.click('#reload');
+        await (await page.$('#file')).uploadFile(save);
+        await page.waitForFunction((text) => document.getElementById('notice').textContent.startsWith(text), {}, expected);
+        return shown();
+    };
+    await (await page.$('#file')).uploadFile(save);
+    await page.waitForFunction(() => document.getElementById('position').textContent === '記録 0（0〜5）');
+    await page.keyboard.press('End');
+    assert.equal((await reload({ records: 9 }, '記録を読み込みました')).position, '記録 8（0〜8）', 'the end followed');
+    await page.keyboard.press('Home');
+    const cut = await reload({ records: 10, trailing: 50 }, 'セーブデータが書き込み途中か壊れているため');
+    assert.equal(cut.position, '記録 0（0〜8）', 'the last good history kept');
+    assert.equal((await reload({ records: 4 }, '記録を読み込みました')).position, '記録 0（0〜3）', 'a shorter save shown');
+});
+
 test('the war page opens straight on its war, and another save can still be opened in it', async () => {
     const warPage = scratch.file('war-page.html');
     senkiExport('html', war, '--from', 2, '--to', 5, '-o', warPage);

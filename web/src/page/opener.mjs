@@ -1,7 +1,9 @@
 // Where saves come from: the "開く..." button (with the File System Access
 // API where the browser has it, so that the save can be followed as the
 // game writes it), the file input, a file dropped anywhere on the page, and
-// the "再読み込み" button where the save cannot be followed.
+// the "再読み込み" button where the save cannot be followed. A browser gives
+// a page a file only as it was when it was chosen, so there the button asks
+// for the save again and takes it as the same save read anew.
 
 import { element } from './dom.mjs';
 
@@ -15,6 +17,7 @@ export class Opener {
         this.handle = null; // a FileSystemFileHandle to follow, or null
         this.file = null; // the File last shown
         this.followTimer = 0;
+        this.reloading = false; // the file input's next file is the save read anew
         this.wire();
     }
 
@@ -23,9 +26,11 @@ export class Opener {
         element('open').addEventListener('click', () => this.choose());
         input.addEventListener('change', () => {
             const [file] = input.files;
+            const reload = this.reloading;
+            this.reloading = false;
             input.value = '';
             if (file)
-                this.take(file, null);
+                this.take(file, null, reload);
         });
         element('reload').addEventListener('click', () => this.reload());
 
@@ -58,6 +63,7 @@ export class Opener {
     }
 
     async choose() {
+        this.reloading = false;
         if (typeof window.showOpenFilePicker !== 'function') {
             element('file').click();
             return;
@@ -90,8 +96,8 @@ export class Opener {
         this.take(file, handle?.kind === 'file' ? handle : null);
     }
 
-    async take(file, handle) {
-        if (await this.open(file, { reload: false })) {
+    async take(file, handle, reload = false) {
+        if (await this.open(file, { reload })) {
             this.file = file;
             this.setHandle(handle);
         }
@@ -129,13 +135,11 @@ export class Opener {
         }, kFollowInterval);
     }
 
-    async reload() {
+    reload() {
         if (!this.file)
             return;
-        let file = this.file;
-        if (this.handle)
-            file = await this.handle.getFile();
-        await this.open(file, { reload: true });
+        this.reloading = true;
+        element('file').click();
     }
 
     // A war that came with the page, or from the scripting interface, is
