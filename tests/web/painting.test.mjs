@@ -80,6 +80,27 @@ describe('the fill', () => {
         assert.deepEqual(painter.provinces, [3, 4, 5]);
     });
 
+    test('painting again only what changed gives the picture of the new owners', () => {
+        const apart = new Painter(map, [[3, 0, 0], [4, 5, 4], [5, 3, 0]], [0xff0000, 0x00ff00], kBorder);
+        assert.ok(apart.areasApart);
+        const owners = (a, b, c) => Object.assign(new Uint8Array(110), { 3: a, 4: b, 5: c });
+        const cases = [
+            [owners(0, 0, 0), owners(0, 1, 0), { x: 3, y: 2, width: 3, height: 3 }],
+            [owners(0, 1, 40), owners(40, 1, 0), { x: 0, y: 0, width: 6, height: 3 }],
+            [owners(0, 1, 40), owners(0, 1, 41), { x: 0, y: 0, width: 0, height: 0 }],
+        ];
+        for (const [before, after, area] of cases) {
+            const target = apart.paint(before);
+            assert.deepEqual(apart.repaint(before, after, target), area);
+            assert.deepEqual(target, apart.paint(after));
+        }
+        const overlapping = new Painter(map, [[3, 0, 0], [4, 1, 1]], [0xff0000, 0x00ff00], kBorder);
+        assert.ok(!overlapping.areasApart);
+        const target = overlapping.paint(owners(0, 0, 0));
+        assert.deepEqual(overlapping.repaint(owners(0, 0, 0), owners(1, 0, 0), target), { x: 0, y: 0, width: 6, height: 5 });
+        assert.deepEqual(target, overlapping.paint(owners(1, 0, 0)), 'where fills overlap, the whole picture');
+    });
+
     test('pixels: opaque, in the byte order of ImageData, and back; muted colours; sharp scaling', () => {
         const pixel = new Uint8Array(Uint32Array.of(pixelValue(0x123456)).buffer);
         assert.deepEqual([...pixel], [0x12, 0x34, 0x56, 0xff]);

@@ -91,9 +91,44 @@ export class Painter {
             ({ province, spans: fillArea(base.rgba, base.width, base.height, [x, y], borderRgb) }));
         this.provinces = paintedProvinces(pieces);
         this.provinceOfPixel = new Int16Array(base.width * base.height).fill(-1);
+        let covered = 0;
         for (const { province, spans } of this.fills)
-            for (let i = 0; i < spans.length; i += 3)
+            for (let i = 0; i < spans.length; i += 3) {
                 this.provinceOfPixel.fill(province, spans[i] * this.width + spans[i + 1], spans[i] * this.width + spans[i + 2]);
+                covered += spans[i + 2] - spans[i + 1];
+            }
+        // Whether no two fills reach one pixel, so that a province can be
+        // painted again on its own.
+        this.areasApart = covered === this.provinceOfPixel.reduce((n, p) => n + (p >= 0 ? 1 : 0), 0);
+    }
+
+    // Paints over `target`, which holds the picture of `before`, what makes
+    // it the picture of `owners`: only the provinces whose look changed.
+    // Gives the rectangle that changed ({ x, y, width, height }, empty when
+    // none did); paints the whole picture where fills overlap.
+    repaint(before, owners, target) {
+        if (!this.areasApart) {
+            this.paint(owners, target);
+            return { x: 0, y: 0, width: this.width, height: this.height };
+        }
+        let x0 = this.width, y0 = this.height, x1 = 0, y1 = 0;
+        for (const { province, spans } of this.fills) {
+            const colour = this.colours[owners[province]];
+            if (colour === this.colours[before[province]])
+                continue;
+            for (let i = 0; i < spans.length; i += 3) {
+                const from = spans[i] * this.width + spans[i + 1], to = spans[i] * this.width + spans[i + 2];
+                if (colour === undefined)
+                    target.set(this.base.subarray(from, to), from);
+                else
+                    target.fill(colour, from, to);
+                x0 = Math.min(x0, spans[i + 1]);
+                x1 = Math.max(x1, spans[i + 2]);
+                y0 = Math.min(y0, spans[i]);
+                y1 = Math.max(y1, spans[i] + 1);
+            }
+        }
+        return x1 > x0 ? { x: x0, y: y0, width: x1 - x0, height: y1 - y0 } : { x: 0, y: 0, width: 0, height: 0 };
     }
 
     // The painted province at pixel (x, y), or -1.

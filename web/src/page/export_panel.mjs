@@ -7,15 +7,16 @@ import { parseRecord, recordDateText } from '../calendar.mjs';
 import { kFormats } from '../exports/formats.mjs';
 import { element, showNotice, sizeText } from './dom.mjs';
 
-// Which fields a format takes beside the range.
+// Which fields each format takes.
+const kMovie = ['export-from', 'export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'];
 const kFields = {
-    png: ['export-scale'],
-    gif: ['export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'],
-    mp4: ['export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'],
-    webm: ['export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'],
-    html: ['export-to', 'export-scale', 'export-title'],
+    png: ['export-record', 'export-scale'],
+    gif: kMovie,
+    mp4: kMovie,
+    webm: kMovie,
+    html: ['export-from', 'export-to', 'export-scale', 'export-title'],
 };
-const kOptional = ['export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'];
+const kAllFields = ['export-record', ...kMovie];
 
 export class ExportPanel {
     // `exportFile(options, signal, progress)` → Blob; `war()` the war shown;
@@ -65,13 +66,17 @@ export class ExportPanel {
         element('export-to').value = recordDateText(war.last);
     }
 
+    // A PNG is of the record shown, unless another is being typed in.
+    recordShown(record) {
+        const field = element('export-record');
+        if (document.activeElement !== field)
+            field.value = recordDateText(record);
+    }
+
     showFields() {
         const format = element('export-format').value;
-        for (const id of kOptional)
+        for (const id of kAllFields)
             element(id).closest('label').hidden = !kFields[format].includes(id);
-        element('export-from').closest('label').firstChild.textContent = format === 'png' ? '記録 ' : '最初 ';
-        if (format === 'png' && this.war())
-            element('export-from').value = recordDateText(this.record());
         const scale = element('export-scale');
         scale.max = String(kFormats.find((f) => f.meta.format === format).meta.maxScale);
     }
@@ -81,9 +86,14 @@ export class ExportPanel {
         const war = this.war();
         const fields = kFields[format];
         const number = (id) => Number(element(id).value);
-        const options = { format, from: parseRecord(element('export-from').value, war.last) };
-        if (fields.includes('export-to'))
-            options.to = parseRecord(element('export-to').value, war.last);
+        const record = (id) => parseRecord(element(id).value, war.last);
+        const options = { format };
+        if (format === 'png') {
+            options.from = record('export-record');
+        } else {
+            options.from = record('export-from');
+            options.to = record('export-to');
+        }
         options.scale = number('export-scale');
         if (fields.includes('export-frames')) {
             options.framesPerRecord = number('export-frames');

@@ -54,6 +54,7 @@ class Page {
             record: () => this.viewer.record,
             name: () => this.name,
         });
+        this.viewer.shownListeners.push((record) => this.exports.recordShown(record));
         this.wireComparison();
         unavailableFormats().then((reasons) => this.exports.markUnavailable(reasons));
     }

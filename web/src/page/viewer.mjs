@@ -31,6 +31,7 @@ export class Viewer {
         this.hashTimer = 0;
         this.hashWritten = 0;
         this.comparison = null;
+        this.painted = null; // the owners of the map on screen
         this.shownListeners = [];
 
         this.canvas = element('map');
@@ -109,8 +110,7 @@ export class Viewer {
         this.leaveComparison();
         this.record = Math.min(Math.max(record, this.war.first), this.war.last);
         const owners = this.war.ownersOf(this.record);
-        this.painter.paint(owners, this.pixels);
-        this.context.putImageData(this.picture, 0, 0);
+        this.paintMap(owners);
 
         const date = recordDateText(this.record);
         document.title = recordCaption(this.record);
@@ -124,6 +124,19 @@ export class Viewer {
         this.writeFragment();
         for (const listener of this.shownListeners)
             listener(this.record);
+    }
+
+    // The map of `owners`: from the map on screen, only what changed.
+    paintMap(owners) {
+        if (this.painted) {
+            const { x, y, width, height } = this.painter.repaint(this.painted, owners, this.pixels);
+            if (width > 0)
+                this.context.putImageData(this.picture, 0, 0, x, y, width, height);
+        } else {
+            this.painter.paint(owners, this.pixels);
+            this.context.putImageData(this.picture, 0, 0);
+        }
+        this.painted = owners.slice();
     }
 
     // The address follows every move, but browsers refuse a flood of
@@ -309,6 +322,7 @@ export class Viewer {
         const from = Math.min(this.record, other), to = Math.max(this.record, other);
         const holdings = compareOwners(this.war.ownersOf(from), this.war.ownersOf(to), this.painter.provinces);
         const changed = new Set(holdings.changed.map(({ province }) => province));
+        this.painted = null; // the map on screen is no record's
         this.painter.paint(this.war.ownersOf(to), this.pixels, (province) => !changed.has(province));
         drawDateOverlayOutlined({ pixels: this.pixels, width: this.painter.width, height: this.painter.height },
             this.letters, `${recordDateText(from)} → ${recordDateText(to)}`);
