@@ -3,7 +3,7 @@
 //   node bench/web/page_bench.mjs      (after scripts/build; SENKI_BUILD_DIR for another build)
 // Prints the figures; it passes or fails nothing.
 
-import { statSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 
 import { launch } from '../../tests/web/support/browser.mjs';
 import { makeSave, pageFile, scratchFolder, senkiExport } from '../../tests/web/support/programs.mjs';
@@ -23,13 +23,8 @@ try {
     const page = await browser.newPage();
     await page.goto(`file://${pageFile}`);
     await page.waitForSelector('body.ready');
-    const input = await page.$('#file');
-    await input.uploadFile(longWar);
-    await page.waitForFunction(() => document.getElementById('position').textContent.endsWith('（0〜999）'));
-
-    // The same File each time, as the file input gave it.
-    const figures = await page.evaluate(async () => {
-        const file = document.getElementById('file').files[0];
+    const figures = await page.evaluate(async (base64) => {
+        const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'long.sav');
         const opens = [];
         for (let i = 0; i < 7; ++i) {
             const start = performance.now();
@@ -42,7 +37,7 @@ try {
             window.senki.show(r);
         const step = (performance.now() - start) / 500;
         return { open: opens.sort((a, b) => a - b)[3], step };
-    });
+    }, readFileSync(longWar).toString('base64'));
     console.log(`open and show a 1,000-record save: ${figures.open.toFixed(1)} ms (limit 150 ms)`);
     console.log(`move one record at ×1:             ${figures.step.toFixed(2)} ms (limit 2 ms)`);
 

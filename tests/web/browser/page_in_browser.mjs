@@ -76,6 +76,24 @@ test('a save through the file input: its first record, the caption as the title,
     }
 });
 
+test('the comparison: senki-export diff\'s picture and owners', async () => {
+    await page.evaluate(() => window.senki.show(1));
+    await page.type('#compare-with', '1939/11/下旬');
+    await page.click('#compare button[type="submit"]');
+    await page.waitForSelector('#comparison-table:not([hidden])');
+    const box = await (await page.$('#map')).boundingBox();
+    const shot = scratch.file('comparison-shot.png');
+    await page.screenshot({ path: shot, clip: { x: box.x, y: box.y, width: 560, height: 375 } });
+    const reference = scratch.file('comparison.png');
+    const table = JSON.parse(senkiExport('diff', war, '--from', 1, '--to', 4, '--json', '-o', reference).toString());
+    assert.ok(pictures(shot, 560, 375)[0].equals(pictures(reference, 560, 375)[0]), 'the picture, pixel for pixel');
+    const rows = await page.$$eval('#comparison-table tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    assert.deepEqual(rows.map((row) => [row[0], Number(row[1]), Number(row[2]), Number(row[4]), Number(row[5])]),
+        table.owners.map((o) => [`所有者 ${o.owner}`, o.at_from, o.at_to, o.gained, o.lost]));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#comparison-table', (e) => e.hidden), true, 'Escape returns to the map');
+});
+
 test('what the program refuses is refused in the page, with the war on screen kept', async () => {
     const before = await shown();
     const noHistory = scratch.file('empty-history.sav');
@@ -120,7 +138,13 @@ test('the controls stay in reach on a phone and at ×3', async () => {
 });
 
 test('exports through window.senki: a GIF of the program\'s pictures, MP4 and WebM that ffprobe reads, the war page byte for byte', async () => {
-    await page.evaluate(() => window.senki.show(0));
+    await page.evaluate(() => window.senki.show('1939/10/下旬'));
+    const png = scratch.file('record.png');
+    writeFileSync(png, await exported({ format: 'png' }));
+    const snapshot = scratch.file('snapshot.png');
+    senkiExport('snapshot', longer, '--record', 2, '-o', snapshot);
+    assert.ok(pictures(png, 560, 375)[0].equals(pictures(snapshot, 560, 375)[0]), 'the PNG of the record shown');
+
     const frames = scratch.file('frames');
     mkdirSync(frames);
     senkiExport('movie', longer, '--from', 2, '--to', 7, '--scale', 2, '--frames-per-record', 1, '--title', 'war', '-o', `${frames}/%05d.png`);
@@ -155,6 +179,7 @@ test('exports through window.senki: a GIF of the program\'s pictures, MP4 and We
 });
 
 test('an export cancelled half way rejects, offers nothing and keeps the war', async () => {
+    const before = await shown();
     const outcome = await page.evaluate(async () => {
         const controller = new AbortController();
         const done = window.senki.exportFile({ format: 'gif', framesPerRecord: 1, scale: 8, signal: controller.signal,
@@ -162,7 +187,7 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
         return done.then(() => 'finished', (e) => e.name);
     });
     assert.equal(outcome, 'AbortError');
-    assert.equal((await shown()).position, '記録 0（0〜8）');
+    assert.deepEqual(await shown(), before);
 });
 
 test('"再読み込み" reads the save anew: the end followed, a cut last record refused, a shorter save shown', async () => {

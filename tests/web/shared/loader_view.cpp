@@ -29,7 +29,8 @@ std::string view(const std::filesystem::path& path)
         QCryptographicHash::hash(QByteArrayView(contents->historyArea.data(), qsizetype(records * senki::kRecordSize)),
                                  QCryptographicHash::Sha256)
             .toHex();
-    return "\"historyOffset\": " + std::to_string(contents->historyOffset) + ", \"records\": " + std::to_string(records) +
+    return "\"historyOffset\": " + std::to_string(contents->historyOffset) +
+           ", \"records\": " + std::to_string(records) +
            ", \"trailingBytes\": " + std::to_string(std::int64_t(contents->historyArea.size()) % senki::kRecordSize) +
            ", \"digest\": \"" + digest.toStdString() + "\"";
 }
