@@ -6,7 +6,6 @@
 
 #include "base/atomic_file.h"
 #include "export/war_page.h"
-#include "map/base_map.h"
 
 #include <cstdio>
 
@@ -73,11 +72,7 @@ int runHtml(const Arguments& arguments)
     if (command.isSet(kTitleOption))
         options.title = command.text(kTitleOption);
 
-    const Result<QImage> baseMap = loadBaseMap();
-    if (!baseMap)
-        return fail(baseMap.error().message);
-    const Result<std::int64_t> written =
-        writeWarPage(*history, *baseMap, options, *output, [] { return interruption() == 0; });
+    const Result<std::int64_t> written = writeWarPage(*history, options, *output, [] { return interruption() == 0; });
     if (!written)
         return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     std::printf("%s: %lld bytes\n", output->c_str(), static_cast<long long>(*written));

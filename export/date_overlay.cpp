@@ -5,17 +5,16 @@
 
 namespace senki {
 
-namespace {
-constexpr int kTitleGap = 8;  // between the date and the title, in pixels
-}  // namespace
-
 QFont dateOverlayFont()
 {
     static const QFont font = [] {
         QFont candidate;
         candidate.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-        // Crisp pixels, as a small bitmap face draws them: the letters are pure white.
+        // Crisp pixels, as a small bitmap face draws them: the letters are pure
+        // white, and each stands on a whole pixel (so the browser page can
+        // set them letter by letter, exactly as here).
         candidate.setStyleStrategy(QFont::NoAntialias);
+        candidate.setHintingPreference(QFont::PreferFullHinting);
         for (int pixels = kDateCellHeight + 2; pixels > 1; --pixels) {
             candidate.setPixelSize(pixels);
             if (QFontMetrics(candidate).height() <= kDateCellHeight)
@@ -36,7 +35,7 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
     const int top = picture.height() - kDateBottomMargin;
     painter.drawText(0, top + metrics.ascent(), text);
     if (!title.isEmpty())
-        painter.drawText(metrics.horizontalAdvance(text) + kTitleGap, top + metrics.ascent(), title);
+        painter.drawText(metrics.horizontalAdvance(text) + kDateTitleGap, top + metrics.ascent(), title);
 }
 
 void drawDateOverlayOutlined(QImage& picture, const QString& text)

@@ -11,6 +11,7 @@ namespace senki {
 
 inline constexpr int kDateCellHeight = 10;    // the text cell, internal leading included
 inline constexpr int kDateBottomMargin = 12;  // the cell's top lies this far above the picture's bottom
+inline constexpr int kDateTitleGap = 8;       // between the date and the title
 
 // The overlay's font: "ＭＳ Ｐゴシック", or a Japanese gothic face where that
 // is missing, sized so that its cell is kDateCellHeight pixels high.

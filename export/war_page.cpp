@@ -55,7 +55,7 @@ Result<QByteArray> fillTemplate(const QByteArray& page, const std::map<QByteArra
 
 }  // namespace
 
-Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options)
+Result<QByteArray> buildWarPage(const HistoryStore& history, const WarPageOptions& options)
 {
     if (!history.loaded())
         return fail("there is no history to export");
@@ -66,19 +66,15 @@ Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseM
                     " are not in the history, which holds records 0 to " + std::to_string(history.lastIndex()));
     if (options.zoom < 1 || options.zoom > kMaxPageZoom)
         return fail("the zoom must be 1 to " + std::to_string(kMaxPageZoom) + ", not " + std::to_string(options.zoom));
-    if (baseMap.isNull())
-        return fail("there is no base map to draw the war on");
 
-    Result<QByteArray> page = pageResource("war_page.html");
-    Result<QByteArray> style = pageResource("war_page.css");
-    Result<QByteArray> script = pageResource("war_page.mjs");
+    Result<QByteArray> page = pageResource("page.html");
+    Result<QByteArray> style = pageResource("page.css");
+    Result<QByteArray> script = pageResource("page.js");
     for (const Result<QByteArray>* part : {&page, &style, &script})
         if (!*part)
             return fail(part->error());
-    Result<QByteArray> map = baseMapUri(baseMap);
-    if (!map)
-        return fail(map.error());
 
+    // As web/src/page_file.mjs writes it: the page's own export gives the same bytes.
     const QByteArray policy = "default-src 'none'; script-src " + sourceHash(*script) + "; style-src " +
                               sourceHash(*style) + "; img-src data:; base-uri 'none'; form-action 'none'";
     return fillTemplate(*page, {
@@ -86,19 +82,16 @@ Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseM
                                    {"CAPTION", escapeHtml(recordCaption(first))},
                                    {"TITLE", escapeHtml(options.title)},
                                    {"DATE", escapeHtml(recordDateText(first))},
-                                   {"WIDTH", QByteArray::number(baseMap.width())},
-                                   {"HEIGHT", QByteArray::number(baseMap.height())},
                                    {"STYLE", *style},
-                                   {"MAP", *map},
                                    {"DATA", warPageData(history, first, last, options.zoom)},
                                    {"SCRIPT", *script},
                                });
 }
 
-Result<std::int64_t> writeWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options,
+Result<std::int64_t> writeWarPage(const HistoryStore& history, const WarPageOptions& options,
                                   const std::filesystem::path& path, const std::function<bool()>& stillWanted)
 {
-    const Result<QByteArray> page = buildWarPage(history, baseMap, options);
+    const Result<QByteArray> page = buildWarPage(history, options);
     if (!page)
         return fail(page.error());
     if (Result<> written = writeFileAtomically(path, page->constData(), std::size_t(page->size()), stillWanted);

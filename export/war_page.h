@@ -5,7 +5,6 @@
 #include "base/error.h"
 
 #include <QByteArray>
-#include <QImage>
 
 #include <cstdint>
 #include <filesystem>
@@ -26,17 +25,18 @@ struct WarPageOptions {
     std::string title;                       // UTF-8, shown above the map beside the date
 };
 
-// The page for records firstRecord..lastRecord of `history`, drawn on
-// `baseMap` as the viewer paints it. The page carries its script, its style
-// and its data inline, under a Content-Security-Policy that allows nothing
-// else. Fails for an empty history, a range that the history does not hold
-// or a zoom out of range.
-Result<QByteArray> buildWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options);
+// The page for records firstRecord..lastRecord of `history`: the browser
+// page (web/) with that war in it, which opens straight on it and can still
+// open another save. The page carries its script (with the base map and the
+// renderer's tables), its style and the war inline, under a
+// Content-Security-Policy that allows nothing else. Fails for an empty
+// history, a range that the history does not hold or a zoom out of range.
+Result<QByteArray> buildWarPage(const HistoryStore& history, const WarPageOptions& options);
 
 // Builds the page and writes it to `path` through a temporary file, so that
 // a failure leaves an earlier file as it was; the page's size in bytes.
 // `stillWanted` is asked before the page takes the file's name.
-Result<std::int64_t> writeWarPage(const HistoryStore& history, const QImage& baseMap, const WarPageOptions& options,
+Result<std::int64_t> writeWarPage(const HistoryStore& history, const WarPageOptions& options,
                                   const std::filesystem::path& path, const std::function<bool()>& stillWanted = {});
 
 }  // namespace senki

@@ -1,8 +1,7 @@
 #include "export/war_page_data.h"
 
-#include "export/plain_png.h"
+#include "history/history_record.h"
 #include "history/history_store.h"
-#include "map/province_tables.h"
 #include "map/war_summary.h"
 
 #include <QJsonArray>
@@ -14,22 +13,6 @@ namespace senki {
 namespace {
 
 using Owners = std::array<std::uint8_t, kProvinceCount>;
-
-QJsonArray piecesArray()
-{
-    QJsonArray pieces;
-    for (const PaintedPiece& piece : piecesInPaintingOrder())
-        pieces.append(QJsonArray{piece.province, piece.seed.x, piece.seed.y});
-    return pieces;
-}
-
-QJsonArray paletteArray()
-{
-    QJsonArray palette;
-    for (const Rgb colour : OwnerPalette)
-        palette.append(qint64(colour));
-    return palette;
-}
 
 QJsonArray heldSinceArray(const WarSummary& summary, std::int32_t first)
 {
@@ -74,27 +57,18 @@ QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, s
 
 QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom)
 {
+    // QJsonObject keeps its keys in the order of their names, as
+    // web/src/war_page_data.mjs writes them.
     const WarSummary summary(history);
     const QJsonObject data{
         {"first", first},
         {"last", last},
         {"zoom", zoom},
-        {"pieces", piecesArray()},
-        {"palette", paletteArray()},
-        {"border", qint64(kBorderColour)},
         {"owners", QString::fromLatin1(encodeOwnerChanges(history, first, last).toBase64())},
         {"heldSince", heldSinceArray(summary, first)},
         {"chart", chartArray(summary, first, last)},
     };
     return QJsonDocument(data).toJson(QJsonDocument::Compact);
-}
-
-Result<QByteArray> baseMapUri(const QImage& baseMap)
-{
-    Result<QByteArray> png = encodePlainPng(baseMap);
-    if (!png)
-        return fail(png.error());
-    return "data:image/png;base64," + png->toBase64();
 }
 
 }  // namespace senki

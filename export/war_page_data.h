@@ -2,10 +2,7 @@
 // The data block of the war page: everything that its script replays, as one
 // JSON object.
 
-#include "base/error.h"
-
 #include <QByteArray>
-#include <QImage>
 
 #include <cstdint>
 
@@ -19,17 +16,13 @@ class HistoryStore;
 // each.
 QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, std::int32_t last);
 
-// The JSON object of the page's data, for records first..last (both held):
+// The JSON object of the page's data, for records first..last (both held),
+// byte for byte as the page's own export writes it (web/src/war_page_data.mjs):
 //   first, last, zoom   the records shown and the zoom the page opens at
-//   pieces              [province, x, y] for each fill, in painting order
-//   palette, border     the owners' colours and the border colour, 0xRRGGBB
 //   owners              encodeOwnerChanges, in base64
 //   heldSince           for each province, the record from which its owner at
 //                       `first` has held it, looking back over the whole history
 //   chart               the three chart values of every record of the range
 QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom);
-
-// `baseMap` as a PNG data URI that decodes to exactly its pixels.
-Result<QByteArray> baseMapUri(const QImage& baseMap);
 
 }  // namespace senki

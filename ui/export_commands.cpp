@@ -156,7 +156,7 @@ void MainWindow::exportWarPage()
     warPageDialog_.settings.defaultSuffix = QStringLiteral("html");
     if (!warPageDialog_.executeForExport(dialogs_, this) || outputIsOpenSave(warPageDialog_.path()))
         return;
-    const Result<std::int64_t> written = writeWarPage(history_, maps_->baseMap(), *options, warPageDialog_.path());
+    const Result<std::int64_t> written = writeWarPage(history_, *options, warPageDialog_.path());
     if (!written) {
         dialogs_.showError(this, QString::fromStdString(written.error().message));
         return;

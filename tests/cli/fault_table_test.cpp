@@ -384,7 +384,7 @@ TEST_P(FaultTableTest, NamesThatAreNotUtf8AreKeptByteForByte)
 TEST_P(FaultTableTest, TheSaveBeingReadIsNeverTheOutput)
 {
     const std::string saveBytes = testing::fileBytes(save_);
-    for (const std::string spelling : {"itself", "dotted", "symlink", "hardlink"}) {
+    for (const std::string_view spelling : {"itself", "dotted", "symlink", "hardlink"}) {
         SCOPED_TRACE(spelling);
         testing::TempDir dir;
         const std::filesystem::path file = dir.path() / output().file;

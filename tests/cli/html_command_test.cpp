@@ -1,6 +1,5 @@
 #include "export/war_page.h"
 #include "history/calendar.h"
-#include "map/base_map.h"
 #include "support/movie_probe.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -19,7 +18,7 @@ protected:
     }
     std::string expectedPage(const WarPageOptions& options) const
     {
-        return buildWarPage(history, loadBaseMap().value(), options).value().toStdString();
+        return buildWarPage(history, options).value().toStdString();
     }
 
     testing::TempDir dir;

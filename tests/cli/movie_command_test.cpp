@@ -90,7 +90,7 @@ TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
 // With or without a save before it, as a player types it after a movie.
 TEST_F(MovieCommandTest, ListsTheCodecsThatCanBeChosen)
 {
-    for (const std::string args : {std::string("--list-codecs"), "'" + dir.file("war.sav") + "' --list-codecs"}) {
+    for (const std::string& args : {std::string("--list-codecs"), "'" + dir.file("war.sav") + "' --list-codecs"}) {
         const auto run = movie(args);
         EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.err;
         for (const char* name : {"none", "mjpeg", "libx264", "ffv1"})

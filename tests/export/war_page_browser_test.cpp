@@ -46,7 +46,7 @@ protected:
     // Writes the page for `options` and gives its address with `fragment`.
     std::string writePage(const WarPageOptions& options, const std::string& fragment)
     {
-        const Result<QByteArray> page = buildWarPage(history, loadBaseMap().value(), options);
+        const Result<QByteArray> page = buildWarPage(history, options);
         EXPECT_TRUE(page) << page.error().message;
         QFile file(QString::fromStdString(dir.file("war.html")));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && page && file.write(*page) == page->size());

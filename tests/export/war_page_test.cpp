@@ -1,11 +1,11 @@
 #include "export/war_page.h"
 #include "history/calendar.h"
-#include "map/base_map.h"
 #include "map/province_tables.h"
 #include "support/temp_dir.h"
 #include "support/war_page_probe.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -40,13 +40,12 @@ class WarPageTest : public ::testing::Test {
 protected:
     QByteArray page(const HistoryStore& history, const WarPageOptions& options = {})
     {
-        Result<QByteArray> built = buildWarPage(history, baseMap, options);
+        Result<QByteArray> built = buildWarPage(history, options);
         EXPECT_TRUE(built) << built.error().message;
         return built ? *built : QByteArray();
     }
 
     testing::TempDir dir;
-    QImage baseMap = loadBaseMap().value();
 };
 
 TEST_F(WarPageTest, OneSelfContainedFileUnderAStrictPolicy)
@@ -68,27 +67,33 @@ TEST_F(WarPageTest, OneSelfContainedFileUnderAStrictPolicy)
     EXPECT_TRUE(policy.contains("script-src " + allowed(script) + ";")) << policy.toStdString();
     EXPECT_TRUE(policy.contains("style-src " + allowed(style) + ";")) << policy.toStdString();
     EXPECT_FALSE(policy.contains("unsafe")) << policy.toStdString();
-    EXPECT_EQ(html.count("<script"), 2) << "the data block and the one inline script";
-    EXPECT_EQ(html.count("<style"), 1);
+    // The script holds the page's template to write it again: the markup is
+    // what stands around it.
+    const QByteArray markup = QByteArray(html).replace(script, "");
+    EXPECT_EQ(markup.count("<script"), 2) << "the data block and the one inline script";
+    EXPECT_EQ(markup.count("<style"), 1);
 
     // Nothing to fetch: every address is inline data or a fragment, the style
-    // names none, and no other URL stands anywhere (the SVG namespace is a
-    // name, never fetched).
+    // names none, no other URL stands in the markup, and the script has no
+    // way to fetch or to make code from text (the addresses it names are in
+    // its messages, never fetched).
     static const QRegularExpression address(R"re(\b(?:src|href)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re");
     int addresses = 0;
-    for (const auto& match : address.globalMatch(QString::fromUtf8(html))) {
+    for (const auto& match : address.globalMatch(QString::fromUtf8(markup))) {
         const QString value = match.captured(1) + match.captured(2) + match.captured(3);
         EXPECT_TRUE(value.startsWith("data:") || value.startsWith("#")) << value.toStdString();
         ++addresses;
     }
     EXPECT_GT(addresses, 0);
     EXPECT_FALSE(style.contains("url(") || style.contains("@import"));
-    const QByteArray elsewhere = QByteArray(html).replace("http://www.w3.org/2000/svg", "");
-    for (const char* banned : {"http:", "https:", "eval(", "new Function", "fetch(", "XMLHttpRequest"})
-        EXPECT_FALSE(elsewhere.contains(banned)) << banned;
+    for (const char* banned : {"http:", "https:"})
+        EXPECT_FALSE(markup.contains(banned)) << banned;
+    for (const char* banned : {"eval(", "new Function", "fetch(", "XMLHttpRequest", "WebSocket", "EventSource",
+                               "sendBeacon", "importScripts"})
+        EXPECT_FALSE(script.contains(banned)) << banned;
 
-    EXPECT_TRUE(html.contains(
-        "<h1 title=\"Bob's &lt;war&gt; &amp; &quot;peace&quot;\">Bob's &lt;war&gt; &amp; &quot;peace&quot;</h1>"));
+    EXPECT_TRUE(html.contains("<h1 id=\"title\" title=\"Bob's &lt;war&gt; &amp; &quot;peace&quot;\">Bob's &lt;war&gt; "
+                              "&amp; &quot;peace&quot;</h1>"));
     EXPECT_TRUE(html.contains(("<title>" + recordCaption(0) + "</title>").c_str()));
 }
 
@@ -141,33 +146,34 @@ TEST_F(WarPageTest, DataHoldsTheChosenRecordsOfTheHistory)
     }
 }
 
-TEST_F(WarPageTest, CarriesTheRenderersTablesAndTheBaseMapUnchanged)
+// One front end: the war page is the browser page that the build makes,
+// with the war filled into its template.
+TEST_F(WarPageTest, IsTheBrowserPageWithTheWarInIt)
 {
-    const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 6));
-    const QJsonObject data = testing::pageData(html);
-    const QJsonArray pieces = data["pieces"].toArray();
-    const std::vector<PaintedPiece> expected = piecesInPaintingOrder();
-    ASSERT_EQ(pieces.size(), qsizetype(expected.size()));
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(pieces[qsizetype(i)].toArray(),
-                  (QJsonArray{expected[i].province, expected[i].seed.x, expected[i].seed.y}));
-    const QJsonArray palette = data["palette"].toArray();
-    ASSERT_EQ(palette.size(), kOwnerPaletteSize);
-    for (int owner = 0; owner < kOwnerPaletteSize; ++owner)
-        EXPECT_EQ(palette[owner].toInteger(), OwnerPalette[std::size_t(owner)]);
-    EXPECT_EQ(data["border"].toInteger(), kBorderColour);
-
-    const QString uri = testing::between(html, "<img id=\"base-map\" src=\"", "\"");
-    ASSERT_TRUE(uri.startsWith("data:image/png;base64,"));
-    const QImage map = QImage::fromData(QByteArray::fromBase64(uri.mid(uri.indexOf(',') + 1).toLatin1()), "PNG");
-    ASSERT_EQ(map.size(), baseMap.size());
-    EXPECT_EQ(map.convertToFormat(QImage::Format_RGB32), baseMap.convertToFormat(QImage::Format_RGB32));
+    QFile built(QStringLiteral(SENKI_WEB_DIR "/senki.html"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly)) << SENKI_WEB_DIR;
+    const QByteArray browserPage = built.readAll();
+    WarPageOptions options;
+    options.title = "war";
+    const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 6), options);
+    for (const auto& [open, close] : std::vector<std::pair<QByteArray, QByteArray>>{
+             {"<script type=\"module\">", "</script>"},
+             {"<style>", "</style>"},
+             {"http-equiv=\"Content-Security-Policy\" content=\"", "\""},
+         }) {
+        const QByteArray part = testing::between(html, open, close);
+        EXPECT_FALSE(part.isEmpty()) << open.toStdString();
+        EXPECT_EQ(part, testing::between(browserPage, open, close)) << open.toStdString();
+    }
+    EXPECT_TRUE(testing::between(browserPage, "id=\"war-data\">", "</script>").isEmpty());
+    EXPECT_FALSE(testing::pageData(html).isEmpty());
 }
 
-TEST_F(WarPageTest, AThousandRecordWarStaysUnder400KB)
+// The page carries its exports and the base map besides the war.
+TEST_F(WarPageTest, AThousandRecordWarStaysUnder512KB)
 {
     const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 1000));
-    EXPECT_LT(html.size(), 400'000);
+    EXPECT_LT(html.size(), 512 * 1024);
     EXPECT_EQ(testing::pageData(html)["last"].toInt(), 999);
 }
 
@@ -192,11 +198,11 @@ TEST_F(WarPageTest, RefusesWhatTheHistoryDoesNotHold)
         options.firstRecord = c.first;
         options.lastRecord = c.last;
         options.zoom = c.zoom;
-        const Result<QByteArray> refused = buildWarPage(history, baseMap, options);
+        const Result<QByteArray> refused = buildWarPage(history, options);
         ASSERT_FALSE(refused) << c.message;
         EXPECT_NE(refused.error().message.find(c.message), std::string::npos) << refused.error().message;
     }
-    const Result<QByteArray> empty = buildWarPage(HistoryStore(), baseMap, {});
+    const Result<QByteArray> empty = buildWarPage(HistoryStore(), {});
     ASSERT_FALSE(empty);
     EXPECT_EQ(empty.error().message, "there is no history to export");
 }

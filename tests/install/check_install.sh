@@ -31,7 +31,8 @@ share/man/man1/senki-export.1.gz
 share/man/man1/senki.1.gz
 share/metainfo/org.example.senki.metainfo.xml
 share/mime/packages/senki.xml
-share/senki/demo.sav"
+share/senki/demo.sav
+share/senki/senki.html"
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "the installed files are not the expected ones:
 $(diff <(echo "$expected") <(echo "$installed") || true)"

@@ -245,8 +245,7 @@ TEST_F(ExportCommandsTest, AWarPageRemembersItsChoices)
     exportThrough("warPageAction", dir.file("war.html"));
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(saveDialogSettings().filter, QStringLiteral("HTML (*.html)"));
-    EXPECT_EQ(testing::fileBytes(dir.file("war.html")),
-              buildWarPage(window.history(), loadBaseMap().value(), chosen).value().toStdString());
+    EXPECT_EQ(testing::fileBytes(dir.file("war.html")), buildWarPage(window.history(), chosen).value().toStdString());
 
     exportThrough("warPageAction", dir.file("no/such/dir/war.html"));
     ASSERT_EQ(boxes().size(), 1u);

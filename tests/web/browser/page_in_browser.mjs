@@ -1,0 +1,226 @@
+// The page in Debian's headless Chromium or Firefox ESR (SENKI_BROWSER),
+// opened from file:// as a player opens it: a save through the real file
+// input and a dropped file, the address's record with its map pixel for
+// pixel as the program paints it, refusals that keep the war shown, and
+// every export through window.senki against what senki-export writes. The
+// page makes no request and breaks no rule of its policy all along.
+
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+
+import { launch, watchRequests } from '../support/browser.mjs';
+import {
+    makeSave, pageFile, pictures, probe, scratchFolder, senkiExport, startsFast,
+} from '../support/programs.mjs';
+
+const browserName = process.env.SENKI_BROWSER ?? 'chromium';
+const pageUrl = `file://${pageFile}`;
+const scratch = scratchFolder();
+const war = makeSave(scratch.file('war.sav'), { records: 6 });
+const longer = makeSave(scratch.file('longer.sav'), { records: 9, seed: 3 });
+let browser, page, requests;
+
+// The bytes of the file that window.senki.exportFile(options) gives.
+async function exported(options) {
+    const base64 = await page.evaluate(async (options) => {
+        const bytes = new Uint8Array(await (await window.senki.exportFile(options)).arrayBuffer());
+        let binary = '';
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(binary);
+    }, options);
+    return Buffer.from(base64, 'base64');
+}
+
+async function shown() {
+    return page.evaluate(() => ({
+        title: document.title,
+        position: document.getElementById('position').textContent,
+        notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+    }));
+}
+
+before(async () => {
+    browser = await launch(browserName);
+    page = await browser.newPage();
+    requests = watchRequests(page);
+    await page.evaluateOnNewDocument(() => {
+        window.policyViolations = [];
+        document.addEventListener('securitypolicyviolation', (event) => window.policyViolations.push(event.violatedDirective));
+    });
+    await page.goto(pageUrl);
+    await page.waitForSelector('body.ready');
+});
+
+after(async () => {
+    await browser?.close();
+    scratch.remove();
+});
+
+test('a save through the file input: its first record, the caption as the title, then the address\'s record pixel for pixel', async () => {
+    assert.equal(await page.$eval('#welcome', (e) => e.hidden), false, 'the page says how to open a save');
+    await (await page.$('#file')).uploadFile(war);
+    await page.waitForFunction(() => document.title === 'トルメリア 戦記 1939/09/下旬');
+    assert.equal((await shown()).position, '記録 0（0〜5）');
+
+    for (const [hash, record] of [['#record=3', 3], ['#record=1939/11/下旬', 4]]) {
+        await page.evaluate((h) => { location.hash = h; }, hash);
+        await page.waitForFunction((r) => document.getElementById('position').textContent.startsWith(`記録 ${r}`), {}, record);
+        const box = await (await page.$('#map')).boundingBox();
+        const shot = scratch.file(`shot-${record}.png`);
+        await page.screenshot({ path: shot, clip: { x: box.x, y: box.y, width: 560, height: 375 } });
+        const reference = scratch.file(`reference-${record}.png`);
+        senkiExport('snapshot', war, '--record', record, '-o', reference);
+        assert.ok(pictures(shot, 560, 375)[0].equals(pictures(reference, 560, 375)[0]), `record ${record}'s map, pixel for pixel`);
+    }
+});
+
+test('the comparison: senki-export diff\'s picture and owners', async () => {
+    await page.evaluate(() => window.senki.show(1));
+    await page.type('#compare-with', '1939/11/下旬');
+    await page.click('#compare button[type="submit"]');
+    await page.waitForSelector('#comparison-table:not([hidden])');
+    const box = await (await page.$('#map')).boundingBox();
+    const shot = scratch.file('comparison-shot.png');
+    await page.screenshot({ path: shot, clip: { x: box.x, y: box.y, width: 560, height: 375 } });
+    const reference = scratch.file('comparison.png');
+    const table = JSON.parse(senkiExport('diff', war, '--from', 1, '--to', 4, '--json', '-o', reference).toString());
+    assert.ok(pictures(shot, 560, 375)[0].equals(pictures(reference, 560, 375)[0]), 'the picture, pixel for pixel');
+    const rows = await page.$$eval('#comparison-table tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+    assert.deepEqual(rows.map((row) => [row[0], Number(row[1]), Number(row[2]), Number(row[4]), Number(row[5])]),
+        table.owners.map((o) => [`所有者 ${o.owner}`, o.at_from, o.at_to, o.gained, o.lost]));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#comparison-table', (e) => e.hidden), true, 'Escape returns to the map');
+});
+
+test('what the program refuses is refused in the page, with the war on screen kept', async () => {
+    const before = await shown();
+    const noHistory = scratch.file('empty-history.sav');
+    writeFileSync(noHistory, Buffer.alloc(4096));
+    await (await page.$('#file')).uploadFile(noHistory);
+    await page.waitForFunction(() => !document.getElementById('notice').hidden);
+    const after = await shown();
+    assert.equal(after.notice, 'このデータは対応していません');
+    assert.deepEqual([after.title, after.position], [before.title, before.position]);
+
+    const reason = await page.evaluate(() => window.senki.open(new Blob([])).then(() => 'opened', (e) => e.message));
+    assert.equal(reason, 'このデータは対応していません', 'an empty file');
+    assert.equal((await shown()).title, before.title);
+});
+
+test('a dropped save opens too', async () => {
+    const bytes = readFileSync(longer).toString('base64');
+    await page.evaluate((base64) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'longer.sav'));
+        for (const type of ['dragenter', 'dragover', 'drop'])
+            document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => document.getElementById('position').textContent === '記録 0（0〜8）');
+    assert.equal(await page.$eval('#title', (e) => e.textContent), 'longer.sav');
+});
+
+test('the controls stay in reach on a phone and at ×3', async () => {
+    await page.setViewport({ width: 400, height: 800 });
+    const reach = () => page.evaluate(() => {
+        const inView = (id) => {
+            const box = document.getElementById(id).getBoundingClientRect();
+            return box.left >= 0 && box.right <= innerWidth && box.top >= 0 && box.bottom <= innerHeight;
+        };
+        return { wide: document.documentElement.scrollWidth <= innerWidth, play: inView('play'), slider: inView('slider'), open: inView('open') };
+    });
+    assert.deepEqual(await reach(), { wide: true, play: true, slider: true, open: true }, 'at 400 px');
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.click('button[data-zoom="3"]');
+    assert.deepEqual(await reach(), { wide: true, play: true, slider: true, open: true }, 'at ×3');
+    await page.click('button[data-zoom="1"]');
+});
+
+test('exports through window.senki: a GIF of the program\'s pictures, MP4 and WebM that ffprobe reads, the war page byte for byte', async () => {
+    await page.evaluate(() => window.senki.show('1939/10/下旬'));
+    const png = scratch.file('record.png');
+    writeFileSync(png, await exported({ format: 'png' }));
+    const snapshot = scratch.file('snapshot.png');
+    senkiExport('snapshot', longer, '--record', 2, '-o', snapshot);
+    assert.ok(pictures(png, 560, 375)[0].equals(pictures(snapshot, 560, 375)[0]), 'the PNG of the record shown');
+
+    const frames = scratch.file('frames');
+    mkdirSync(frames);
+    senkiExport('movie', longer, '--from', 2, '--to', 7, '--scale', 2, '--frames-per-record', 1, '--title', 'war', '-o', `${frames}/%05d.png`);
+    const gif = scratch.file('war.gif');
+    writeFileSync(gif, await exported({ format: 'gif', from: 2, to: 7, scale: 2, title: 'war' }));
+    const expected = pictures(`${frames}/%05d.png`, 1120, 750);
+    const made = pictures(gif, 1120, 750);
+    assert.equal(made.length, 6, 'one picture a record');
+    made.forEach((picture, i) => assert.ok(picture.equals(expected[i]), `record ${2 + i}'s picture, date and title included`));
+
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    for (const format of ['mp4', 'webm']) {
+        if (unavailable.includes(format)) {
+            const reason = await page.evaluate((f) => window.senki.exportFile({ format: f }).then(() => '', (e) => e.message), format);
+            assert.match(reason, /書き出せません|エンコーダー/, `${format} is named as not available`);
+            continue;
+        }
+        const movie = scratch.file(`war.${format}`);
+        writeFileSync(movie, await exported({ format, from: 1, to: 4, framesPerRecord: 3 }));
+        const stream = probe(movie);
+        assert.equal(stream.codec_name, format === 'mp4' ? 'h264' : 'vp9');
+        assert.match(stream.pix_fmt, /^yuvj?420p$/);
+        assert.deepEqual([stream.width, stream.height, Number(stream.nb_read_frames)], [560, 376, 12]);
+        if (format === 'mp4')
+            assert.ok(startsFast(movie), 'the index first');
+    }
+
+    const page2 = scratch.file('page.html');
+    senkiExport('html', longer, '--from', 1, '--to', 6, '--scale', 2, '--title', 'Bob\'s <war>', '-o', page2);
+    const html = await exported({ format: 'html', from: 1, to: 6, scale: 2, title: 'Bob\'s <war>' });
+    assert.ok(html.equals(readFileSync(page2)), 'the file senki-export html writes');
+});
+
+test('an export cancelled half way rejects, offers nothing and keeps the war', async () => {
+    const before = await shown();
+    const outcome = await page.evaluate(async () => {
+        const controller = new AbortController();
+        const done = window.senki.exportFile({ format: 'gif', framesPerRecord: 1, scale: 8, signal: controller.signal,
+            onProgress: () => controller.abort() });
+        return done.then(() => 'finished', (e) => e.name);
+    });
+    assert.equal(outcome, 'AbortError');
+    assert.deepEqual(await shown(), before);
+});
+
+test('"再読み込み" reads the save anew: the end followed, a cut last record refused, a shorter save shown', async () => {
+    const save = makeSave(scratch.file('growing.sav'), { records: 6, seed: 5 });
+    const reload = async (options, expected) => {
+        makeSave(save, { seed: 5, ...options });
+        await page.click('#reload');
+        await (await page.$('#file')).uploadFile(save);
+        await page.waitForFunction((text) => document.getElementById('notice').textContent.startsWith(text), {}, expected);
+        return shown();
+    };
+    await (await page.$('#file')).uploadFile(save);
+    await page.waitForFunction(() => document.getElementById('position').textContent === '記録 0（0〜5）');
+    await page.keyboard.press('End');
+    assert.equal((await reload({ records: 9 }, '記録を読み込みました')).position, '記録 8（0〜8）', 'the end followed');
+    await page.keyboard.press('Home');
+    const cut = await reload({ records: 10, trailing: 50 }, 'セーブデータが書き込み途中か壊れているため');
+    assert.equal(cut.position, '記録 0（0〜8）', 'the last good history kept');
+    assert.equal((await reload({ records: 4 }, '記録を読み込みました')).position, '記録 0（0〜3）', 'a shorter save shown');
+});
+
+test('the war page opens straight on its war, and another save can still be opened in it', async () => {
+    const warPage = scratch.file('war-page.html');
+    senkiExport('html', war, '--from', 2, '--to', 5, '-o', warPage);
+    await page.goto(`file://${warPage}#record=4`);
+    await page.waitForSelector('body.ready');
+    assert.deepEqual((await shown()).position, '記録 4（2〜5）');
+    assert.equal(await page.title(), 'トルメリア 戦記 1939/11/下旬');
+    await (await page.$('#file')).uploadFile(longer);
+    await page.waitForFunction(() => document.getElementById('position').textContent.endsWith('（0〜8）'));
+});
+
+test('no request of any kind, and nothing against the page\'s policy', async () => {
+    assert.deepEqual(requests, []);
+    assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+});

@@ -1,0 +1,40 @@
+// Dates as the window shows them, and a record as a player names it.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import * as calendar from '../../web/src/calendar.mjs';
+
+test('dates and captions as the viewer shows them, and back', () => {
+    const cases = [
+        [0, '1939/09/下旬'], [1, '1939/10/上旬'], [6, '1939/12/下旬'], [7, '1940/01/上旬'],
+        [42, '1941/06/下旬'], [(10000 - 1939) * 24 - 17, '10000/01/上旬'],
+    ];
+    for (const [index, text] of cases) {
+        assert.equal(calendar.recordDateText(index), text, `record ${index}`);
+        assert.equal(calendar.recordOfDateText(text), index, text);
+    }
+    assert.equal(calendar.recordCaption(42), 'トルメリア 戦記 1941/06/下旬');
+    for (const text of ['1939/09/上旬', '1940/13/上旬', '1940/3/上旬', '1940/03/中旬', '1940/03/上旬 ', '01940/03/上旬'])
+        assert.equal(calendar.recordOfDateText(text), null, text);
+});
+
+test('a record by its number or its date, within the war', () => {
+    assert.equal(calendar.parseRecord('12', 40), 12);
+    assert.equal(calendar.parseRecord(' 1940/03/上旬 ', 40), 11);
+    const refused = [['41', /記録 41 はありません/], ['1941/06/上旬', /1941\/06\/上旬 の記録はありません/],
+        ['1940/03', /記録の番号でも/], ['-1', /記録の番号でも/], ['', /記録の番号でも/]];
+    for (const [text, reason] of refused)
+        assert.throws(() => calendar.parseRecord(text, 40), reason, text);
+});
+
+test('the record of an address fragment, by number or by date', () => {
+    const cases = [
+        ['#record=3', 3], ['#record=0012', 12], ['#record=1940/03/上旬', 11],
+        ['#record=1940/03/%E4%B8%8A%E6%97%AC', 11], ['#record=', null], ['#record=-1', null],
+        ['#record=3x', null], ['#record=%E4', null], ['#other=3', null], ['', null],
+    ];
+    for (const [hash, record] of cases)
+        assert.equal(calendar.parseRecordFragment(hash), record, hash);
+    assert.equal(calendar.parseRecordFragment(calendar.recordFragment(57)), 57);
+});

@@ -1,0 +1,76 @@
+// What the exports decide before they draw anything: the request, a GIF's
+// timing and what changed between two pictures, and the page's file.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { gifDurations, movieRequest } from '../../web/src/frames.mjs';
+import { GifFile, changedArea } from '../../web/src/gif_file.mjs';
+import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
+
+const war = { first: 10, last: 40 };
+
+test('a request takes its defaults and refuses what the war or the format cannot take', () => {
+    assert.deepEqual(movieRequest(war, {}), { from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, title: '' });
+    const refused = [
+        [{ from: 9 }, /記録 9〜40 はこの戦記にありません/], [{ to: 41 }, /ありません/],
+        [{ from: 20, to: 19 }, /最初の記録が最後の記録より後/], [{ scale: 9 }, /拡大は 1〜8/],
+        [{ scale: 1.5 }, /拡大/], [{ fps: 0 }, /フレームレート/], [{ framesPerRecord: 3001 }, /フレーム数/],
+    ];
+    for (const [options, reason] of refused)
+        assert.throws(() => movieRequest(war, options), reason, JSON.stringify(options));
+    assert.throws(() => movieRequest(war, { scale: 4 }, 3), /拡大は 1〜3/);
+});
+
+test('a GIF\'s pictures last their frames in hundredths, rounded without drifting', () => {
+    const durations = (framesPerRecord, fps, to = 15) => gifDurations(movieRequest(war, { to, framesPerRecord, fps }));
+    assert.deepEqual(durations(15, 30), [50, 50, 50, 50, 50, 50]);
+    assert.deepEqual(durations(1, 30), [3, 4, 3, 3, 4, 3]);
+    assert.equal(durations(1, 30, 39).reduce((a, b) => a + b), 100, 'thirty frames make a second');
+    assert.deepEqual(durations(1, 100), [1, 1, 1, 1, 1, 1]);
+    assert.throws(() => durations(1, 120), /1\/100 秒/, 'a picture of no time at all');
+});
+
+test('the rectangle that changed between two pictures', () => {
+    const before = Uint8Array.from([0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]); // 4 × 3
+    const cases = [
+        [[], { x: 0, y: 0, width: 1, height: 1 }],
+        [[5], { x: 1, y: 1, width: 1, height: 1 }],
+        [[3, 8], { x: 0, y: 0, width: 4, height: 3 }],
+        [[6, 11], { x: 2, y: 1, width: 2, height: 2 }],
+    ];
+    for (const [changes, area] of cases) {
+        const after = before.slice();
+        for (const i of changes)
+            after[i] = 1;
+        assert.deepEqual(changedArea(before, after, 4, 3), area, `changes at ${changes}`);
+    }
+});
+
+test('a GIF file: header, the palette, a loop, the pictures, the title as a comment', () => {
+    const gif = new GifFile(4, 3, [0xff0000, 0x00ff00], 'war');
+    gif.addPicture(new Uint8Array(12), 50);
+    gif.addPicture(Uint8Array.from([0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0]), 25);
+    const bytes = gif.finish();
+    const text = new TextDecoder('latin1').decode(bytes);
+    assert.ok(text.startsWith('GIF89a'));
+    assert.deepEqual([...bytes.subarray(13, 19)], [255, 0, 0, 0, 255, 0], 'the palette first');
+    assert.ok(text.includes('NETSCAPE2.0'));
+    const second = text.indexOf('\x21\xf9\x04', text.indexOf('\x21\xf9\x04') + 1);
+    assert.deepEqual([...bytes.subarray(second + 3, second + 7)], [0x05, 25, 0, 2],
+        'kept for the next picture, shown 25 hundredths, the free entry transparent');
+    assert.deepEqual([...bytes.subarray(second + 9, second + 17)], [1, 0, 1, 0, 2, 0, 1, 0], 'only what changed');
+    assert.ok(text.endsWith('\x21\xfe\x03war\x00\x3b'));
+    assert.throws(() => new GifFile(1, 1, new Array(256).fill(0)), /1〜255 色/);
+});
+
+test('the page\'s file: each field filled once, the title escaped as the program escapes it', () => {
+    assert.equal(fillTemplate('{{A}}{{B}}{{A}}', { A: '{{B}}', B: 'b' }), '{{B}}b{{B}}');
+    assert.throws(() => fillTemplate('{{C}}', {}), /unknown field \{\{C\}\}/);
+    assert.equal(escapeHtml('Bob\'s <war> & "peace"'), 'Bob\'s &lt;war&gt; &amp; &quot;peace&quot;');
+    const template = '{{CSP}}|{{STYLE}}|{{SCRIPT}}|{{CAPTION}}|{{TITLE}}|{{DATE}}|{{DATA}}';
+    const parts = { template, policy: 'p', style: 's', script: 'x' };
+    assert.equal(pageHtml(parts, null), 'p|s|x|トルメリア 戦記|||');
+    assert.equal(pageHtml(parts, { first: 7, title: '<t>', data: '{}' }),
+        'p|s|x|トルメリア 戦記 1940/01/上旬|&lt;t&gt;|1940/01/上旬|{}');
+});

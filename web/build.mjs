@@ -1,0 +1,64 @@
+// Bundles the browser page into one self-contained file:
+//   node build.mjs OUT_DIR
+// OUT_DIR holds assets.json (from senki-webassets); senki.html is written
+// there, and its script and style on their own for the war page's builder.
+
+import { createHash } from 'node:crypto';
+import { readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+
+import * as esbuild from 'esbuild';
+
+import { pageHtml, pagePolicy } from './src/page_file.mjs';
+
+// The licences of what the bundle carries: mediabunny's source is the npm
+// package of that name (MPL-2.0); gifenc's licence goes along in full (MIT).
+const gifencLicence = await readFile(new URL('node_modules/gifenc/LICENSE.md', import.meta.url), 'utf8');
+const kBanner = `/* Senki's page. Includes mediabunny 1.x (MPL-2.0; source: the npm package "mediabunny")
+and gifenc (npm package "gifenc"):
+${gifencLicence.trim()} */`;
+
+const outDir = process.argv[2];
+if (!outDir) {
+    console.error('usage: node build.mjs OUT_DIR');
+    process.exit(2);
+}
+const here = path.dirname(new URL(import.meta.url).pathname);
+
+// `import assets from 'senki:assets'` gives what senki-webassets wrote.
+const assetsPlugin = {
+    name: 'senki-assets',
+    setup(build) {
+        build.onResolve({ filter: /^senki:assets$/ }, () => ({ path: path.resolve(outDir, 'assets.json') }));
+    },
+};
+
+const bundle = await esbuild.build({
+    entryPoints: [path.join(here, 'src/page/main.mjs')],
+    bundle: true,
+    format: 'esm',
+    minify: true,
+    charset: 'utf8',
+    target: ['chrome110', 'firefox115'],
+    loader: { '.html': 'text' },
+    legalComments: 'none',
+    banner: { js: kBanner },
+    plugins: [assetsPlugin],
+    write: false,
+});
+const script = bundle.outputFiles[0].text.trimEnd();
+const style = (await esbuild.transform(await readFile(path.join(here, 'senki.css'), 'utf8'), {
+    loader: 'css',
+    minify: true,
+})).code.trimEnd();
+// Inline, the script must not end its own element early.
+if (/<\/script|<!--/i.test(script))
+    throw new Error('the bundled script holds </script or <!--');
+
+const hash = (text) => createHash('sha256').update(text, 'utf8').digest('base64');
+const template = await readFile(path.join(here, 'senki.html'), 'utf8');
+const page = pageHtml({ template, policy: pagePolicy(hash(script), hash(style)), style, script }, null);
+await writeFile(path.join(outDir, 'senki.js'), script);
+await writeFile(path.join(outDir, 'senki.css'), style);
+await writeFile(path.join(outDir, 'senki.html'), page);
+console.log(`senki.html: ${(Buffer.byteLength(page) / 1024).toFixed(0)} KB`);

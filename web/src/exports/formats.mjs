@@ -1,0 +1,40 @@
+// Every export of the page behind one shape: `meta` (format, label,
+// extension, MIME type, largest scale), `featureTest()` (null, or why this
+// browser cannot make it) and `encode(signal, context, war, request,
+// progress)` → Blob.
+
+import * as gif from './gif.mjs';
+import * as html from './html.mjs';
+import * as png from './png.mjs';
+import { mp4, webm } from './video.mjs';
+import { movieRequest } from '../frames.mjs';
+
+export const kFormats = [png, gif, mp4, webm, html];
+
+export function formatNamed(name) {
+    const format = kFormats.find((f) => f.meta.format === name);
+    if (!format)
+        throw new Error(`「${name}」という形式はありません（${kFormats.map((f) => f.meta.format).join('、')}）`);
+    return format;
+}
+
+// Why each format cannot be made here: { format: reason } for those that cannot.
+export async function unavailableFormats() {
+    const reasons = {};
+    for (const format of kFormats) {
+        const reason = await format.featureTest();
+        if (reason)
+            reasons[format.meta.format] = reason;
+    }
+    return reasons;
+}
+
+// One export of `war`: the options as window.senki.exportFile takes them.
+export async function exportWar(context, war, options, signal, progress) {
+    const format = formatNamed(options.format);
+    const reason = await format.featureTest();
+    if (reason)
+        throw new Error(reason);
+    const request = movieRequest(war, options, format.meta.maxScale);
+    return format.encode(signal, context, war, request, progress);
+}

@@ -1,0 +1,82 @@
+// The pictures of a movie of the war and their timing, as `senki-export
+// movie` makes them: one picture a record, its map as the viewer paints it
+// with the date in the corner and the title beside it, every pixel a
+// scale × scale square; each record lasts its frames at the frame rate.
+
+import { recordDateText } from './calendar.mjs';
+import { drawDateOverlay } from './letters.mjs';
+import { scaledSharp } from './painter.mjs';
+
+export const kMaxScale = 8;
+export const kMaxFrameRate = 120;
+export const kMaxFramesPerRecord = 3000;
+
+// A request with its defaults filled in: from, to, scale, framesPerRecord,
+// fps, title. Throws with the reason when `war` does not hold the range or
+// a number is out of its bounds.
+export function movieRequest(war, options, maxScale = kMaxScale) {
+    const request = {
+        from: options.from ?? war.first,
+        to: options.to ?? war.last,
+        scale: options.scale ?? 1,
+        framesPerRecord: options.framesPerRecord ?? 15,
+        fps: options.fps ?? 30,
+        title: options.title ?? '',
+    };
+    const whole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
+    if (!whole(request.from, war.first, war.last) || !whole(request.to, war.first, war.last))
+        throw new Error(`記録 ${request.from}〜${request.to} はこの戦記にありません（${war.first}〜${war.last}）`);
+    if (request.from > request.to)
+        throw new Error('最初の記録が最後の記録より後にあります');
+    if (!whole(request.scale, 1, maxScale))
+        throw new Error(`拡大は 1〜${maxScale} です`);
+    if (!whole(request.fps, 1, kMaxFrameRate))
+        throw new Error(`フレームレートは 1〜${kMaxFrameRate} です`);
+    if (!whole(request.framesPerRecord, 1, kMaxFramesPerRecord))
+        throw new Error(`記録あたりのフレーム数は 1〜${kMaxFramesPerRecord} です`);
+    return request;
+}
+
+export function recordCount(request) {
+    return request.to - request.from + 1;
+}
+
+export function totalFrames(request) {
+    return recordCount(request) * request.framesPerRecord;
+}
+
+// How long each record's picture lasts in a GIF, in hundredths of a second:
+// from its first frame's time to the next picture's, both rounded, so that
+// the times add up without drifting. Throws when a picture would last no
+// time at all.
+export function gifDurations(request) {
+    if (request.framesPerRecord * 100 < request.fps)
+        throw new Error('GIF の1枚は 1/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください');
+    const centisecond = (frame) => Math.round((frame * 100) / request.fps);
+    return Array.from({ length: recordCount(request) }, (_, i) =>
+        centisecond((i + 1) * request.framesPerRecord) - centisecond(i * request.framesPerRecord));
+}
+
+// Composes the pictures of records of `war`, each painted once.
+export class FrameComposer {
+    constructor({ painter, letters, rasterise }, war, scale, title) {
+        this.painter = painter;
+        this.letters = letters;
+        this.rasterise = rasterise;
+        this.war = war;
+        this.scale = scale;
+        this.title = title;
+        this.map = new Uint32Array(painter.width * painter.height);
+        this.width = painter.width * scale;
+        this.height = painter.height * scale;
+    }
+
+    // The picture of `record`, this.width × this.height pixels.
+    compose(record) {
+        const { width, height } = this.painter;
+        this.painter.paint(this.war.ownersOf(record), this.map);
+        drawDateOverlay({ pixels: this.map, width, height }, this.letters, recordDateText(record), this.title,
+            this.rasterise);
+        return scaledSharp(this.map, width, height, this.scale);
+    }
+}

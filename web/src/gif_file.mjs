@@ -1,0 +1,147 @@
+// An animated GIF as `senki-export` writes one: one global palette holding
+// every colour of the movie, so that each colour comes out exact, and one
+// entry kept free to mark the pixels that did not change since the picture
+// before; each picture only as large as the rectangle that changed, shown for
+// its own number of hundredths of a second, looping for ever, the title as a
+// comment before the end. gifenc does the compression.
+
+import lzwEncode from 'gifenc/src/lzwEncode.js';
+import createStream from 'gifenc/src/stream.js';
+
+import { rgbOfPixel } from './painter.mjs';
+
+export const kMaxGifColours = 255;
+
+const kHashSize = 5003; // as gifenc's own encoder sizes its tables
+
+export class GifFile {
+    // `palette`: the 0xRRGGBB colours of the pictures, at most kMaxGifColours.
+    constructor(width, height, palette, title = '') {
+        if (palette.length < 1 || palette.length > kMaxGifColours)
+            throw new Error(`GIF の色は 1〜${kMaxGifColours} 色です（${palette.length} 色）`);
+        this.width = width;
+        this.height = height;
+        this.title = title;
+        this.transparent = palette.length; // the free entry
+        this.stream = createStream(1 << 16);
+        this.previous = null;
+        this.tables = { accum: new Uint8Array(256), htab: new Int32Array(kHashSize), codetab: new Int32Array(kHashSize) };
+        this.writeHeader(palette);
+    }
+
+    byte(...values) {
+        for (const value of values)
+            this.stream.writeByte(value);
+    }
+
+    short(value) {
+        this.byte(value & 0xff, (value >> 8) & 0xff);
+    }
+
+    text(ascii) {
+        this.byte(...[...ascii].map((c) => c.charCodeAt(0)));
+    }
+
+    writeHeader(palette) {
+        this.text('GIF89a');
+        this.short(this.width);
+        this.short(this.height);
+        this.byte(0xf7, 0, 0); // a global table of 256 colours, eight bits a channel
+        for (let i = 0; i < 256; ++i) {
+            const rgb = palette[i] ?? 0;
+            this.byte((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+        }
+        this.byte(0x21, 0xff, 11);
+        this.text('NETSCAPE2.0');
+        this.byte(3, 1, 0, 0, 0); // loop for ever
+    }
+
+    // Adds a picture of palette indexes (width × height), shown for
+    // `centiseconds`. Takes over `indexes`.
+    addPicture(indexes, centiseconds) {
+        const area = this.previous ? changedArea(this.previous, indexes, this.width, this.height) : null;
+        const { x, y, width, height } = area ?? { x: 0, y: 0, width: this.width, height: this.height };
+        const part = new Uint8Array(width * height);
+        for (let row = 0; row < height; ++row) {
+            const at = (y + row) * this.width + x;
+            part.set(indexes.subarray(at, at + width), row * width);
+            if (this.previous)
+                for (let col = 0; col < width; ++col)
+                    if (this.previous[at + col] === indexes[at + col])
+                        part[row * width + col] = this.transparent;
+        }
+        // Graphic control: the picture stays for the next one to draw over.
+        this.byte(0x21, 0xf9, 4, (1 << 2) | (this.previous ? 1 : 0));
+        this.short(centiseconds);
+        this.byte(this.previous ? this.transparent : 0, 0);
+        this.byte(0x2c);
+        this.short(x);
+        this.short(y);
+        this.short(width);
+        this.short(height);
+        this.byte(0);
+        const { accum, htab, codetab } = this.tables;
+        lzwEncode(width, height, part, 8, this.stream, accum, htab, codetab);
+        this.previous = indexes;
+    }
+
+    // The whole file.
+    finish() {
+        if (this.title) {
+            const bytes = new TextEncoder().encode(this.title);
+            this.byte(0x21, 0xfe);
+            for (let at = 0; at < bytes.length; at += 255) {
+                const part = bytes.subarray(at, at + 255);
+                this.byte(part.length);
+                this.stream.writeBytesView(part);
+            }
+            this.byte(0);
+        }
+        this.byte(0x3b);
+        return this.stream.bytes();
+    }
+}
+
+// The smallest rectangle that holds every pixel that differs between two
+// pictures; one pixel in the corner when none does, as a picture must hold one.
+export function changedArea(before, after, width, height) {
+    let x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (let y = 0; y < height; ++y) {
+        const row = y * width;
+        let first = -1, last = -1;
+        for (let x = 0; x < width; ++x)
+            if (before[row + x] !== after[row + x]) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+        if (first >= 0) {
+            x0 = Math.min(x0, first);
+            x1 = Math.max(x1, last);
+            y0 = Math.min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < 0)
+        return { x: 0, y: 0, width: 1, height: 1 };
+    return { x: x0, y: y0, width: x1 - x0 + 1, height: y1 - y0 + 1 };
+}
+
+// The palette index of every pixel (Uint32Array of RGBA pixels) through
+// `indexOf`, a Map from 0xRRGGBB to index.
+export function indexPicture(pixels, indexOf) {
+    const indexes = new Uint8Array(pixels.length);
+    let last = -1, lastIndex = 0;
+    for (let i = 0; i < pixels.length; ++i) {
+        const pixel = pixels[i];
+        if (pixel !== last) {
+            const index = indexOf.get(rgbOfPixel(pixel));
+            if (index === undefined)
+                throw new Error('GIF のパレットにない色があります');
+            last = pixel;
+            lastIndex = index;
+        }
+        indexes[i] = lastIndex;
+    }
+    return indexes;
+}

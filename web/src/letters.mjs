@@ -1,0 +1,67 @@
+// The date written into the movies' pictures, in the program's own letters:
+// `letters` holds, for each letter, its advance and its pixels as the program
+// draws them (x from the pen, y from the top of the text cell), so the page's
+// pictures carry the same date pixel for pixel. A title with a letter that
+// the set lacks is drawn by `rasterise(text)`, which gives the same shape.
+
+import { pixelValue } from './painter.mjs';
+
+const kWhite = pixelValue(0xffffff);
+
+// The shape of `text` in the program's letters, or null when one is missing.
+// The advances add up in fractions of a pixel and each letter stands at the
+// whole pixel nearest its pen, as the program lays a line out.
+export function textShape(letters, text) {
+    const pixels = [];
+    let pen = 0;
+    for (const letter of text) {
+        const glyph = letters.glyphs[letter];
+        if (!glyph)
+            return null;
+        const left = Math.round(pen);
+        for (let i = 0; i < glyph.pixels.length; i += 2)
+            pixels.push(left + glyph.pixels[i], glyph.pixels[i + 1]);
+        pen += glyph.advance;
+    }
+    return { advance: Math.round(pen), pixels };
+}
+
+// Sets the pixels of `shape` at (left, top) in `colour`, within rows top +
+// rows[0] to top + rows[1] of the picture.
+function stamp(picture, shape, left, top, colour, rows = [-Infinity, Infinity]) {
+    const { pixels, width, height } = picture;
+    for (let i = 0; i < shape.pixels.length; i += 2) {
+        const x = left + shape.pixels[i], y = top + shape.pixels[i + 1];
+        if (x >= 0 && x < width && y >= 0 && y < height && y - top >= rows[0] && y - top < rows[1])
+            pixels[y * width + x] = colour;
+    }
+}
+
+// The date in white at the bottom left of `picture` ({ pixels, width,
+// height }), and the title beside it when there is one.
+export function drawDateOverlay(picture, letters, date, title = '', rasterise = null) {
+    const top = picture.height - letters.bottomMargin;
+    const dateShape = textShape(letters, date);
+    stamp(picture, dateShape, 0, top, kWhite);
+    if (title) {
+        const titleShape = textShape(letters, title) ?? rasterise?.(title);
+        if (titleShape)
+            stamp(picture, titleShape, dateShape.advance + letters.titleGap, top, kWhite);
+    }
+}
+
+// The text as drawDateOverlay draws the date, each letter ringed by a
+// one-pixel outline, for pictures whose corner may be as light as the
+// letters. The letters are cut to the strip of the bottom margin and one
+// row above it before they are outlined.
+export function drawDateOverlayOutlined(picture, letters, text) {
+    const top = picture.height - letters.bottomMargin;
+    const shape = textShape(letters, text);
+    const strip = [-1, letters.bottomMargin];
+    const outline = pixelValue(letters.outline);
+    for (let dy = -1; dy <= 1; ++dy)
+        for (let dx = -1; dx <= 1; ++dx)
+            if (dx !== 0 || dy !== 0)
+                stamp(picture, shape, dx, top + dy, outline, strip);
+    stamp(picture, shape, 0, top, kWhite, strip);
+}

@@ -1,0 +1,160 @@
+// The page's exports as the window's share dialog offers them: format,
+// range, scale, frames per record and frame rate, title; a progress bar
+// with a cancel button; the file offered as a download with its size. A
+// format that this browser cannot make is named as such.
+
+import { parseRecord, recordDateText } from '../calendar.mjs';
+import { kFormats } from '../exports/formats.mjs';
+import { element, showNotice, sizeText } from './dom.mjs';
+
+// Which fields each format takes.
+const kMovie = ['export-from', 'export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'];
+const kFields = {
+    png: ['export-record', 'export-scale'],
+    gif: kMovie,
+    mp4: kMovie,
+    webm: kMovie,
+    html: ['export-from', 'export-to', 'export-scale', 'export-title'],
+};
+const kAllFields = ['export-record', ...kMovie];
+
+export class ExportPanel {
+    // `exportFile(options, signal, progress)` → Blob; `war()` the war shown;
+    // `record()` the record shown; `name()` the stem of the files' names.
+    constructor({ exportFile, war, record, name }) {
+        this.exportFile = exportFile;
+        this.war = war;
+        this.record = record;
+        this.name = name;
+        this.controller = null;
+        this.url = null;
+        const select = element('export-format');
+        for (const { meta } of kFormats) {
+            const option = document.createElement('option');
+            option.value = meta.format;
+            option.textContent = meta.label;
+            select.append(option);
+        }
+        select.addEventListener('change', () => this.showFields());
+        element('export').addEventListener('submit', (event) => {
+            event.preventDefault();
+            this.start();
+        });
+        element('export-cancel').addEventListener('click', () => this.controller?.abort());
+        this.showFields();
+    }
+
+    // Marks the formats that this browser cannot make: { format: reason }.
+    markUnavailable(reasons) {
+        for (const option of element('export-format').options) {
+            const reason = reasons[option.value];
+            if (!reason)
+                continue;
+            option.disabled = true;
+            option.textContent += '（このブラウザでは書き出せません）';
+            option.title = reason;
+        }
+        const select = element('export-format');
+        if (select.selectedOptions[0]?.disabled)
+            select.value = [...select.options].find((o) => !o.disabled).value;
+        this.showFields();
+    }
+
+    // A new war: the whole of it as the range.
+    takeWar(war) {
+        element('export-from').value = recordDateText(war.first);
+        element('export-to').value = recordDateText(war.last);
+    }
+
+    // A PNG is of the record shown, unless another is being typed in.
+    recordShown(record) {
+        const field = element('export-record');
+        if (document.activeElement !== field)
+            field.value = recordDateText(record);
+    }
+
+    showFields() {
+        const format = element('export-format').value;
+        for (const id of kAllFields)
+            element(id).closest('label').hidden = !kFields[format].includes(id);
+        const scale = element('export-scale');
+        scale.max = String(kFormats.find((f) => f.meta.format === format).meta.maxScale);
+    }
+
+    options() {
+        const format = element('export-format').value;
+        const war = this.war();
+        const fields = kFields[format];
+        const number = (id) => Number(element(id).value);
+        const record = (id) => parseRecord(element(id).value, war.last);
+        const options = { format };
+        if (format === 'png') {
+            options.from = record('export-record');
+        } else {
+            options.from = record('export-from');
+            options.to = record('export-to');
+        }
+        options.scale = number('export-scale');
+        if (fields.includes('export-frames')) {
+            options.framesPerRecord = number('export-frames');
+            options.fps = number('export-fps');
+        }
+        if (fields.includes('export-title'))
+            options.title = element('export-title').value;
+        return options;
+    }
+
+    async start() {
+        if (this.controller)
+            return;
+        const result = element('export-result');
+        result.hidden = true;
+        if (this.url)
+            URL.revokeObjectURL(this.url);
+        let options;
+        try {
+            options = this.options();
+        } catch (error) {
+            showNotice(error.message, true);
+            return;
+        }
+        const progress = element('export-progress');
+        this.controller = new AbortController();
+        progress.value = 0;
+        progress.hidden = false;
+        element('export-cancel').hidden = false;
+        element('export-start').disabled = true;
+        try {
+            const blob = await this.exportFile(options, this.controller.signal, (done) => {
+                progress.value = done;
+            });
+            this.offer(blob, this.fileName(options));
+            showNotice('');
+        } catch (error) {
+            showNotice(error.name === 'AbortError' ? '書き出しを中止しました' : `書き出せませんでした: ${error.message}`,
+                error.name !== 'AbortError');
+        } finally {
+            this.controller = null;
+            progress.hidden = true;
+            element('export-cancel').hidden = true;
+            element('export-start').disabled = false;
+        }
+    }
+
+    fileName(options) {
+        const extension = kFormats.find((f) => f.meta.format === options.format).meta.extension;
+        const range = options.to === undefined ? `${options.from}` : `${options.from}-${options.to}`;
+        return `${this.name()}-${range}.${extension}`;
+    }
+
+    offer(blob, name) {
+        this.url = URL.createObjectURL(blob);
+        const link = document.createElement('a');
+        link.href = this.url;
+        link.download = name;
+        link.textContent = `${name} を保存`;
+        const result = element('export-result');
+        result.replaceChildren(link, ` (${sizeText(blob.size)})`);
+        result.hidden = false;
+    }
+}

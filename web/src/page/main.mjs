@@ -1,0 +1,175 @@
+// The page: opens a player's save (or the war it carries), shows it, and
+// offers the comparison and the exports; `window.senki` scripts the same.
+
+import assets from 'senki:assets';
+import template from '../../senki.html';
+import { parseRecord, recordDateText } from '../calendar.mjs';
+import { exportWar, unavailableFormats } from '../exports/formats.mjs';
+import { pngOf } from '../exports/png.mjs';
+import { Painter, scaledSharp } from '../painter.mjs';
+import { SaveRefusal, readSave } from '../save_reader.mjs';
+import { warOfHistory } from '../war.mjs';
+import { warOfPageData } from '../war_page_data.mjs';
+import { element, showNotice } from './dom.mjs';
+import { ExportPanel } from './export_panel.mjs';
+import { Opener } from './opener.mjs';
+import { Viewer } from './viewer.mjs';
+import { titleRasteriser } from './title_letters.mjs';
+
+const kHalfWritten = 'セーブデータが書き込み途中か壊れているため、前の記録を表示しています';
+
+// The base map's pixels, as the PNG holds them: it carries no colour
+// profile or gamma, and nothing is converted on the way.
+async function baseMapPixels(base64) {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    return { width: bitmap.width, height: bitmap.height, rgba: data };
+}
+
+// What the page's HTML export needs to write this page again.
+function pageParts() {
+    return {
+        template,
+        policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'),
+        style: document.querySelector('style').textContent,
+        script: document.querySelector('script[type="module"]').textContent,
+    };
+}
+
+class Page {
+    constructor(painter) {
+        this.painter = painter;
+        this.context = { painter, letters: assets.letters, rasterise: titleRasteriser(), pageParts: pageParts() };
+        this.viewer = new Viewer(painter, assets.letters);
+        this.opener = new Opener((file, how) => this.openFromPage(file, how));
+        this.name = 'senki';
+        this.exports = new ExportPanel({
+            exportFile: (options, signal, progress) => this.exportFile(options, signal, progress),
+            war: () => this.viewer.war,
+            record: () => this.viewer.record,
+            name: () => this.name,
+        });
+        this.viewer.shownListeners.push((record) => this.exports.recordShown(record));
+        this.wireComparison();
+        unavailableFormats().then((reasons) => this.exports.markUnavailable(reasons));
+    }
+
+    // Shows `war`, named `title` in the header.
+    showWar(war, title, options) {
+        this.viewer.showWar(war, options);
+        this.exports.takeWar(war);
+        const heading = element('title');
+        heading.textContent = title;
+        heading.title = title;
+    }
+
+    // Reads `file` and shows its war; throws a SaveRefusal (the war on screen
+    // kept) when it cannot be shown. A reload keeps the history on screen
+    // when the save is caught half written: its last record cut where the
+    // history shown had none.
+    async openSave(file, reload) {
+        const { historyArea } = await readSave(file);
+        const war = warOfHistory(historyArea);
+        if (reload && this.viewer.war) {
+            if (war.trailingBytes > 0 && this.viewer.war.trailingBytes === 0)
+                throw new SaveRefusal('half-written', kHalfWritten);
+            this.viewer.replaceWar(war);
+            showNotice(`記録を読み込みました: ${recordDateText(war.last)} まで (${war.count} 件)`);
+            return;
+        }
+        this.name = (file.name ?? 'senki').replace(/\.[^.]*$/, '') || 'senki';
+        this.showWar(war, file.name ?? '', { record: war.first });
+        showNotice('');
+    }
+
+    // The page's own way to open: every failure shown in the page.
+    async openFromPage(file, { reload = false, refusal = null } = {}) {
+        if (refusal) {
+            showNotice(refusal, true);
+            return false;
+        }
+        try {
+            await this.openSave(file, reload);
+            return true;
+        } catch (error) {
+            const reason = error instanceof SaveRefusal ? error.message : `読み込めませんでした: ${error.message}`;
+            showNotice(reload && error.kind !== 'half-written' ? `${kHalfWritten}（${reason}）` : reason, true);
+            return false;
+        }
+    }
+
+    wireComparison() {
+        element('compare').addEventListener('submit', (event) => {
+            event.preventDefault();
+            try {
+                this.viewer.compare(parseRecord(element('compare-with').value, this.viewer.war.last));
+                showNotice('');
+            } catch (error) {
+                showNotice(error.message, true);
+            }
+        });
+        element('compare-end').addEventListener('click', () => this.viewer.show(this.viewer.record));
+        element('compare-save').addEventListener('click', async () => {
+            const { from, to } = this.viewer.comparison;
+            const { width, height } = this.painter;
+            const zoom = this.viewer.zoom;
+            const blob = await pngOf(scaledSharp(this.viewer.pixels, width, height, zoom), width * zoom, height * zoom);
+            this.exports.offer(blob, `${this.name}-${from}-${to}.png`);
+        });
+    }
+
+    async exportFile(options, signal, progress) {
+        const war = this.viewer.war;
+        if (!war)
+            throw new Error('書き出す戦記がありません');
+        const defaults = options.format === 'png' ? { from: this.viewer.record } : {};
+        return exportWar(this.context, war, { ...defaults, ...options }, signal, progress);
+    }
+
+    // The scripting interface, as the README describes it.
+    api() {
+        return {
+            open: async (blob) => {
+                try {
+                    await this.openSave(blob, false);
+                } catch (error) {
+                    showNotice(error.message, true);
+                    throw error;
+                }
+                this.opener.forget();
+            },
+            show: (record) => {
+                if (!this.viewer.war)
+                    throw new Error('開いている戦記がありません');
+                this.viewer.show(typeof record === 'string' ? parseRecord(record, this.viewer.war.last) : record);
+                return this.viewer.record;
+            },
+            exportFile: ({ signal, onProgress, ...options }) => this.exportFile(options, signal, onProgress),
+        };
+    }
+}
+
+async function start() {
+    try {
+        const base = await baseMapPixels(assets.baseMap);
+        const page = new Page(new Painter(base, assets.pieces, assets.palette, assets.border));
+        window.senki = page.api();
+        const data = element('war-data').textContent.trim();
+        if (data) {
+            const { war, zoom } = warOfPageData(data);
+            page.showWar(war, element('title').textContent, { zoom });
+        } else {
+            element('welcome').hidden = false;
+        }
+        document.body.classList.add('ready'); // the page is up: a test waits for this
+    } catch (error) {
+        showNotice(`このページを表示できませんでした: ${error.message}`, true);
+    }
+}
+
+start();

@@ -1,0 +1,155 @@
+// Where saves come from: the "開く..." button (with the File System Access
+// API where the browser has it, so that the save can be followed as the
+// game writes it), the file input, a file dropped anywhere on the page, and
+// the "再読み込み" button where the save cannot be followed. A browser gives
+// a page a file only as it was when it was chosen, so there the button asks
+// for the save again and takes it as the same save read anew.
+
+import { element } from './dom.mjs';
+
+const kFollowInterval = 1000; // milliseconds between two looks at a followed save
+
+export class Opener {
+    // `open(file, { reload })` reads a File and shows it; it reports its own
+    // failures and returns whether the war was shown.
+    constructor(open) {
+        this.open = open;
+        this.handle = null; // a FileSystemFileHandle to follow, or null
+        this.file = null; // the File last shown
+        this.followTimer = 0;
+        this.reloading = false; // the file input's next file is the save read anew
+        this.wire();
+    }
+
+    wire() {
+        const input = element('file');
+        element('open').addEventListener('click', () => this.choose());
+        input.addEventListener('change', () => {
+            const [file] = input.files;
+            const reload = this.reloading;
+            this.reloading = false;
+            input.value = '';
+            if (file)
+                this.take(file, null, reload);
+        });
+        element('reload').addEventListener('click', () => this.reload());
+
+        const drop = element('drop');
+        let depth = 0;
+        const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+        document.addEventListener('dragenter', (event) => {
+            if (!carriesFiles(event))
+                return;
+            event.preventDefault();
+            ++depth;
+            drop.hidden = false;
+        });
+        document.addEventListener('dragleave', () => {
+            depth = Math.max(0, depth - 1);
+            drop.hidden = depth > 0;
+        });
+        document.addEventListener('dragover', (event) => {
+            if (carriesFiles(event))
+                event.preventDefault();
+        });
+        document.addEventListener('drop', (event) => {
+            if (!carriesFiles(event))
+                return;
+            event.preventDefault();
+            depth = 0;
+            drop.hidden = true;
+            this.dropped(event.dataTransfer);
+        });
+    }
+
+    async choose() {
+        this.reloading = false;
+        if (typeof window.showOpenFilePicker !== 'function') {
+            element('file').click();
+            return;
+        }
+        let handle;
+        try {
+            [handle] = await window.showOpenFilePicker({
+                types: [{ description: 'トルメリアのセーブ', accept: { 'application/octet-stream': ['.sav'] } }],
+                excludeAcceptAllOption: false,
+            });
+        } catch (error) {
+            if (error.name !== 'AbortError')
+                element('file').click(); // a picker that cannot be shown here: the plain one
+            return;
+        }
+        this.take(await handle.getFile(), handle);
+    }
+
+    async dropped(transfer) {
+        const item = [...transfer.items].find((i) => i.kind === 'file');
+        const file = transfer.files[0];
+        if (!item || !file)
+            return;
+        if (item.webkitGetAsEntry?.()?.isDirectory) {
+            this.open(null, { refusal: `「${file.name}」はフォルダです。セーブファイルをドロップしてください` });
+            return;
+        }
+        // Chromium gives a dropped file's handle too, and so a save to follow.
+        const handle = item.getAsFileSystemHandle ? await item.getAsFileSystemHandle().catch(() => null) : null;
+        this.take(file, handle?.kind === 'file' ? handle : null);
+    }
+
+    async take(file, handle, reload = false) {
+        if (await this.open(file, { reload })) {
+            this.file = file;
+            this.setHandle(handle);
+        }
+    }
+
+    setHandle(handle) {
+        clearTimeout(this.followTimer);
+        this.handle = handle;
+        element('reload').hidden = handle !== null || this.file === null;
+        if (handle)
+            this.follow(signatureOf(this.file));
+    }
+
+    // Looks at the followed save now and then; once the game has written it
+    // and the writing has been quiet for one look, reads it again.
+    follow(shown, seen = shown) {
+        this.followTimer = setTimeout(async () => {
+            const handle = this.handle;
+            let file;
+            try {
+                file = await handle.getFile();
+            } catch {
+                file = null; // gone for a moment while the game replaces it
+            }
+            if (handle !== this.handle)
+                return;
+            const now = file ? signatureOf(file) : 'gone';
+            if (file && now !== shown && now === seen) {
+                await this.open(file, { reload: true });
+                this.file = file;
+                shown = now;
+            }
+            if (handle === this.handle)
+                this.follow(shown, now);
+        }, kFollowInterval);
+    }
+
+    reload() {
+        if (!this.file)
+            return;
+        this.reloading = true;
+        element('file').click();
+    }
+
+    // A war that came with the page, or from the scripting interface, is
+    // followed by nothing.
+    forget() {
+        this.file = null;
+        this.setHandle(null);
+    }
+}
+
+function signatureOf(file) {
+    return `${file.size}:${file.lastModified}`;
+}

@@ -1,0 +1,43 @@
+// The page as one file: its template with the policy, the style, the script
+// and the war filled in. The build writes senki.html this way with no war;
+// the page's own HTML export, and `senki-export html`, with one.
+
+import { recordCaption, recordDateText } from './calendar.mjs';
+
+// The window's caption before any record is shown.
+export const kNoWarCaption = 'トルメリア 戦記';
+
+// Only the page's own script and style may run, and nothing may be fetched.
+export function pagePolicy(scriptHash, styleHash) {
+    return `default-src 'none'; script-src 'sha256-${scriptHash}'; style-src 'sha256-${styleHash}'; ` +
+        "img-src data:; base-uri 'none'; form-action 'none'";
+}
+
+// As the program escapes a text for HTML.
+export function escapeHtml(text) {
+    return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+}
+
+// Replaces each {{NAME}} of `template` once; an inserted value is never
+// searched again. Throws on a field that `values` lacks.
+export function fillTemplate(template, values) {
+    return template.replace(/\{\{([A-Z]+)\}\}/g, (field, name) => {
+        if (!(name in values))
+            throw new Error(`the page template has an unknown field ${field}`);
+        return values[name];
+    });
+}
+
+// The whole page. `parts`: { template, policy, style, script }; `war`:
+// { first, title, data } for a page with one war, or null.
+export function pageHtml(parts, war) {
+    return fillTemplate(parts.template, {
+        CSP: parts.policy,
+        STYLE: parts.style,
+        SCRIPT: parts.script,
+        CAPTION: war ? recordCaption(war.first) : kNoWarCaption,
+        TITLE: war ? escapeHtml(war.title) : '',
+        DATE: war ? recordDateText(war.first) : '',
+        DATA: war ? war.data : '',
+    });
+}
