@@ -286,7 +286,8 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
 // its arguments and loads the save), while a GIF's palette is painted
 // (before its file exists), and while the frames are encoded (once the new
 // file is there): the program ends at once with 128 + the signal, nothing
-// new is left and the old file is as it was.
+// new is left and the old file is as it was. A picture or a page of a small
+// war may be finished before the signal comes; it is then whole.
 TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
 {
     testing::TempDir longWars;
@@ -333,8 +334,16 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         }
         const auto signalled = std::chrono::steady_clock::now();
         child.signal(stage.signal);
-        EXPECT_EQ(child.wait(), 128 + stage.signal) << child.errorOutput();
+        const int exitCode = child.wait();
         EXPECT_LT(std::chrono::steady_clock::now() - signalled, 3s) << "the job stops at once";
+        // A small job may have finished before the signal came: then its
+        // file is whole and took its name before the signal, and it is done.
+        if (stageName == "loading" && exitCode == 0 && !isMovie()) {
+            EXPECT_EQ(dir.tree(), before);
+            expectWhole(dir.path(), output().target, kRecords);
+            continue;
+        }
+        EXPECT_EQ(exitCode, 128 + stage.signal) << child.errorOutput();
         EXPECT_EQ(dir.tree(), before);
         EXPECT_TRUE(testing::fileBytes(dir.file(output().file)) == "old") << "the old file is as it was";
     }

@@ -1,6 +1,7 @@
 // Dates as the window shows them, and a record as a player names it.
 
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import * as calendar from '../../web/src/calendar.mjs';
@@ -12,25 +13,36 @@ test('dates and captions as the viewer shows them, and back', () => {
     ];
     for (const [index, text] of cases) {
         assert.equal(calendar.recordDateText(index), text, `record ${index}`);
-        assert.equal(calendar.recordOfDateText(text), index, text);
+        assert.equal(calendar.readRecordText(text, Infinity).record, index, text);
     }
     assert.equal(calendar.recordCaption(42), 'トルメリア 戦記 1941/06/下旬');
-    for (const text of ['1939/09/上旬', '1940/13/上旬', '1940/3/上旬', '1940/03/中旬', '1940/03/上旬 ', '01940/03/上旬'])
-        assert.equal(calendar.recordOfDateText(text), null, text);
+});
+
+// The table that the program's reader is held to as well.
+test('records named as players name them, read as the program reads them', () => {
+    const table = JSON.parse(readFileSync(new URL('shared/record_texts.json', import.meta.url), 'utf8'));
+    for (const c of table.cases) {
+        const read = calendar.readRecordText(c.text, table.last);
+        assert.equal(read.reading, c.reading, c.text);
+        if (c.record !== null)
+            assert.equal(read.record, c.record, c.text);
+    }
 });
 
 test('a record by its number or its date, within the war', () => {
     assert.equal(calendar.parseRecord('12', 40), 12);
     assert.equal(calendar.parseRecord(' 1940/03/上旬 ', 40), 11);
-    const refused = [['41', /記録 41 はありません/], ['1941/06/上旬', /1941\/06\/上旬 の記録はありません/],
-        ['1940/03', /記録の番号でも/], ['-1', /記録の番号でも/], ['', /記録の番号でも/]];
+    assert.equal(calendar.parseRecord('1940/3', 40), 11);
+    const refused = [['41', /記録 41 はありません（記録は 1939\/09\/下旬 から 1941\/05\/下旬 まで、0〜40）/],
+        ['1941/06/上旬', /1941\/06\/上旬 の記録はありません/], ['1939/05', /1939\/05 は開戦より前です/],
+        ['1940/13', /記録の番号でも/], ['-1', /記録 -1 はありません/], ['', /記録の番号でも/]];
     for (const [text, reason] of refused)
         assert.throws(() => calendar.parseRecord(text, 40), reason, text);
 });
 
 test('the record of an address fragment, by number or by date', () => {
     const cases = [
-        ['#record=3', 3], ['#record=0012', 12], ['#record=1940/03/上旬', 11],
+        ['#record=3', 3], ['#record=0012', 12], ['#record=1940/03/上旬', 11], ['#record=1940/3', 11],
         ['#record=1940/03/%E4%B8%8A%E6%97%AC', 11], ['#record=', null], ['#record=-1', null],
         ['#record=3x', null], ['#record=%E4', null], ['#other=3', null], ['', null],
     ];

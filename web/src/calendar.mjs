@@ -1,5 +1,5 @@
 // The half month that a record stands for, and a record as a player names
-// it: its number, or its date as the window shows it (1940/03/上旬).
+// it: its number, or its date as players write it (1940/03/上旬, 1940/3).
 
 const kCaptionPrefix = 'トルメリア 戦記 ';
 const kFirstHalfMonth = 17; // the second half of September, counted from January 1939
@@ -18,33 +18,53 @@ export function recordCaption(index) {
     return kCaptionPrefix + recordDateText(index);
 }
 
-// The record whose date text is exactly `text`, or null.
-export function recordOfDateText(text) {
-    const match = /^(\d{1,12})\/(\d\d)\/(上旬|下旬)$/u.exec(text);
-    if (!match)
-        return null;
-    const index = (Number(match[1]) - 1939) * 24 + (Number(match[2]) - 1) * 2 + kHalfLabel.indexOf(match[3]) -
-        kFirstHalfMonth;
-    return index >= 0 && recordDateText(index) === text ? index : null;
+// A year, a month and, when given, its half: 上旬 or 下旬, 上 or 下, or a day.
+const kDatePattern =
+    /^([0-9]{1,6}) *(?:\/|-|\.|年) *([0-9]{1,2}) *(?:(?:\/|-|\.|月) *(?:(上旬|上|前半)|(下旬|下|後半)|([0-9]{1,2}) *(?:日)?)?)?$/u;
+
+// What `text` names for a history of records 0 to `last`, as the program
+// reads it: { reading, record, byNumber }, the reading one of 'record',
+// 'not-a-record', 'before-the-war' and 'past-the-history'. Dates come as the
+// window shows them (1940/03/上旬) or as players write them without an
+// input method (1940/3 for the first half, 1940-3-20, 1940年3月下旬,
+// 1940/03/下, full-width digits).
+export function readRecordText(text, last) {
+    const plain = text.replace(/[\uFF01-\uFF5E]/gu, (c) => String.fromCharCode(c.charCodeAt(0) - 0xFEE0))
+        .replace(/\u3000/gu, ' ').replace(/^ +| +$/gu, '');
+    if (/^-?[0-9]+$/u.test(plain)) {
+        const record = Number(plain);
+        const reading = record < 0 ? 'before-the-war' : record > last ? 'past-the-history' : 'record';
+        return { reading, record, byNumber: true };
+    }
+    const date = kDatePattern.exec(plain);
+    if (!date)
+        return { reading: 'not-a-record', record: null, byNumber: false };
+    const month = Number(date[2]);
+    const day = date[5] === undefined ? 1 : Number(date[5]);
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return { reading: 'not-a-record', record: null, byNumber: false };
+    const half = date[4] !== undefined || day > 15 ? 1 : 0;
+    const record = (Number(date[1]) - 1939) * 24 + (month - 1) * 2 + half - kFirstHalfMonth;
+    const reading = record < 0 ? 'before-the-war' : record > last ? 'past-the-history' : 'record';
+    return { reading, record, byNumber: false };
 }
 
 // The record that `text` names within 0..last, as Ctrl+G reads it; throws
-// with the reason otherwise.
+// with the reason otherwise, the war's range given as dates.
 export function parseRecord(text, last) {
-    const trimmed = text.trim();
-    const range = `（記録は 0〜${last}、${recordDateText(0)}〜${recordDateText(last)}）`;
-    if (/^\d+$/.test(trimmed)) {
-        const index = Number(trimmed);
-        if (index > last)
-            throw new Error(`記録 ${trimmed} はありません${range}`);
-        return index;
+    const read = readRecordText(text, last);
+    const given = text.trim();
+    const range = `（記録は ${recordDateText(0)} から ${recordDateText(last)} まで、0〜${last}）`;
+    switch (read.reading) {
+    case 'record':
+        return read.record;
+    case 'before-the-war':
+        throw new Error(read.byNumber ? `記録 ${given} はありません${range}` : `${given} は開戦より前です${range}`);
+    case 'past-the-history':
+        throw new Error(read.byNumber ? `記録 ${given} はありません${range}` : `${given} の記録はありません${range}`);
+    default:
+        throw new Error(`「${given}」は記録の番号でも 1940/03/上旬 や 1940/3 のような日付でもありません`);
     }
-    const dated = recordOfDateText(trimmed);
-    if (dated === null)
-        throw new Error(`「${trimmed}」は記録の番号でも 1940/03/上旬 のような日付でもありません`);
-    if (dated > last)
-        throw new Error(`${trimmed} の記録はありません${range}`);
-    return dated;
 }
 
 // The record that an address fragment names: "#record=42" or
@@ -59,9 +79,8 @@ export function parseRecordFragment(hash) {
     } catch {
         return null;
     }
-    if (/^\d{1,10}$/.test(text))
-        return Number(text);
-    return recordOfDateText(text);
+    const read = readRecordText(text, Infinity);
+    return read.reading === 'record' ? read.record : null;
 }
 
 export function recordFragment(record) {
