@@ -265,10 +265,12 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
     EXPECT_EQ(first.wait(), 0) << first.errorOutput();
     EXPECT_EQ(second.wait(), 0) << second.errorOutput();
     if (isFrames()) {
-        expectWhole(dir.path(), output().target, kRecords);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "frames"),
-                                std::filesystem::directory_iterator()),
-                  kRecords);
+        // Either export may take the names last: the longer one's frames, or
+        // the shorter one's with the longer one's following frames removed.
+        const auto frames = std::distance(std::filesystem::directory_iterator(dir.path() / "frames"),
+                                          std::filesystem::directory_iterator());
+        EXPECT_TRUE(frames == kRecords || frames == kRecords - 2) << frames;
+        expectWhole(dir.path(), output().target, int(frames));
         return;
     }
     EXPECT_EQ(dir.tree(), std::vector<std::string>{output().file});
