@@ -11,10 +11,6 @@
 #include "map/base_map.h"
 #include "map/territory_maps.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include <cstdio>
 
 namespace senki::cli {
@@ -210,7 +206,6 @@ int runMovie(const Arguments& arguments)
         return fail(writable.error().message);
 
     const std::unique_ptr<QGuiApplication> application = startGuiApplication();
-    av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would break the progress bar
 
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)

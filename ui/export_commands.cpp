@@ -5,6 +5,7 @@
 #include "export/save_guard.h"
 #include "export/shared_movie.h"
 #include "export/war_page.h"
+#include "movie/movie_writer.h"
 #include "ui/app_settings.h"
 #include "ui/compressing_resave.h"
 #include "ui/dialogs.h"
@@ -91,13 +92,15 @@ void MainWindow::saveMovie()
     const QScopedValueRollback<bool> saving(savingMovie_, true);
     prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
     if (saveDialog_.executeForExport(dialogs_, this) && !outputIsOpenSave(saveDialog_.path())) {
+        // Full frames at 16 bits and 30 frames a second, compressed afterwards.
         const std::filesystem::path movie = saveDialog_.path();
-        movieWriter_.setFileName(movie);
-        movieWriter_.setWidth(std::uint16_t(mapView_->picture().width()));
-        movieWriter_.setHeight(std::uint16_t(mapView_->picture().height()));
+        MovieWriter movieWriter;
+        movieWriter.setFileName(movie);
+        movieWriter.setWidth(std::uint16_t(mapView_->picture().width()));
+        movieWriter.setHeight(std::uint16_t(mapView_->picture().height()));
         // Each record is on screen, with its date, while its frames are written.
         const Result<> written =
-            writeHistoryMovie(history_, *maps_, movieWriter_, [this](std::int32_t record, const QImage& picture) {
+            writeHistoryMovie(history_, *maps_, movieWriter, [this](std::int32_t record, const QImage& picture) {
                 showRecord(record);
                 mapView_->setPicture(picture);
                 repaint();

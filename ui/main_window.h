@@ -10,7 +10,6 @@
 #include "history/history_store.h"
 #include "map/territory_maps.h"
 #include "map/war_summary.h"
-#include "movie/movie_writer.h"
 #include "ui/comparison_mode.h"
 #include "ui/file_dialog.h"
 
@@ -163,9 +162,8 @@ private:
     WarSummary summary_;
     bool autoPlaying_ = false;
     int speedIndex_ = 2;  // ×1
-    // The movie export: full frames at 16 bits and 30 frames a second, then
-    // compressed with the codec the user chooses, offered again next time.
-    MovieWriter movieWriter_;
+    // The movie export's codec, chosen after its full frames are written
+    // and offered again next time.
     CompressionOptions compression_;
     bool savingMovie_ = false;
 };
