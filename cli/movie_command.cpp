@@ -9,7 +9,7 @@
 #include "container/fourcc.h"
 #include "export/shared_movie.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 
 #include <cstdio>
 
@@ -210,11 +210,11 @@ int runMovie(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return fail(baseMap.error().message);
-    TerritoryMaps maps(*baseMap);
+    const TerritoryPainter painter(*baseMap);
     if (interruption())
         return interruptedExitCode();
     TerminalProgress progress("movie");
-    const Result<MovieSummary> made = exportMovie(*history, maps, *request, [&](int percent) {
+    const Result<MovieSummary> made = exportMovie(*history, painter, *request, [&](int percent) {
         progress.update(percent);
         return interruption() == 0;
     });

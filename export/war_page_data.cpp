@@ -26,7 +26,7 @@ QJsonArray piecesArray()
 QJsonArray paletteArray()
 {
     QJsonArray palette;
-    for (const Rgb colour : OwnerPalette)
+    for (const Rgb colour : kOwnerPalette)
         palette.append(qint64(colour));
     return palette;
 }
@@ -57,10 +57,10 @@ QJsonArray chartArray(const WarSummary& summary, std::int32_t first, std::int32_
 
 QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, std::int32_t last)
 {
-    Owners owners = history.readRecord(first).OwnerCodes;
+    Owners owners = history.readRecord(first).ownerCodes;
     QByteArray bytes(reinterpret_cast<const char*>(owners.data()), kProvinceCount);
     for (std::int32_t r = first + 1; r <= last; ++r) {
-        const Owners next = history.readRecord(r).OwnerCodes;
+        const Owners next = history.readRecord(r).ownerCodes;
         QByteArray changes;
         for (int p = 0; p < kProvinceCount; ++p)
             if (next[std::size_t(p)] != owners[std::size_t(p)])

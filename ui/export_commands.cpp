@@ -99,13 +99,13 @@ void MainWindow::saveMovie()
         movieWriter.setWidth(std::uint16_t(mapView_->picture().width()));
         movieWriter.setHeight(std::uint16_t(mapView_->picture().height()));
         // Each record is on screen, with its date, while its frames are written.
-        const Result<> written =
-            writeHistoryMovie(history_, *maps_, movieWriter, [this](std::int32_t record, const QImage& picture) {
-                showRecord(record);
-                mapView_->setPicture(picture);
-                repaint();
-                return true;
-            });
+        const Result<> written = writeHistoryMovie(history_, maps_->painter(), movieWriter,
+                                                   [this](std::int32_t record, const QImage& picture) {
+                                                       showRecord(record);
+                                                       mapView_->setPicture(picture);
+                                                       repaint();
+                                                       return true;
+                                                   });
         if (written)
             runCompressingResave(dialogs_, this, movie, compression_);
         else
@@ -136,13 +136,11 @@ void MainWindow::shareMovie()
     const Result<MovieSummary> made = [&] {
         ProgressWindow window(QString::fromUtf8(kSharingLabel));
         window.showCentred();
-        Result<MovieSummary> result =
-            exportMovie(history_, *maps_, *request, [&window](int percent) { return window.report(percent); });
+        Result<MovieSummary> result = exportMovie(history_, maps_->painter(), *request,
+                                                  [&window](int percent) { return window.report(percent); });
         window.close();
         return result;
     }();
-    // The export painted every record: the display goes back to the slider's.
-    showRecord(recordSlider_->value());
     if (!made && !made.error().cancelled)
         dialogs_.showWarning(this, QString::fromStdString(made.error().message));
 }

@@ -34,7 +34,7 @@ std::vector<Piece> allPieces()
     for (int k = senki::kFirstPaintedProvince; k <= senki::kLastPaintedProvince; ++k) {
         pieces.push_back({std::to_string(k), senki::provinceSeed(k)});
     }
-    for (const auto& extra : senki::ExtraSeeds) {
+    for (const auto& extra : senki::kExtraSeeds) {
         pieces.push_back({std::to_string(extra.province) + " (second piece)", extra.seed});
     }
     return pieces;
