@@ -46,7 +46,7 @@ QJsonArray chartArray(const WarSummary& summary, std::int32_t first, std::int32_
     for (int s = 0; s < kSeriesCount; ++s) {
         QJsonArray series;
         for (const std::int32_t value :
-             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first + 1)))
+             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first) + 1))
             series.append(value);
         chart.append(series);
     }
