@@ -61,7 +61,7 @@ public:
     // the file could not be read (the error box has said why): what was
     // shown stays.
     bool loadHistory(const QString& fileName);
-    // Puts record `index` (0..LastIndex) on display: map, caption, charts and legend.
+    // Puts record `index` (0..lastIndex()) on display: map, caption, charts and legend.
     void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
     void playNextRecord();
@@ -158,7 +158,7 @@ private:
     ComparisonMode comparison_;
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
-    HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded
+    HistoryStore history_;                 // the history area, its last index, the chart values
     WarSummary summary_;
     bool autoPlaying_ = false;
     int speedIndex_ = 2;  // ×1
