@@ -17,10 +17,6 @@
 
 #include <cstdio>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 constexpr const char* kUsage = "usage: senki [--demo] [SAVE]\n"
@@ -88,7 +84,6 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(&qtTexts);
     QCoreApplication::setOrganizationName(QStringLiteral("senki"));
     QCoreApplication::setApplicationName(QStringLiteral("senki"));
-    av_log_set_level(AV_LOG_ERROR);  // the codecs' notes are of no use to a player
 
     QString fileName;
     if (parser.isSet(demoOption)) {

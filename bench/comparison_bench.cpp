@@ -9,7 +9,7 @@
 #include "history/history_record.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <benchmark/benchmark.h>
@@ -35,21 +35,21 @@ const senki::HistoryStore& longWar()
     return history;
 }
 
-void compareOnce(senki::TerritoryMaps& maps, std::int32_t from, std::int32_t to)
+void compareOnce(const senki::TerritoryPainter& painter, std::int32_t from, std::int32_t to)
 {
     const auto comparison = senki::compareRecords(longWar(), from, to);
     benchmark::DoNotOptimize(senki::comparisonTable(*comparison));
     benchmark::DoNotOptimize(senki::comparisonJson(*comparison));
-    const QImage picture = senki::comparisonPicture(*comparison, maps);
+    const QImage picture = senki::comparisonPicture(*comparison, painter);
     benchmark::DoNotOptimize(picture.constBits());
 }
 
-// Arg 0: the map's fills made once; 1: made anew for every comparison.
+// Arg 0: the painter's fills made once; 1: made anew for every comparison.
 void bmCompareTwoRecords(benchmark::State& state)
 {
     const bool freshMaps = state.range(0) == 1;
     const QImage baseMap = senki::loadBaseMap().value();
-    senki::TerritoryMaps kept(baseMap);
+    const senki::TerritoryPainter kept(baseMap);
     compareOnce(kept, 0, 1);  // the date's font is looked up once per process
     std::int32_t from = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -57,8 +57,7 @@ void bmCompareTwoRecords(benchmark::State& state)
         // From an early record to a late one and back, across the whole war.
         const std::int32_t to = kRecords - 1 - from;
         if (freshMaps) {
-            senki::TerritoryMaps maps(baseMap);
-            compareOnce(maps, from, to);
+            compareOnce(senki::TerritoryPainter(baseMap), from, to);
         } else {
             compareOnce(kept, from, to);
         }

@@ -6,7 +6,7 @@
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "movie/movie_writer.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -39,19 +39,19 @@ void bmExportFrameLoopAgainstBareWriting(benchmark::State& state)
     }
     senki::HistoryStore history;
     history.replace(senki::readSaveFile(save)->historyArea);
-    senki::TerritoryMaps maps(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
     senki::MovieWriter writer;
     writer.setFileName(movie);
     writer.setWidth(560);
     writer.setHeight(375);
-    const QImage picture = maps.workMap();
+    const QImage picture = painter.baseMap();
     const int records = history.lastIndex() + 1;
 
     double exportSeconds = 0, bareSeconds = 0;
     auto run = [&](bool exportLoop) {
         const auto start = std::chrono::steady_clock::now();
         if (exportLoop) {
-            if (!senki::writeHistoryMovie(history, maps, writer))
+            if (!senki::writeHistoryMovie(history, painter, writer))
                 state.SkipWithError("the export failed");
         } else {
             if (!writer.open())

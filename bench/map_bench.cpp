@@ -1,12 +1,13 @@
 // Painting one record's map against a plain copy of the base map, the floor
-// that every painting starts from.
+// that every painting starts from: both make a new picture.
 
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -22,44 +23,49 @@ const std::vector<senki::HistoryRecord>& demoWar()
 
 void bmCopyBaseMap(benchmark::State& state)
 {
-    senki::TerritoryMaps maps(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
     for (auto _ : state) {
-        maps.clearWorkMap();
-        benchmark::DoNotOptimize(maps.workMap().constBits());
+        const QImage copy = painter.baseMap().copy();
+        benchmark::DoNotOptimize(copy.constBits());
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(bmCopyBaseMap)->Unit(benchmark::kMicrosecond);
 
-// PaintMap over the demo's records in turn. The counter paint_per_copy
-// compares it with a copy of the base map timed in the same run.
+// The painter over the demo's records in turn, timed in batches beside
+// batches of copies of the base map, so that both meet the same machine:
+// the counters take the best batch of each (a busy machine only ever slows
+// a batch down), and paint_per_copy is their ratio.
 void bmPaintMap(benchmark::State& state)
 {
-    senki::TerritoryMaps maps(senki::loadBaseMap().value());
-    constexpr int kCopies = 2000;
-    const auto copyStart = Clock::now();
-    for (int i = 0; i < kCopies; ++i) {
-        maps.clearWorkMap();
-        benchmark::DoNotOptimize(maps.workMap().constBits());
-        benchmark::ClobberMemory();
-    }
-    const double copyNs = std::chrono::duration<double, std::nano>(Clock::now() - copyStart).count() / kCopies;
-
+    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
     const auto& war = demoWar();
+    constexpr int kBatch = 50;
     std::size_t next = 0;
-    const auto paintStart = Clock::now();
+    double bestCopyNs = 1e18, bestPaintNs = 1e18;
+    auto batchNs = [](auto&& work) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i)
+            work();
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kBatch;
+    };
     for (auto _ : state) {
-        maps.paintMap(war[next].OwnerCodes);
-        next = (next + 1) % war.size();
-        benchmark::DoNotOptimize(maps.workMap().constBits());
-        benchmark::ClobberMemory();
+        bestCopyNs = std::min(bestCopyNs, batchNs([&] {
+                                  const QImage copy = painter.baseMap().copy();
+                                  benchmark::DoNotOptimize(copy.constBits());
+                                  benchmark::ClobberMemory();
+                              }));
+        bestPaintNs = std::min(bestPaintNs, batchNs([&] {
+                                   const QImage picture = painter.paint(war[next].ownerCodes);
+                                   next = (next + 1) % war.size();
+                                   benchmark::DoNotOptimize(picture.constBits());
+                                   benchmark::ClobberMemory();
+                               }));
     }
-    const double paintNs =
-        std::chrono::duration<double, std::nano>(Clock::now() - paintStart).count() / double(state.iterations());
-    state.counters["copy_us"] = copyNs / 1000;
-    state.counters["paint_us"] = paintNs / 1000;
-    state.counters["paint_per_copy"] = paintNs / copyNs;
+    state.counters["copy_us"] = bestCopyNs / 1000;
+    state.counters["paint_us"] = bestPaintNs / 1000;
+    state.counters["paint_per_copy"] = bestPaintNs / bestCopyNs;
 }
-BENCHMARK(bmPaintMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmPaintMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <benchmark/benchmark.h>
@@ -51,14 +51,14 @@ double secondsSince(Clock::time_point start)
 void bmMp4ExportAgainstTool(benchmark::State& state)
 {
     const senki::HistoryStore history = demoWar(144);
-    senki::TerritoryMaps maps(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
     senki::MovieRequest request;
     request.last = history.lastIndex();
     // The tool's input: the same frames, uncompressed, made once.
     request.output = scratch() / "frames.avi";
     request.format = senki::MovieFormat::Avi;
     request.aviCompression.codec = senki::kFullFramesHandler;
-    if (!senki::exportMovie(history, maps, request)) {
+    if (!senki::exportMovie(history, painter, request)) {
         state.SkipWithError("cannot write the uncompressed frames");
         return;
     }
@@ -74,7 +74,7 @@ void bmMp4ExportAgainstTool(benchmark::State& state)
     for (auto _ : state) {
         auto runOurs = [&] {
             const Clock::time_point start = Clock::now();
-            if (!senki::exportMovie(history, maps, request))
+            if (!senki::exportMovie(history, painter, request))
                 state.SkipWithError("the export failed");
             return secondsSince(start);
         };

@@ -10,7 +10,7 @@
 #include "export/movie_request.h"
 #include "export/record_comparison.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 
 #include <cstdio>
 
@@ -86,8 +86,7 @@ int runDiff(const Arguments& arguments)
         const Result<QImage> baseMap = loadBaseMap();
         if (!baseMap)
             return fail(baseMap.error().message);
-        TerritoryMaps maps(*baseMap);
-        const QImage comparisonMap = comparisonPicture(*comparison, maps, int(*scale));
+        const QImage comparisonMap = comparisonPicture(*comparison, TerritoryPainter(*baseMap), int(*scale));
         if (interruption())
             return interruptedExitCode();
         const Result<> written =

@@ -9,11 +9,7 @@
 #include "container/fourcc.h"
 #include "export/shared_movie.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
-
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "map/territory_painter.h"
 
 #include <cstdio>
 
@@ -210,16 +206,15 @@ int runMovie(const Arguments& arguments)
         return fail(writable.error().message);
 
     const std::unique_ptr<QGuiApplication> application = startGuiApplication();
-    av_log_set_level(AV_LOG_ERROR);  // FFmpeg's notes would break the progress bar
 
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return fail(baseMap.error().message);
-    TerritoryMaps maps(*baseMap);
+    const TerritoryPainter painter(*baseMap);
     if (interruption())
         return interruptedExitCode();
     TerminalProgress progress("movie");
-    const Result<MovieSummary> made = exportMovie(*history, maps, *request, [&](int percent) {
+    const Result<MovieSummary> made = exportMovie(*history, painter, *request, [&](int percent) {
         progress.update(percent);
         return interruption() == 0;
     });

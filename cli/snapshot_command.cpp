@@ -6,7 +6,7 @@
 #include "base/atomic_file.h"
 #include "export/map_snapshot.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 
 namespace senki::cli {
 
@@ -47,12 +47,10 @@ int runSnapshot(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return fail(baseMap.error().message);
-    TerritoryMaps maps(*baseMap);
-    maps.paintMap(history->readRecord(*record).OwnerCodes);
+    const QImage map = TerritoryPainter(*baseMap).paint(history->readRecord(*record).ownerCodes);
     if (interruption())
         return interruptedExitCode();
-    const Result<> written =
-        writeMapSnapshot(maps.workMap(), *output, *format, [](int) { return interruption() == 0; });
+    const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });
     if (!written)
         return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
     return kSucceeded;

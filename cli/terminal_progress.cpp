@@ -1,6 +1,7 @@
 #include "cli/terminal_progress.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <unistd.h>
@@ -38,7 +39,7 @@ void TerminalProgress::update(int percent)
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     char left[32] = "--:--";
     if (percent > 0) {
-        const int seconds = int(elapsed * (100 - percent) / percent + 0.5);
+        const int seconds = int(std::lround(elapsed * (100 - percent) / percent));
         std::snprintf(left, sizeof left, "%d:%02d", seconds / 60, seconds % 60);
     }
     const int filled = percent * kBarWidth / 100;

@@ -5,10 +5,23 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
 namespace senki::ffmpeg {
+
+namespace {
+
+// FFmpeg's notes (a codec's settings, a muxer's hints) are of no use to a
+// player and would break the command line's progress bar: only its errors
+// are printed, in every program that uses this layer.
+[[maybe_unused]] const bool kOnlyErrorsPrinted = [] {
+    av_log_set_level(AV_LOG_ERROR);
+    return true;
+}();
+
+}  // namespace
 
 void InputDeleter::operator()(AVFormatContext* context) const
 {

@@ -2,7 +2,7 @@
 // Sequential output to one file through a large buffer: one system write per
 // few megabytes, however small the pieces. Size fields that become known
 // later are patched in place. The first failure sticks: every later call does
-// nothing, Failed() stays true and ErrorNumber() keeps the system's reason.
+// nothing, failed() stays true and errorNumber() keeps the system's reason.
 
 #include <cstddef>
 #include <cstdint>

@@ -12,18 +12,18 @@
 namespace senki {
 
 class HistoryStore;
-class TerritoryMaps;
+class TerritoryPainter;
 
 class FrameComposer {
 public:
-    FrameComposer(const HistoryStore& history, TerritoryMaps& maps, int scale, QString title);
+    FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale, QString title);
 
     // The picture of `record`, (map width × scale) by (map height × scale).
-    QImage compose(std::int32_t record);
+    QImage compose(std::int32_t record) const;
 
 private:
     const HistoryStore& history_;
-    TerritoryMaps& maps_;
+    const TerritoryPainter& painter_;
     int scale_;
     QString title_;
 };

@@ -6,12 +6,12 @@
 
 namespace senki {
 
-Result<> writeHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
+Result<> writeHistoryMovie(const HistoryStore& history, const TerritoryPainter& painter, MovieWriter& writer,
                            const RecordWritten& recordWritten)
 {
     if (Result<> opened = writer.open(); !opened)
         return opened;
-    FrameComposer composer(history, maps, 1, {});
+    FrameComposer composer(history, painter, 1, {});
     for (std::int32_t record = 0; record <= history.lastIndex(); ++record) {
         const QImage picture = composer.compose(record);
         for (int frame = 0; frame < kFramesPerRecord; ++frame)

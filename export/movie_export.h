@@ -13,7 +13,7 @@ namespace senki {
 
 class HistoryStore;
 class MovieWriter;
-class TerritoryMaps;
+class TerritoryPainter;
 
 inline constexpr int kFramesPerRecord = 15;
 
@@ -22,9 +22,9 @@ inline constexpr int kFramesPerRecord = 15;
 using RecordWritten = std::function<bool(std::int32_t record, const QImage& picture)>;
 
 // Opens `writer` (file name and geometry set), writes every record of
-// `history` in order, painted with `maps`, and closes it. A failed or stopped
+// `history` in order, painted by `painter`, and closes it. A failed or stopped
 // export leaves no movie behind: stopping gives a cancelled error.
-Result<> writeHistoryMovie(const HistoryStore& history, TerritoryMaps& maps, MovieWriter& writer,
+Result<> writeHistoryMovie(const HistoryStore& history, const TerritoryPainter& painter, MovieWriter& writer,
                            const RecordWritten& recordWritten = {});
 
 }  // namespace senki

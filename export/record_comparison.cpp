@@ -4,7 +4,7 @@
 #include "history/calendar.h"
 #include "history/history_store.h"
 #include "map/scaled_sharp.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ Result<RecordComparison> compareRecords(const HistoryStore& history, std::int32_
     return RecordComparison{
         .from = from,
         .to = to,
-        .holdings = compareOwners(history.readRecord(from).OwnerCodes, history.readRecord(to).OwnerCodes),
+        .holdings = compareOwners(history.readRecord(from).ownerCodes, history.readRecord(to).ownerCodes),
     };
 }
 
@@ -28,10 +28,9 @@ QString comparisonDates(const RecordComparison& comparison)
     return QString::fromStdString(recordDateText(comparison.from) + " → " + recordDateText(comparison.to));
 }
 
-QImage comparisonPicture(const RecordComparison& comparison, TerritoryMaps& maps, int scale)
+QImage comparisonPicture(const RecordComparison& comparison, const TerritoryPainter& painter, int scale)
 {
-    maps.paintMap(comparison.holdings.toOwners, ~comparison.holdings.changedProvinces());
-    QImage picture = maps.workMap();  // the dates go on this copy only
+    QImage picture = painter.paint(comparison.holdings.toOwners, ~comparison.holdings.changedProvinces());
     drawDateOverlayOutlined(picture, comparisonDates(comparison));
     return scaledSharp(picture, scale);
 }

@@ -14,7 +14,7 @@
 namespace senki {
 
 class HistoryStore;
-class TerritoryMaps;
+class TerritoryPainter;
 
 struct RecordComparison {
     std::int32_t from = 0;  // may be later than `to`: the comparison then runs back in time
@@ -28,12 +28,12 @@ Result<RecordComparison> compareRecords(const HistoryStore& history, std::int32_
 // The two dates as the picture's corner shows them: "1940/03/上旬 → 1941/09/下旬".
 QString comparisonDates(const RecordComparison& comparison);
 
-// The map of record `to` painted with `maps`: the provinces that changed
+// The map of record `to` painted by `painter`: the provinces that changed
 // hands in their owners' colours, every other province muted, the two dates
 // in the bottom-left corner in the movies' letters, outlined so that they
 // stay readable on the muted land, all scaled by the
 // whole factor `scale` with every pixel a sharp square. Needs a
 // QGuiApplication (fonts).
-QImage comparisonPicture(const RecordComparison& comparison, TerritoryMaps& maps, int scale = 1);
+QImage comparisonPicture(const RecordComparison& comparison, const TerritoryPainter& painter, int scale = 1);
 
 }  // namespace senki

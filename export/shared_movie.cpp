@@ -7,7 +7,7 @@
 #include "export/frame_composer.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "movie/movie_writer.h"
 
 #include <QBuffer>
@@ -67,8 +67,8 @@ std::int64_t framesOf(const MovieRequest& request, std::int32_t record)
 // Calls `add` with each record's picture and its frames, in order; false
 // from the progress stops it.
 template <typename Add>
-Result<std::int64_t> forEachPicture(FrameComposer& composer, const MovieRequest& request, const FrameProgress& progress,
-                                    Add&& add)
+Result<std::int64_t> forEachPicture(const FrameComposer& composer, const MovieRequest& request,
+                                    const FrameProgress& progress, Add&& add)
 {
     std::int64_t done = 0;
     for (std::int32_t record = request.first; record <= request.last; ++record) {
@@ -88,8 +88,8 @@ struct Encoded {
     MovieSummary summary;
 };
 
-Result<Encoded> encodeVideoFile(FrameComposer& composer, const MovieRequest& request, const VideoFileSettings& settings,
-                                const FrameProgress& progress)
+Result<Encoded> encodeVideoFile(const FrameComposer& composer, const MovieRequest& request,
+                                const VideoFileSettings& settings, const FrameProgress& progress)
 {
     Result<AtomicFile> file = AtomicFile::create(request.output);
     if (!file)
@@ -145,7 +145,7 @@ VideoFileSettings videoSettings(const MovieRequest& request)
 // through the last two tries in logarithms), until the movie fits within 3 %
 // below the target. The best movie that fits is kept; a target above what
 // the best quality needs gives that quality.
-Result<MovieSummary> encodeToSize(FrameComposer& composer, const MovieRequest& request,
+Result<MovieSummary> encodeToSize(const FrameComposer& composer, const MovieRequest& request,
                                   const ProgressCallback& callback)
 {
     constexpr int kTries = 6;
@@ -188,7 +188,7 @@ Result<MovieSummary> encodeToSize(FrameComposer& composer, const MovieRequest& r
 }
 
 // Every colour of the movie's pictures, found by painting each record once.
-Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieRequest& request,
+Result<std::vector<QRgb>> movieColours(const FrameComposer& composer, const MovieRequest& request,
                                        const FrameProgress& progress)
 {
     std::set<QRgb> colours;
@@ -213,11 +213,12 @@ Result<std::vector<QRgb>> movieColours(FrameComposer& composer, const MovieReque
 }
 
 // Two passes over the records, each half of the progress: the palette, then the pictures.
-Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps, FrameComposer& composer,
-                               const MovieRequest& request, const ProgressCallback& callback)
+Result<MovieSummary> encodeGif(const HistoryStore& history, const TerritoryPainter& painter,
+                               const FrameComposer& composer, const MovieRequest& request,
+                               const ProgressCallback& callback)
 {
     // The palette comes from the pictures at their own size: scaling adds no colour.
-    FrameComposer unscaled(history, maps, 1, QString::fromStdString(request.title));
+    FrameComposer unscaled(history, painter, 1, QString::fromStdString(request.title));
     Result<std::vector<QRgb>> palette =
         movieColours(unscaled, request, FrameProgress(callback, totalFrames(request), 0, 2));
     if (!palette)
@@ -251,7 +252,8 @@ Result<MovieSummary> encodeGif(const HistoryStore& history, TerritoryMaps& maps,
     return MovieSummary{*frames, bytes};
 }
 
-Result<MovieSummary> writePngFrames(FrameComposer& composer, const MovieRequest& request, const FrameProgress& progress)
+Result<MovieSummary> writePngFrames(const FrameComposer& composer, const MovieRequest& request,
+                                    const FrameProgress& progress)
 {
     // Every frame is written under a name of its own first; they all take
     // their names at the end, so that a failure replaces no earlier frame.
@@ -310,7 +312,7 @@ Result<MovieSummary> writePngFrames(FrameComposer& composer, const MovieRequest&
     return MovieSummary{*frames, bytes, std::int64_t(earlier.size())};
 }
 
-Result<MovieSummary> writeFullFrameAvi(FrameComposer& composer, const MovieRequest& request,
+Result<MovieSummary> writeFullFrameAvi(const FrameComposer& composer, const MovieRequest& request,
                                        const FrameProgress& progress)
 {
     MovieWriter writer;
@@ -343,17 +345,17 @@ Result<MovieSummary> writeFullFrameAvi(FrameComposer& composer, const MovieReque
 
 }  // namespace
 
-Result<MovieSummary> exportMovie(const HistoryStore& history, TerritoryMaps& maps, const MovieRequest& request,
-                                 const ProgressCallback& progress)
+Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPainter& painter,
+                                 const MovieRequest& request, const ProgressCallback& progress)
 {
     if (Result<> checked = checkMovieRequest(request, history); !checked)
         return fail(checked.error());
     if (Result<> checked = checkMovieOutput(request); !checked)
         return fail(checked.error());
-    FrameComposer composer(history, maps, request.scale, QString::fromStdString(request.title));
+    FrameComposer composer(history, painter, request.scale, QString::fromStdString(request.title));
     const FrameProgress frames(progress, totalFrames(request));
     switch (request.format) {
-    case MovieFormat::Gif: return encodeGif(history, maps, composer, request, progress);
+    case MovieFormat::Gif: return encodeGif(history, painter, composer, request, progress);
     case MovieFormat::PngFrames: return writePngFrames(composer, request, frames);
     case MovieFormat::Avi:
         if (request.aviCompression.codec == kFullFramesHandler)

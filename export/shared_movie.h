@@ -17,7 +17,7 @@
 namespace senki {
 
 class HistoryStore;
-class TerritoryMaps;
+class TerritoryPainter;
 
 struct MovieSummary {
     std::int64_t frames = 0;
@@ -26,9 +26,9 @@ struct MovieSummary {
 };
 
 // Writes the movie of `request` (checked with checkMovieRequest) from
-// `history`, painted with `maps`. A stop asked for by `progress` gives a
+// `history`, painted by `painter`. A stop asked for by `progress` gives a
 // cancelled error.
-Result<MovieSummary> exportMovie(const HistoryStore& history, TerritoryMaps& maps, const MovieRequest& request,
-                                 const ProgressCallback& progress = {});
+Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPainter& painter,
+                                 const MovieRequest& request, const ProgressCallback& progress = {});
 
 }  // namespace senki

@@ -29,7 +29,7 @@ QJsonArray chartArray(const WarSummary& summary, std::int32_t first, std::int32_
     for (int s = 0; s < kSeriesCount; ++s) {
         QJsonArray series;
         for (const std::int32_t value :
-             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first + 1)))
+             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first) + 1))
             series.append(value);
         chart.append(series);
     }
@@ -40,10 +40,10 @@ QJsonArray chartArray(const WarSummary& summary, std::int32_t first, std::int32_
 
 QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, std::int32_t last)
 {
-    Owners owners = history.readRecord(first).OwnerCodes;
+    Owners owners = history.readRecord(first).ownerCodes;
     QByteArray bytes(reinterpret_cast<const char*>(owners.data()), kProvinceCount);
     for (std::int32_t r = first + 1; r <= last; ++r) {
-        const Owners next = history.readRecord(r).OwnerCodes;
+        const Owners next = history.readRecord(r).ownerCodes;
         QByteArray changes;
         for (int p = 0; p < kProvinceCount; ++p)
             if (next[std::size_t(p)] != owners[std::size_t(p)])

@@ -14,15 +14,15 @@ inline constexpr int kSeriesCount = 3;
 // little-endian values at offsets 1, 5 and 9, and one owner code per province
 // 0..109 at offsets 13..122.
 struct HistoryRecord {
-    std::uint8_t Byte0 = 0;
-    std::array<std::int32_t, kSeriesCount> SeriesValues{};
-    std::array<std::uint8_t, kProvinceCount> OwnerCodes{};
+    std::uint8_t leadingByte = 0;
+    std::array<std::int32_t, kSeriesCount> seriesValues{};
+    std::array<std::uint8_t, kProvinceCount> ownerCodes{};
 };
 
 // Decodes the kRecordSize bytes at `bytes`.
 HistoryRecord decodeRecord(const std::uint8_t* bytes);
 
-// The inverse of DecodeRecord, for tools and tests that write save files.
+// The inverse of decodeRecord, for tools and tests that write save files.
 void encodeRecord(const HistoryRecord& record, std::uint8_t* bytes);
 
 }  // namespace senki

@@ -30,7 +30,7 @@ void HistoryStore::replace(std::vector<std::uint8_t> historyArea)
     for (std::int32_t i = 0; i <= lastChartIndex(); ++i) {
         const HistoryRecord record = readRecord(i);
         for (int s = 0; s < kSeriesCount; ++s)
-            seriesTable_[s][i] = record.SeriesValues[s];
+            seriesTable_[s][i] = record.seriesValues[s];
     }
     loaded_ = true;
 }

@@ -20,9 +20,9 @@ public:
     bool loaded() const { return loaded_; }
     // Index of the last whole record; -1 before the first load. Not capped at 255.
     std::int32_t lastIndex() const { return lastIndex_; }
-    // The largest record index with chart values: min(LastIndex, 255).
+    // The largest record index with chart values: min(lastIndex(), 255).
     std::int32_t lastChartIndex() const;
-    // [s][i] is value s of record i, for i up to LastChartIndex().
+    // [s][i] is value s of record i, for i up to lastChartIndex().
     const SeriesTableArray& seriesTable() const { return seriesTable_; }
     // The history area as the file holds it, a trailing part record included.
     const std::vector<std::uint8_t>& historyData() const { return historyData_; }
@@ -34,7 +34,7 @@ public:
 
     // Replaces the whole store with a history area that holds at least one
     // whole record, and decodes the chart values of records 0..255.
-    // Chart values above the new LastChartIndex() keep what they held.
+    // Chart values above the new lastChartIndex() keep what they held.
     void replace(std::vector<std::uint8_t> historyArea);
 
 private:

@@ -1,56 +1,83 @@
 #include "map/fill_plan.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace senki {
 
-std::vector<RowSpan> fillArea(const QImage& map, SeedPoint seed)
+namespace {
+
+// The label of a run's region, as a union-find forest over the runs.
+int rootOf(std::vector<int>& parent, int run)
 {
-    const int width = map.width(), height = map.height();
-    if (seed.x < 0 || seed.y < 0 || seed.x >= width || seed.y >= height)
-        return {};
+    while (parent[std::size_t(run)] != run)
+        run = parent[std::size_t(run)] = parent[std::size_t(parent[std::size_t(run)])];
+    return run;
+}
+
+}  // namespace
+
+MapAreas::MapAreas(const QImage& map) : width_(map.width()), height_(map.height())
+{
     const QImage rgb = map.format() == QImage::Format_RGB32 || map.format() == QImage::Format_ARGB32
                            ? map
                            : map.convertToFormat(QImage::Format_RGB32);
-    auto isBorder = [&](int x, int y) {
-        return (reinterpret_cast<const QRgb*>(rgb.constScanLine(y))[x] & 0xFFFFFF) == kBorderColour;
-    };
-    if (isBorder(seed.x, seed.y))
-        return {};
-
-    // Scanline fill: each span found is extended left and right to the
-    // border, and the rows above and below are searched for new spans.
-    std::vector<std::uint8_t> reached(std::size_t(width) * height, 0);
-    std::vector<RowSpan> spans;
-    std::vector<SeedPoint> pending{seed};
-    while (!pending.empty()) {
-        const SeedPoint p = pending.back();
-        pending.pop_back();
-        if (reached[std::size_t(p.y) * width + p.x] || isBorder(p.x, p.y))
-            continue;
-        int x0 = p.x, x1 = p.x + 1;
-        while (x0 > 0 && !isBorder(x0 - 1, p.y))
-            --x0;
-        while (x1 < width && !isBorder(x1, p.y))
-            ++x1;
-        std::fill(reached.begin() + std::ptrdiff_t(std::size_t(p.y) * width + x0),
-                  reached.begin() + std::ptrdiff_t(std::size_t(p.y) * width + x1), 1);
-        spans.push_back({p.y, x0, x1});
-        for (const int y : {p.y - 1, p.y + 1}) {
-            if (y < 0 || y >= height)
+    // The runs of each row, between border pixels.
+    rowStarts_.reserve(std::size_t(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        rowStarts_.push_back(runs_.size());
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < width_;) {
+            if ((row[x] & 0xFFFFFF) == kBorderColour) {
+                ++x;
                 continue;
-            for (int x = x0; x < x1; ++x) {
-                if (!reached[std::size_t(y) * width + x] && !isBorder(x, y)) {
-                    pending.push_back({x, y});
-                    while (x + 1 < x1 && !isBorder(x + 1, y))
-                        ++x;
-                }
+            }
+            const int x0 = x;
+            while (x < width_ && (row[x] & 0xFFFFFF) != kBorderColour)
+                ++x;
+            runs_.push_back({{y, x0, x}, -1});
+        }
+    }
+    rowStarts_.push_back(runs_.size());
+
+    // Runs of neighbouring rows that share a column belong to one region.
+    std::vector<int> parent(runs_.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (int y = 1; y < height_; ++y) {
+        std::size_t above = rowStarts_[std::size_t(y) - 1];
+        const std::size_t aboveEnd = rowStarts_[std::size_t(y)];
+        for (std::size_t run = rowStarts_[std::size_t(y)]; run < rowStarts_[std::size_t(y) + 1]; ++run) {
+            const RowSpan& span = runs_[run].span;
+            while (above < aboveEnd && runs_[above].span.x1 <= span.x0)
+                ++above;
+            for (std::size_t other = above; other < aboveEnd && runs_[other].span.x0 < span.x1; ++other) {
+                const int a = rootOf(parent, int(run)), b = rootOf(parent, int(other));
+                parent[std::size_t(std::max(a, b))] = std::min(a, b);
             }
         }
     }
-    std::sort(spans.begin(), spans.end(),
-              [](const RowSpan& a, const RowSpan& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
-    return spans;
+
+    // Areas numbered in reading order of their first pixel.
+    std::vector<int> areaOfRoot(runs_.size(), -1);
+    for (std::size_t run = 0; run < runs_.size(); ++run) {
+        int& area = areaOfRoot[std::size_t(rootOf(parent, int(run)))];
+        if (area < 0) {
+            area = int(areas_.size());
+            areas_.emplace_back();
+        }
+        runs_[run].area = area;
+        areas_[std::size_t(area)].push_back(runs_[run].span);
+    }
+}
+
+int MapAreas::areaAt(SeedPoint seed) const
+{
+    if (seed.x < 0 || seed.y < 0 || seed.x >= width_ || seed.y >= height_)
+        return -1;
+    const auto first = runs_.begin() + std::ptrdiff_t(rowStarts_[std::size_t(seed.y)]);
+    const auto last = runs_.begin() + std::ptrdiff_t(rowStarts_[std::size_t(seed.y) + 1]);
+    const auto run = std::upper_bound(first, last, seed.x, [](int x, const Run& r) { return x < r.span.x1; });
+    return run != last && run->span.x0 <= seed.x ? run->area : -1;
 }
 
 }  // namespace senki

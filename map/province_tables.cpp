@@ -2,7 +2,7 @@
 
 namespace senki {
 
-const std::array<SeedPoint, kPaintedProvinceCount> ProvinceSeeds = {{
+const std::array<SeedPoint, kPaintedProvinceCount> kProvinceSeeds = {{
     {233, 49},  {233, 85},  {242, 112}, {196, 67},  {333, 112}, {342, 122}, {360, 122}, {388, 113},  // 28-35
     {305, 139}, {332, 157}, {351, 175}, {461, 29},  {470, 84},  {470, 112}, {525, 130}, {443, 148},  // 36-43
     {479, 130}, {470, 184}, {443, 103}, {434, 103}, {378, 122}, {415, 139}, {205, 140}, {232, 140},  // 44-51
@@ -15,13 +15,13 @@ const std::array<SeedPoint, kPaintedProvinceCount> ProvinceSeeds = {{
     {12, 67},   {1, 1},     {58, 1},    {150, 13},  {168, 266}, {453, 349},                          // 100-105
 }};
 
-const std::array<ExtraSeed, 3> ExtraSeeds = {{
+const std::array<ExtraSeed, 3> kExtraSeeds = {{
     {61, {297, 267}},
     {76, {425, 286}},
     {99, {67, 131}},
 }};
 
-const std::array<Rgb, kOwnerPaletteSize> OwnerPalette = {{
+const std::array<Rgb, kOwnerPaletteSize> kOwnerPalette = {{
     0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xC0C0C0, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,  // 0-7
     0x326598, 0xFFFF99, 0x679ACD, 0xCCFFCC, 0x9A67CD, 0xFFCBFE, 0xB4AFE9, 0x97FFFF,  // 8-15
     0xFECBFF, 0x9ACD9A, 0x5F5FFF, 0x808080, 0x94EB94, 0xFFCA64, 0xCD679A, 0xCDCD67,  // 16-23
@@ -34,7 +34,7 @@ std::vector<PaintedPiece> piecesInPaintingOrder()
     std::vector<PaintedPiece> pieces;
     for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province) {
         pieces.push_back({province, provinceSeed(province)});
-        for (const ExtraSeed& extra : ExtraSeeds)
+        for (const ExtraSeed& extra : kExtraSeeds)
             if (extra.province == province)
                 pieces.push_back({province, extra.seed});
     }

@@ -23,21 +23,21 @@ inline constexpr int kLastPaintedProvince = 105;
 inline constexpr int kPaintedProvinceCount = kLastPaintedProvince - kFirstPaintedProvince + 1;
 
 // One seed per painted province, indexed by province - kFirstPaintedProvince.
-extern const std::array<SeedPoint, kPaintedProvinceCount> ProvinceSeeds;
+extern const std::array<SeedPoint, kPaintedProvinceCount> kProvinceSeeds;
 
 // The second piece of the provinces drawn in two parts.
 struct ExtraSeed {
     int province;
     SeedPoint seed;
 };
-extern const std::array<ExtraSeed, 3> ExtraSeeds;
+extern const std::array<ExtraSeed, 3> kExtraSeeds;
 
 inline constexpr int kOwnerPaletteSize = 33;
-extern const std::array<Rgb, kOwnerPaletteSize> OwnerPalette;
+extern const std::array<Rgb, kOwnerPaletteSize> kOwnerPalette;
 
 inline SeedPoint provinceSeed(int province)
 {
-    return ProvinceSeeds[province - kFirstPaintedProvince];
+    return kProvinceSeeds[province - kFirstPaintedProvince];
 }
 
 // One area that painting fills: a province's seed or its second piece.

@@ -12,7 +12,7 @@ bool paintAlike(std::uint8_t a, std::uint8_t b)
     const bool aPainted = a < kOwnerPaletteSize, bPainted = b < kOwnerPaletteSize;
     if (aPainted != bPainted)
         return false;
-    return !aPainted || OwnerPalette[a] == OwnerPalette[b];
+    return !aPainted || kOwnerPalette[a] == kOwnerPalette[b];
 }
 
 WarSummary::WarSummary(const HistoryStore& history) : records_(history.lastIndex() + 1)
@@ -24,8 +24,8 @@ WarSummary::WarSummary(const HistoryStore& history) : records_(history.lastIndex
     for (std::int32_t record = 0; record < records_; ++record) {
         const HistoryRecord decoded = history.readRecord(record);
         for (int s = 0; s < kSeriesCount; ++s)
-            series_[std::size_t(s)][std::size_t(record)] = decoded.SeriesValues[std::size_t(s)];
-        const OwnerCodeArray& owners = decoded.OwnerCodes;
+            series_[std::size_t(s)][std::size_t(record)] = decoded.seriesValues[std::size_t(s)];
+        const OwnerCodeArray& owners = decoded.ownerCodes;
         for (int province = 0; province < kProvinceCount; ++province)
             if (record == 0 || owners[std::size_t(province)] != previous[std::size_t(province)])
                 ownerChanges_[std::size_t(province)].push_back(record);
@@ -47,8 +47,8 @@ std::vector<int> WarSummary::changedProvinces(const HistoryStore& history, std::
     std::vector<int> changed;
     if (record <= 0 || changes(record) == 0)
         return changed;
-    const OwnerCodeArray before = history.readRecord(record - 1).OwnerCodes;
-    const OwnerCodeArray now = history.readRecord(record).OwnerCodes;
+    const OwnerCodeArray before = history.readRecord(record - 1).ownerCodes;
+    const OwnerCodeArray now = history.readRecord(record).ownerCodes;
     for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province)
         if (!paintAlike(before[std::size_t(province)], now[std::size_t(province)]))
             changed.push_back(province);

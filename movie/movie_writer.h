@@ -63,7 +63,7 @@ public:
     void discard();
     bool isOpen() const { return movieFile_ != nullptr; }
 
-    // What Open set up, and the frames written so far.
+    // What open() set up, and the frames written so far.
     const BitmapInfo& frameFormat() const { return frameFormat_; }
     std::int64_t frameBytes() const { return frameBytes_; }
     const StreamHeader& header() const { return header_; }

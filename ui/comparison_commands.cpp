@@ -82,10 +82,7 @@ void MainWindow::compareWithRecord()
         return;
     }
     comparison_.shown = *comparison;
-    mapView_->setPicture(comparisonPicture(*comparison, *maps_));
-    // The picture was painted on the work map: it goes back to the record
-    // shown, which the snapshot and the chart's background take from it.
-    maps_->paintMap(history_.readRecord(shown).OwnerCodes);
+    mapView_->setPicture(comparisonPicture(*comparison, maps_->painter()));
     comparison_.panel->showComparison(*comparison);
     if (!comparison_.active) {
         comparison_.active = true;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kRowPadding = 6;
 
-enum Column { kOwner, kEarlier, kLater, kGained, kLost, kColumns };
+enum Column { OwnerColumn, EarlierColumn, LaterColumn, GainedColumn, LostColumn, ColumnCount };
 
 QTableWidgetItem* numberItem(int value)
 {
@@ -33,14 +33,14 @@ ComparisonPanel::ComparisonPanel(QWidget* parent) : QWidget(parent)
     heading_->setObjectName(QStringLiteral("comparisonHeading"));
     heading_->setWordWrap(true);
 
-    table_ = new QTableWidget(0, kColumns, this);
+    table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("comparisonTable"));
     table_->setHorizontalHeaderLabels({QStringLiteral("所有者"), QStringLiteral("前"), QStringLiteral("後"),
                                        QStringLiteral("獲得"), QStringLiteral("喪失")});
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + kRowPadding);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(kOwner, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(OwnerColumn, QHeaderView::Stretch);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setFocusPolicy(Qt::NoFocus);
@@ -66,11 +66,12 @@ void ComparisonPanel::showComparison(const RecordComparison& comparison)
     table_->setRowCount(int(owners.size()));
     for (int row = 0; row < int(owners.size()); ++row) {
         const OwnerBalance& owner = owners[std::size_t(row)];
-        table_->setItem(row, kOwner, new QTableWidgetItem(QIcon(ownerSwatch(owner.owner)), ownerName(owner.owner)));
-        table_->setItem(row, kEarlier, numberItem(owner.atFrom));
-        table_->setItem(row, kLater, numberItem(owner.atTo));
-        table_->setItem(row, kGained, numberItem(owner.gained));
-        table_->setItem(row, kLost, numberItem(owner.lost));
+        table_->setItem(row, OwnerColumn,
+                        new QTableWidgetItem(QIcon(ownerSwatch(owner.owner)), ownerName(owner.owner)));
+        table_->setItem(row, EarlierColumn, numberItem(owner.atFrom));
+        table_->setItem(row, LaterColumn, numberItem(owner.atTo));
+        table_->setItem(row, GainedColumn, numberItem(owner.gained));
+        table_->setItem(row, LostColumn, numberItem(owner.lost));
     }
 }
 

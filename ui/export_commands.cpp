@@ -5,6 +5,7 @@
 #include "export/save_guard.h"
 #include "export/shared_movie.h"
 #include "export/war_page.h"
+#include "movie/movie_writer.h"
 #include "ui/app_settings.h"
 #include "ui/compressing_resave.h"
 #include "ui/dialogs.h"
@@ -91,18 +92,20 @@ void MainWindow::saveMovie()
     const QScopedValueRollback<bool> saving(savingMovie_, true);
     prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
     if (saveDialog_.executeForExport(dialogs_, this) && !outputIsOpenSave(saveDialog_.path())) {
+        // Full frames at 16 bits and 30 frames a second, compressed afterwards.
         const std::filesystem::path movie = saveDialog_.path();
-        movieWriter_.setFileName(movie);
-        movieWriter_.setWidth(std::uint16_t(mapView_->picture().width()));
-        movieWriter_.setHeight(std::uint16_t(mapView_->picture().height()));
+        MovieWriter movieWriter;
+        movieWriter.setFileName(movie);
+        movieWriter.setWidth(std::uint16_t(mapView_->picture().width()));
+        movieWriter.setHeight(std::uint16_t(mapView_->picture().height()));
         // Each record is on screen, with its date, while its frames are written.
-        const Result<> written =
-            writeHistoryMovie(history_, *maps_, movieWriter_, [this](std::int32_t record, const QImage& picture) {
-                showRecord(record);
-                mapView_->setPicture(picture);
-                repaint();
-                return true;
-            });
+        const Result<> written = writeHistoryMovie(history_, maps_->painter(), movieWriter,
+                                                   [this](std::int32_t record, const QImage& picture) {
+                                                       showRecord(record);
+                                                       mapView_->setPicture(picture);
+                                                       repaint();
+                                                       return true;
+                                                   });
         if (written)
             runCompressingResave(dialogs_, this, movie, compression_);
         else
@@ -133,13 +136,11 @@ void MainWindow::shareMovie()
     const Result<MovieSummary> made = [&] {
         ProgressWindow window(QString::fromUtf8(kSharingLabel));
         window.showCentred();
-        Result<MovieSummary> result =
-            exportMovie(history_, *maps_, *request, [&window](int percent) { return window.report(percent); });
+        Result<MovieSummary> result = exportMovie(history_, maps_->painter(), *request,
+                                                  [&window](int percent) { return window.report(percent); });
         window.close();
         return result;
     }();
-    // The export painted every record: the display goes back to the slider's.
-    showRecord(recordSlider_->value());
     if (!made && !made.error().cancelled)
         dialogs_.showWarning(this, QString::fromStdString(made.error().message));
 }

@@ -22,7 +22,7 @@ std::optional<QColor> ownerColour(std::uint8_t owner)
 {
     if (owner >= kOwnerPaletteSize)
         return std::nullopt;
-    return QColor::fromRgb(OwnerPalette[owner]);
+    return QColor::fromRgb(kOwnerPalette[owner]);
 }
 
 QPixmap ownerSwatch(std::uint8_t owner)

@@ -381,7 +381,7 @@ void MainWindow::showSliderAt(std::int32_t value)
 void MainWindow::showRecord(std::int32_t index)
 {
     endComparison();
-    maps_->paintMap(history_.readRecord(index).OwnerCodes);
+    maps_->paintMap(history_.readRecord(index).ownerCodes);
     valueChart_->emptySeries();  // the chart refill, step 1
     setWindowTitle(QString::fromUtf8(recordCaption(index)));
     // The chart refill, step 2.
@@ -389,7 +389,7 @@ void MainWindow::showRecord(std::int32_t index)
     mapView_->setPicture(maps_->workMap());
     if (highlightChangesAction_->isChecked()) {
         // On the view's own copy: the snapshot and the movies keep the plain map.
-        maps_->drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
+        maps_->painter().drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
         mapView_->update();
     }
     if (mapAndChartViewAction_->isChecked())

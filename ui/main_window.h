@@ -10,7 +10,6 @@
 #include "history/history_store.h"
 #include "map/territory_maps.h"
 #include "map/war_summary.h"
-#include "movie/movie_writer.h"
 #include "ui/comparison_mode.h"
 #include "ui/file_dialog.h"
 
@@ -62,7 +61,7 @@ public:
     // the file could not be read (the error box has said why): what was
     // shown stays.
     bool loadHistory(const QString& fileName);
-    // Puts record `index` (0..LastIndex) on display: map, caption, charts and legend.
+    // Puts record `index` (0..lastIndex()) on display: map, caption, charts and legend.
     void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
     void playNextRecord();
@@ -159,13 +158,12 @@ private:
     ComparisonMode comparison_;
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
-    HistoryStore history_;                 // HistoryData, LastIndex, SeriesTable, Loaded
+    HistoryStore history_;                 // the history area, its last index, the chart values
     WarSummary summary_;
     bool autoPlaying_ = false;
     int speedIndex_ = 2;  // ×1
-    // The movie export: full frames at 16 bits and 30 frames a second, then
-    // compressed with the codec the user chooses, offered again next time.
-    MovieWriter movieWriter_;
+    // The movie export's codec, chosen after its full frames are written
+    // and offered again next time.
     CompressionOptions compression_;
     bool savingMovie_ = false;
 };

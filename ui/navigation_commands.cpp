@@ -79,7 +79,7 @@ void MainWindow::zoomTo(int zoom)
 
 void MainWindow::showHovered(std::optional<QPoint> pixel)
 {
-    const int province = pixel ? maps_->provinceAt(pixel->x(), pixel->y()) : -1;
+    const int province = pixel ? maps_->painter().provinceAt(pixel->x(), pixel->y()) : -1;
     if (!history_.loaded() || province < 0) {
         statusBar()->clearMessage();
         return;
@@ -89,7 +89,7 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
         return;
     }
     const std::int32_t record = recordSlider_->value();
-    const std::uint8_t owner = history_.readRecord(record).OwnerCodes[std::size_t(province)];
+    const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
     const std::optional<QColor> colour = ownerColour(owner);
     statusBar()->showMessage(QStringLiteral("州 %1 — %2 (%3) — %4 から")
                                  .arg(province)

@@ -49,7 +49,7 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
                                    const MovieRequest& previous)
     : QDialog(owner),
       history_(history),
-      maps_(baseMap)
+      painter_(baseMap)
 {
     setObjectName(QStringLiteral("shareMovieDialog"));
     setWindowTitle(QStringLiteral("共有用に書き出す"));
@@ -168,7 +168,7 @@ void ShareMovieDialog::choicesChanged()
     if (!valid)
         return;
     // The first frame as the movie shows it, shrunk to fit beside the choices.
-    FrameComposer composer(history_, maps_, 1, title_->text());
+    FrameComposer composer(history_, painter_, 1, title_->text());
     const QImage frame = composer.compose(chosen.first);
     preview_->setPixmap(
         QPixmap::fromImage(frame.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

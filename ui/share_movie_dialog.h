@@ -4,7 +4,7 @@
 // frame and an estimate of its size.
 
 #include "export/movie_request.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 
 #include <QDialog>
 
@@ -32,7 +32,7 @@ private:
     void choicesChanged();
 
     const HistoryStore& history_;
-    TerritoryMaps maps_;
+    TerritoryPainter painter_;
     QComboBox* format_;
     QSpinBox* scale_;
     RecordSpinBox* first_;

@@ -3,7 +3,7 @@
 #include "export/record_comparison.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "support/known_changes.h"
 #include "support/movie_probe.h"
 #include "support/reference_fill.h"
@@ -65,18 +65,18 @@ TEST_F(DiffCommandTest, PrintsTheTableOrTheJsonOfTheTwoRecords)
 
 TEST_F(DiffCommandTest, WritesThePictureOfTheComparisonAtTheSecondRecord)
 {
-    TerritoryMaps maps(loadBaseMap().value());
+    const TerritoryPainter painter(loadBaseMap().value());
     const auto png = diff("--from 0 --to 1 -o '" + dir.file("diff.png") + "' --scale 2");
     ASSERT_EQ(png.exitCode, 0) << png.err;
     EXPECT_EQ(png.out, comparisonTable(compare(0, 1))) << "the table is printed as well";
     const QImage picture(QString::fromStdString(dir.file("diff.png")));
     EXPECT_EQ(picture.size(), QSize(2 * kMapWidth, 2 * kMapHeight));
-    EXPECT_TRUE(testing::sameColours(picture, comparisonPicture(compare(0, 1), maps, 2)));
+    EXPECT_TRUE(testing::sameColours(picture, comparisonPicture(compare(0, 1), painter, 2)));
 
     const auto bmp = diff("--from 1 --to 0 --json -o '" + dir.file("DIFF.BMP") + "'");
     ASSERT_EQ(bmp.exitCode, 0) << bmp.err;
     EXPECT_EQ(testing::fileBytes(dir.file("DIFF.BMP")),
-              encodeMapSnapshot(comparisonPicture(compare(1, 0), maps)).toStdString());
+              encodeMapSnapshot(comparisonPicture(compare(1, 0), painter)).toStdString());
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"DIFF.BMP", "diff.png", "war.sav"}));
 }
 

@@ -265,8 +265,8 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
     EXPECT_EQ(first.wait(), 0) << first.errorOutput();
     EXPECT_EQ(second.wait(), 0) << second.errorOutput();
     if (isFrames()) {
-        // The export that takes the names last leaves its frames, and the
-        // longer one's further frames go with a shorter one's.
+        // Either export may take the names last: the longer one's frames, or
+        // the shorter one's with the longer one's following frames removed.
         const auto frames = std::distance(std::filesystem::directory_iterator(dir.path() / "frames"),
                                           std::filesystem::directory_iterator());
         EXPECT_TRUE(frames == kRecords || frames == kRecords - 2) << frames;

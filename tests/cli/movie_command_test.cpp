@@ -26,7 +26,7 @@ protected:
     std::string expectedFrame(int record)
     {
         return testing::expectedRgb24From16Bits(testing::datedReferenceMap(
-            savegen::syntheticWar(options.records, options.seed)[record].OwnerCodes, record));
+            savegen::syntheticWar(options.records, options.seed)[record].ownerCodes, record));
     }
     QStringList filesInDir() const
     {

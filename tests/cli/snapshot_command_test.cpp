@@ -42,13 +42,13 @@ TEST_F(SnapshotCommandTest, WritesTheRecordsMapAsAnIndependentFillWouldPaintIt)
         QFile file(QString::fromStdString(dir.file("map.bmp")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(),
-                  encodeMapSnapshot(testing::referencePaint(loadBaseMap().value(), war[record].OwnerCodes)))
+                  encodeMapSnapshot(testing::referencePaint(loadBaseMap().value(), war[record].ownerCodes)))
             << "record " << record;
     }
     const auto png = snapshot("--record 39 -o '" + dir.file("map.png") + "'");
     ASSERT_EQ(png.exitCode, 0) << png.err;
     EXPECT_TRUE(testing::sameColours(QImage(QString::fromStdString(dir.file("map.png"))),
-                                     testing::referencePaint(loadBaseMap().value(), war[39].OwnerCodes)));
+                                     testing::referencePaint(loadBaseMap().value(), war[39].ownerCodes)));
 }
 
 TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)

@@ -4,7 +4,7 @@
 #include "export/shared_movie.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "support/headless_browser.h"
 #include "support/save_files.h"
 #include "support/temp_dir.h"
@@ -41,13 +41,13 @@ TEST(MoviePlaybackBrowserTest, EachFormatPlaysInChromium)
     testing::TempDir dir;
     HistoryStore history;
     history.replace(testing::historyAreaOf(savegen::syntheticWar(6, 3)));
-    TerritoryMaps maps(loadBaseMap().value());
+    const TerritoryPainter painter(loadBaseMap().value());
     for (const char* name : {"war.mp4", "war.webm", "war.gif"}) {
         MovieRequest request;
         request.output = dir.file(name);
         request.format = movieFormatOf(request.output).value();
         request.last = 5;
-        const Result<MovieSummary> made = exportMovie(history, maps, request);
+        const Result<MovieSummary> made = exportMovie(history, painter, request);
         ASSERT_TRUE(made) << made.error().message;
     }
     testing::writeBytes(dir.file("play.html"), std::vector<std::uint8_t>(kPage, kPage + std::strlen(kPage)));

@@ -3,7 +3,7 @@
 #include "export/record_comparison.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "support/known_changes.h"
 #include "support/reference_fill.h"
 
@@ -26,7 +26,7 @@ protected:
     // province but the changed ones muted, with the dates written in.
     QImage expectedPicture(const RecordComparison& comparison) const
     {
-        QImage picture = testing::referencePaint(maps.baseMap(), war[std::size_t(comparison.to)].OwnerCodes,
+        QImage picture = testing::referencePaint(painter.baseMap(), war[std::size_t(comparison.to)].ownerCodes,
                                                  ~comparison.holdings.changedProvinces());
         drawDateOverlayOutlined(picture, comparisonDates(comparison));
         return picture;
@@ -34,13 +34,13 @@ protected:
     QRgb plainAt(std::int32_t record, int province) const
     {
         const SeedPoint seed = provinceSeed(province);
-        return testing::referencePaint(maps.baseMap(), war[std::size_t(record)].OwnerCodes).pixel(seed.x, seed.y) |
+        return testing::referencePaint(painter.baseMap(), war[std::size_t(record)].ownerCodes).pixel(seed.x, seed.y) |
                0xFF000000u;
     }
 
     const std::vector<HistoryRecord> war = testing::knownChangesWar();
     HistoryStore history;
-    TerritoryMaps maps{loadBaseMap().value()};
+    TerritoryPainter painter{loadBaseMap().value()};
 };
 
 QRgb at(const QImage& picture, int province)
@@ -115,7 +115,7 @@ TEST_F(RecordComparisonTest, ThePictureShowsTheChangesAtTheSecondRecordAndMutesT
     for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 0}}) {
         SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
         const RecordComparison comparison = compare(from, to);
-        const QImage picture = comparisonPicture(comparison, maps);
+        const QImage picture = comparisonPicture(comparison, painter);
         EXPECT_TRUE(testing::sameColours(picture, expectedPicture(comparison)));
 
         for (const int province : {40, 41, 60, 90})
@@ -127,16 +127,16 @@ TEST_F(RecordComparisonTest, ThePictureShowsTheChangesAtTheSecondRecordAndMutesT
         EXPECT_EQ(at(picture, 50), 0xFFFFFFFFu) << "white stays white";
     }
     // Owner 200 has no colour: the province that it takes keeps the base map's look.
-    EXPECT_EQ(at(comparisonPicture(compare(0, 1), maps), 90), at(maps.baseMap(), 90));
+    EXPECT_EQ(at(comparisonPicture(compare(0, 1), painter), 90), at(painter.baseMap(), 90));
 }
 
 TEST_F(RecordComparisonTest, NothingChangedMutesEveryProvince)
 {
     const RecordComparison comparison = compare(2, 2);
-    const QImage picture = comparisonPicture(comparison, maps);
+    const QImage picture = comparisonPicture(comparison, painter);
     EXPECT_TRUE(testing::sameColours(picture, expectedPicture(comparison)));
     for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province) {
-        const bool painted = war[2].OwnerCodes[std::size_t(province)] < kOwnerPaletteSize;
+        const bool painted = war[2].ownerCodes[std::size_t(province)] < kOwnerPaletteSize;
         if (painted && plainAt(2, province) != 0xFFFFFFFFu) {
             EXPECT_NE(at(picture, province), plainAt(2, province)) << province;
         }
@@ -147,18 +147,18 @@ TEST_F(RecordComparisonTest, TheDatesAreWrittenBottomLeftAndTheScaleRepeatsEachP
 {
     const RecordComparison comparison = compare(0, 1);
     EXPECT_EQ(comparisonDates(comparison), QStringLiteral("1939/09/下旬 → 1939/10/上旬"));
-    const QImage picture = comparisonPicture(comparison, maps);
-    maps.paintMap(war[1].OwnerCodes, ~comparison.holdings.changedProvinces());
+    const QImage picture = comparisonPicture(comparison, painter);
+    const QImage map = painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces());
     int white = 0;
     for (int y = 0; y < kMapHeight; ++y)
         for (int x = 0; x < kMapWidth; ++x)
-            if (picture.pixel(x, y) != maps.workMap().pixel(x, y)) {
+            if (picture.pixel(x, y) != map.pixel(x, y)) {
                 ASSERT_TRUE(y >= kMapHeight - kDateBottomMargin - 1 && x < 200) << x << "," << y;
                 white += (picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
             }
     EXPECT_GT(white, 100) << "both dates, in white letters";
 
-    const QImage scaled = comparisonPicture(comparison, maps, 3);
+    const QImage scaled = comparisonPicture(comparison, painter, 3);
     ASSERT_EQ(scaled.size(), QSize(kMapWidth * 3, kMapHeight * 3));
     for (int y = 0; y < scaled.height(); ++y)
         for (int x = 0; x < scaled.width(); ++x)

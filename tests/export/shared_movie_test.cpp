@@ -5,7 +5,7 @@
 #include "export/shared_movie.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "support/dated_map.h"
 #include "support/movie_probe.h"
 #include "support/save_files.h"
@@ -23,7 +23,7 @@ constexpr int kRecords = 40;
 
 class SharedMovieTest : public ::testing::Test {
 protected:
-    SharedMovieTest() : war_(savegen::syntheticWar(kRecords, 7)), maps_(loadBaseMap().value())
+    SharedMovieTest() : war_(savegen::syntheticWar(kRecords, 7)), painter_(loadBaseMap().value())
     {
         history_.replace(testing::historyAreaOf(war_));
     }
@@ -43,13 +43,13 @@ protected:
 
     Result<MovieSummary> make(const MovieRequest& request, const ProgressCallback& progress = {})
     {
-        return exportMovie(history_, maps_, request, progress);
+        return exportMovie(history_, painter_, request, progress);
     }
 
     // What a frame of `record` shows, painted independently of the export.
     QImage expectedPicture(int record, int scale = 1, const std::string& title = {}) const
     {
-        const QImage picture = testing::datedReferenceMap(war_[std::size_t(record)].OwnerCodes, record, title);
+        const QImage picture = testing::datedReferenceMap(war_[std::size_t(record)].ownerCodes, record, title);
         return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
 
@@ -82,7 +82,7 @@ protected:
     testing::TempDir dir_;
     std::vector<HistoryRecord> war_;
     HistoryStore history_;
-    TerritoryMaps maps_;
+    TerritoryPainter painter_;
 };
 
 TEST_F(SharedMovieTest, EachFormatHoldsThePaintedMapsAtItsPace)

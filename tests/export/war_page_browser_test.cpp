@@ -5,7 +5,7 @@
 #include "export/war_page.h"
 #include "history/calendar.h"
 #include "map/base_map.h"
-#include "map/territory_maps.h"
+#include "map/territory_painter.h"
 #include "support/headless_browser.h"
 #include "support/temp_dir.h"
 #include "support/war_page_probe.h"
@@ -61,9 +61,7 @@ protected:
 
     QImage paintedMap(std::int32_t record)
     {
-        TerritoryMaps maps(loadBaseMap().value());
-        maps.paintMap(history.readRecord(record).OwnerCodes);
-        return maps.workMap();
+        return TerritoryPainter(loadBaseMap().value()).paint(history.readRecord(record).ownerCodes);
     }
 
     testing::TempDir dir;

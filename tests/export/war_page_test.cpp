@@ -121,13 +121,13 @@ TEST_F(WarPageTest, DataHoldsTheChosenRecordsOfTheHistory)
             decodeOwners(QByteArray::fromBase64(data["owners"].toString().toLatin1()), last - c.first + 1);
         ASSERT_EQ(int(owners.size()), last - c.first + 1);
         for (int r = c.first; r <= last; ++r)
-            ASSERT_EQ(owners[std::size_t(r - c.first)], history.readRecord(r).OwnerCodes) << "record " << r;
+            ASSERT_EQ(owners[std::size_t(r - c.first)], history.readRecord(r).ownerCodes) << "record " << r;
 
         const QJsonArray since = data["heldSince"].toArray();
         ASSERT_EQ(since.size(), kProvinceCount);
         for (int p = 0; p < kProvinceCount; ++p) {
             int from = c.first;
-            while (from > 0 && history.readRecord(from - 1).OwnerCodes[p] == owners[0][p])
+            while (from > 0 && history.readRecord(from - 1).ownerCodes[p] == owners[0][p])
                 --from;
             EXPECT_EQ(since[p].toInt(), from) << "province " << p;
         }
@@ -140,7 +140,7 @@ TEST_F(WarPageTest, DataHoldsTheChosenRecordsOfTheHistory)
             const QJsonArray values = chart[s].toArray();
             ASSERT_EQ(values.size(), charted) << "series " << s;
             for (int i = 0; i < charted; ++i)
-                EXPECT_EQ(values[i].toInt(), history.readRecord(c.first + i).SeriesValues[std::size_t(s)])
+                EXPECT_EQ(values[i].toInt(), history.readRecord(c.first + i).seriesValues[std::size_t(s)])
                     << "series " << s << ", " << i;
         }
     }

@@ -59,7 +59,7 @@ std::string checkStore(const std::vector<std::uint8_t>& area, const std::uint8_t
             if (store.seriesTable()[s][i] != readInt32Le(bytes + std::size_t(i) * kRecordSize + 1 + 4 * s))
                 return "chart value " + std::to_string(s) + " of record " + std::to_string(i) + " differs";
     const HistoryRecord last = store.readRecord(store.lastIndex());
-    if (std::memcmp(last.OwnerCodes.data(), bytes + std::size_t(store.lastIndex()) * kRecordSize + 13,
+    if (std::memcmp(last.ownerCodes.data(), bytes + std::size_t(store.lastIndex()) * kRecordSize + 13,
                     kProvinceCount) != 0)
         return "the owners of the last record differ from the file's";
     try {

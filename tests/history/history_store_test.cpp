@@ -35,8 +35,8 @@ TEST(HistoryStoreTest, ChartValuesStopAtRecord255ButEveryRecordIsReadable)
     EXPECT_EQ(store.lastChartIndex(), 255);
     for (int i = 0; i <= 255; ++i)
         for (int s = 0; s < kSeriesCount; ++s)
-            ASSERT_EQ(store.seriesTable()[s][i], war[i].SeriesValues[s]) << "record " << i;
-    EXPECT_EQ(store.readRecord(299).OwnerCodes, war[299].OwnerCodes);
+            ASSERT_EQ(store.seriesTable()[s][i], war[i].seriesValues[s]) << "record " << i;
+    EXPECT_EQ(store.readRecord(299).ownerCodes, war[299].ownerCodes);
     EXPECT_THROW(store.readRecord(300), std::out_of_range) << "the trailing part record is never read";
     EXPECT_THROW(store.readRecord(-1), std::out_of_range);
 }
@@ -50,7 +50,7 @@ TEST(HistoryStoreTest, ReplacingWithAShorterHistoryKeepsHigherChartValuesUnread)
     EXPECT_EQ(store.lastIndex(), 49);
     EXPECT_EQ(store.lastChartIndex(), 49);
     EXPECT_EQ(store.seriesTable()[1][120], before);
-    EXPECT_EQ(store.seriesTable()[0][49], savegen::syntheticWar(50, 2)[49].SeriesValues[0]);
+    EXPECT_EQ(store.seriesTable()[0][49], savegen::syntheticWar(50, 2)[49].seriesValues[0]);
 }
 
 TEST(HistoryStoreTest, RefusesAnAreaWithoutAWholeRecordAndStaysAsItWas)

@@ -71,11 +71,11 @@ TEST(SaveLayoutTest, DecodesUnalignedLittleEndianValuesAndOwnerCodes)
         bytes[13 + p] = std::uint8_t(p * 7);
 
     const HistoryRecord record = decodeRecord(bytes);
-    EXPECT_EQ(record.SeriesValues[0], 1000);
-    EXPECT_EQ(record.SeriesValues[1], -1);
-    EXPECT_EQ(record.SeriesValues[2], INT32_MIN);
+    EXPECT_EQ(record.seriesValues[0], 1000);
+    EXPECT_EQ(record.seriesValues[1], -1);
+    EXPECT_EQ(record.seriesValues[2], INT32_MIN);
     for (int p = 0; p < kProvinceCount; ++p)
-        EXPECT_EQ(record.OwnerCodes[p], std::uint8_t(p * 7)) << "province " << p;
+        EXPECT_EQ(record.ownerCodes[p], std::uint8_t(p * 7)) << "province " << p;
 
     std::uint8_t again[kRecordSize] = {};
     encodeRecord(record, again);

@@ -36,7 +36,7 @@ std::vector<Piece> allPieces()
     for (int k = senki::kFirstPaintedProvince; k <= senki::kLastPaintedProvince; ++k) {
         pieces.push_back({std::to_string(k), senki::provinceSeed(k)});
     }
-    for (const auto& extra : senki::ExtraSeeds) {
+    for (const auto& extra : senki::kExtraSeeds) {
         pieces.push_back({std::to_string(extra.province) + " (second piece)", extra.seed});
     }
     return pieces;
@@ -241,7 +241,7 @@ TEST_F(BaseMapAssetTest, TheSeaIsNoOwnersColour)
     double least = 1000;
     for (const QRgb water : sea)
         for (int owner = 0; owner < senki::kOwnerPaletteSize; ++owner) {
-            const senki::Rgb rgb = senki::OwnerPalette[std::size_t(owner)];
+            const senki::Rgb rgb = senki::kOwnerPalette[std::size_t(owner)];
             const double difference = colourDifference(water, 0xFF000000u | rgb);
             least = std::min(least, difference);
             EXPECT_GE(difference, kLeastDifference)

@@ -75,8 +75,8 @@ TEST(OwnerComparisonTest, ChangedProvincesInOrderAndEachOwnersBalance)
 TEST(OwnerComparisonTest, BackwardsInTimeSwapsEachSide)
 {
     const auto war = savegen::syntheticWar(80, 5);
-    const OwnerComparison forwards = compareOwners(war[10].OwnerCodes, war[70].OwnerCodes);
-    const OwnerComparison backwards = compareOwners(war[70].OwnerCodes, war[10].OwnerCodes);
+    const OwnerComparison forwards = compareOwners(war[10].ownerCodes, war[70].ownerCodes);
+    const OwnerComparison backwards = compareOwners(war[70].ownerCodes, war[10].ownerCodes);
     ASSERT_FALSE(forwards.changed.empty());
     ASSERT_EQ(backwards.changed.size(), forwards.changed.size());
     for (std::size_t i = 0; i < forwards.changed.size(); ++i) {

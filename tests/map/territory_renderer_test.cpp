@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 namespace senki {
 namespace {
 
 QRgb colour(int owner)
 {
-    return 0xFF000000u | OwnerPalette[owner];
+    return 0xFF000000u | kOwnerPalette[owner];
 }
 QRgb at(const QImage& image, SeedPoint p)
 {
@@ -70,7 +71,7 @@ TEST_F(TerritoryMapsTest, MutedProvincesTakeTheMutedColourOfTheirOwner)
     OwnerCodeArray owners;
     owners.fill(8);
     maps.paintMap(owners, ProvinceSet().set());
-    EXPECT_EQ(at(maps.workMap(), provinceSeed(61)), 0xFF000000u | mutedColour(OwnerPalette[8]));
+    EXPECT_EQ(at(maps.workMap(), provinceSeed(61)), 0xFF000000u | mutedColour(kOwnerPalette[8]));
     maps.paintMap(owners);
     EXPECT_TRUE(testing::sameColours(maps.workMap(), testing::referencePaint(maps.baseMap(), owners)));
 }
@@ -78,12 +79,12 @@ TEST_F(TerritoryMapsTest, MutedProvincesTakeTheMutedColourOfTheirOwner)
 TEST(MutedColourTest, NeverAnOwnersPlainColourAndNeverDarker)
 {
     EXPECT_EQ(mutedColour(0xFFFFFF), 0xFFFFFFu) << "white stays white";
-    for (const Rgb plain : OwnerPalette) {
+    for (const Rgb plain : kOwnerPalette) {
         if (plain == 0xFFFFFF)
             continue;
         const Rgb muted = mutedColour(plain);
         SCOPED_TRACE(::testing::Message() << std::hex << plain << " muted to " << muted);
-        for (const Rgb other : OwnerPalette)
+        for (const Rgb other : kOwnerPalette)
             EXPECT_NE(muted, other);
         EXPECT_NE(muted, kBorderColour);
         for (const int shift : {16, 8, 0})
@@ -98,7 +99,7 @@ TEST_F(TerritoryMapsTest, EveryPieceOfAProvinceTakesItsOwnersColour)
     owners[76] = 4;
     owners[99] = 8;
     maps.paintMap(owners);
-    for (const ExtraSeed& extra : ExtraSeeds) {
+    for (const ExtraSeed& extra : kExtraSeeds) {
         EXPECT_EQ(at(maps.workMap(), extra.seed), colour(owners[extra.province])) << extra.province;
         EXPECT_EQ(at(maps.workMap(), provinceSeed(extra.province)), colour(owners[extra.province]));
     }
@@ -119,22 +120,39 @@ TEST_F(TerritoryMapsTest, UnpaintedProvincesAndUnknownOwnersChangeNoPixel)
 
     owners[40] = 33;  // past the palette: the province keeps the base map's pixels
     maps.paintMap(owners);
-    const auto area = fillArea(maps.baseMap(), provinceSeed(40));
-    ASSERT_FALSE(area.empty());
-    for (const RowSpan& span : area) {
+    const MapAreas areas(maps.baseMap());
+    const int area = areas.areaAt(provinceSeed(40));
+    ASSERT_GE(area, 0);
+    for (const RowSpan& span : areas.spans(area)) {
         for (int x = span.x0; x < span.x1; ++x)
             ASSERT_EQ(maps.workMap().pixel(x, span.y), maps.baseMap().pixel(x, span.y));
     }
 }
 
-TEST_F(TerritoryMapsTest, ARecordLooksTheSameWhateverWasShownBefore)
+// One painter serves the window, the exports and the comparison at once:
+// each painting is a picture of its own, whatever else is painted meanwhile.
+TEST(TerritoryPainterTest, PaintingChangesNothingShared)
 {
+    const QImage baseMap = loadBaseMap().value().convertToFormat(QImage::Format_RGB32);
+    const TerritoryPainter painter(baseMap);
     const auto war = savegen::syntheticWar(60, 3);
-    maps.paintMap(war[59].OwnerCodes);
-    const QImage alone = maps.workMap().copy();
-    maps.paintMap(war[10].OwnerCodes);
-    maps.paintMap(war[59].OwnerCodes);
-    EXPECT_EQ(maps.workMap(), alone);
+    const QImage first = painter.paint(war[59].ownerCodes);
+    const QImage kept = first.copy();
+    std::vector<QImage> painted(war.size());
+    std::thread other([&] {
+        for (std::size_t r = 0; r < war.size(); r += 2)
+            painted[r] = painter.paint(war[r].ownerCodes, ProvinceSet().set());
+    });
+    for (std::size_t r = 1; r < war.size(); r += 2)
+        painted[r] = painter.paint(war[r].ownerCodes);
+    other.join();
+    EXPECT_EQ(first, kept);
+    EXPECT_EQ(painter.baseMap(), baseMap);
+    for (std::size_t r = 0; r < war.size(); ++r) {
+        const ProvinceSet muted = r % 2 == 0 ? ProvinceSet().set() : ProvinceSet();
+        ASSERT_TRUE(testing::sameColours(painted[r], testing::referencePaint(baseMap, war[r].ownerCodes, muted)))
+            << "record " << r;
+    }
 }
 
 TEST_F(TerritoryMapsTest, BorderPixelsNeverChange)
@@ -151,7 +169,7 @@ TEST_F(TerritoryMapsTest, BorderPixelsNeverChange)
     }
 }
 
-TEST(FillAreaTest, FollowsTheFourNeighbourBorderRule)
+TEST(MapAreasTest, FollowTheFourNeighbourBorderRule)
 {
     // A 6 × 5 picture: two areas that touch only at a corner, a pixel of pure
     // black (an ordinary colour), and the border colour with a stray fourth byte.
@@ -162,21 +180,24 @@ TEST(FillAreaTest, FollowsTheFourNeighbourBorderRule)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
             image.setPixel(x, y, rows[y][x] == '#' ? 0x7F010101u : rows[y][x] == 'K' ? 0xFF000000u : 0xFFF2FFE8u);
+    const MapAreas areas(image);
+    auto pixels = [&](SeedPoint seed) {
+        int count = 0;
+        for (const RowSpan& span : areas.spans(areas.areaAt(seed)))
+            count += span.x1 - span.x0;
+        return count;
+    };
     // The top-left area: 4 pixels, never leaking diagonally past (2,2).
-    const auto topLeft = fillArea(image, {0, 0});
-    int pixels = 0;
-    for (const RowSpan& span : topLeft)
-        pixels += span.x1 - span.x0;
-    EXPECT_EQ(pixels, 4);
+    EXPECT_EQ(pixels({0, 0}), 4);
     // Pure black does not stop a fill: (0,4) belongs to the bottom-left area.
-    const auto bottomLeft = fillArea(image, {1, 3});
-    pixels = 0;
-    for (const RowSpan& span : bottomLeft)
-        pixels += span.x1 - span.x0;
-    EXPECT_EQ(pixels, 6);
-    EXPECT_TRUE(fillArea(image, {2, 0}).empty()) << "a seed on the border fills nothing";
-    EXPECT_TRUE(fillArea(image, {-1, 0}).empty()) << "a seed outside fills nothing";
-    EXPECT_TRUE(fillArea(image, {6, 0}).empty());
+    EXPECT_EQ(pixels({1, 3}), 6);
+    EXPECT_EQ(areas.areaAt({0, 4}), areas.areaAt({1, 3}));
+    // The right-hand area reaches round the border's corner at (3,3).
+    EXPECT_EQ(pixels({5, 0}), 13);
+    EXPECT_EQ(areas.count(), 3);
+    EXPECT_EQ(areas.areaAt({2, 0}), -1) << "a seed on the border fills nothing";
+    EXPECT_EQ(areas.areaAt({-1, 0}), -1) << "a seed outside fills nothing";
+    EXPECT_EQ(areas.areaAt({6, 0}), -1);
 }
 
 }  // namespace

@@ -20,22 +20,22 @@ namespace senki::testing {
 inline std::vector<HistoryRecord> knownChangesWar()
 {
     HistoryRecord first;
-    first.OwnerCodes.fill(8);
+    first.ownerCodes.fill(8);
     for (int p = 0; p < kFirstPaintedProvince; ++p)
-        first.OwnerCodes[std::size_t(p)] = 1;
+        first.ownerCodes[std::size_t(p)] = 1;
     for (int p = kLastPaintedProvince + 1; p < kProvinceCount; ++p)
-        first.OwnerCodes[std::size_t(p)] = 2;
-    first.OwnerCodes[40] = 4;
-    first.OwnerCodes[41] = 200;
-    first.OwnerCodes[50] = 0;
-    first.OwnerCodes[77] = 13;
+        first.ownerCodes[std::size_t(p)] = 2;
+    first.ownerCodes[40] = 4;
+    first.ownerCodes[41] = 200;
+    first.ownerCodes[50] = 0;
+    first.ownerCodes[77] = 13;
 
     HistoryRecord second = first;
-    second.OwnerCodes[40] = 13;
-    second.OwnerCodes[41] = 9;
-    second.OwnerCodes[60] = 22;
-    second.OwnerCodes[90] = 200;
-    second.OwnerCodes[5] = 2;
+    second.ownerCodes[40] = 13;
+    second.ownerCodes[41] = 9;
+    second.ownerCodes[60] = 22;
+    second.ownerCodes[90] = 200;
+    second.ownerCodes[5] = 2;
     return {first, second, second};
 }
 

@@ -51,9 +51,9 @@ inline QImage referencePaint(const QImage& baseMap, const std::array<std::uint8_
     for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p) {
         if (owners[p] >= kOwnerPaletteSize)
             continue;
-        const QRgb colour = 0xFF000000u | (muted[p] ? mutedColour(OwnerPalette[owners[p]]) : OwnerPalette[owners[p]]);
+        const QRgb colour = 0xFF000000u | (muted[p] ? mutedColour(kOwnerPalette[owners[p]]) : kOwnerPalette[owners[p]]);
         referenceFill(image, provinceSeed(p).x, provinceSeed(p).y, colour);
-        for (const ExtraSeed& extra : ExtraSeeds)
+        for (const ExtraSeed& extra : kExtraSeeds)
             if (extra.province == p)
                 referenceFill(image, extra.seed.x, extra.seed.y, colour);
     }

@@ -46,12 +46,12 @@ protected:
     }
     QImage expectedPicture(const RecordComparison& comparison, int scale = 1)
     {
-        return comparisonPicture(comparison, maps_, scale).convertToFormat(QImage::Format_RGB32);
+        return comparisonPicture(comparison, painter_, scale).convertToFormat(QImage::Format_RGB32);
     }
     QImage recordMap(int record) const
     {
         return testing::referencePaint(window.maps().baseMap(),
-                                       testing::knownChangesWar()[std::size_t(record)].OwnerCodes);
+                                       testing::knownChangesWar()[std::size_t(record)].ownerCodes);
     }
     QImage shown() const { return view()->picture().convertToFormat(QImage::Format_RGB32); }
     bool comparing() const
@@ -84,7 +84,7 @@ protected:
     QString heading() const { return window.findChild<QLabel*>(QStringLiteral("comparisonHeading"))->text(); }
 
 private:
-    TerritoryMaps maps_{loadBaseMap().value()};
+    TerritoryPainter painter_{loadBaseMap().value()};
 };
 
 TEST_F(ComparisonTest, ShowsThePictureAndTheTableFromTheEarlierRecordToTheLater)

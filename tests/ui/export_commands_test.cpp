@@ -46,7 +46,7 @@ protected:
     std::string expectedFrame(int records, int record)
     {
         return testing::expectedRgb24From16Bits(
-            testing::datedReferenceMap(savegen::syntheticWar(records, 1)[record].OwnerCodes, record));
+            testing::datedReferenceMap(savegen::syntheticWar(records, 1)[record].ownerCodes, record));
     }
 
     std::uint32_t chosenCodec = kFullFramesHandler;
@@ -118,7 +118,7 @@ TEST_F(ExportCommandsTest, TheSnapshotHoldsTheMapWithoutADateAfterAnExport)
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.size(), 840054);
     const auto war = savegen::syntheticWar(2, 1);
-    EXPECT_EQ(bytes, encodeMapSnapshot(testing::referencePaint(loadBaseMap().value(), war[0].OwnerCodes)));
+    EXPECT_EQ(bytes, encodeMapSnapshot(testing::referencePaint(loadBaseMap().value(), war[0].ownerCodes)));
 }
 
 TEST_F(ExportCommandsTest, NothingHappensBeforeAHistoryIsLoaded)

@@ -26,19 +26,19 @@ using testing::utf8;
 std::vector<HistoryRecord> tenRecords()
 {
     HistoryRecord record;
-    record.OwnerCodes.fill(8);
-    record.OwnerCodes[40] = 0;
+    record.ownerCodes.fill(8);
+    record.ownerCodes[40] = 0;
     std::vector<HistoryRecord> war;
     for (int i = 0; i < 10; ++i) {
         if (i == 3) {
-            record.OwnerCodes[31] = 4;
-            record.OwnerCodes[32] = 4;
+            record.ownerCodes[31] = 4;
+            record.ownerCodes[32] = 4;
         }
         if (i == 5)
-            record.OwnerCodes[40] = 1;
+            record.ownerCodes[40] = 1;
         if (i == 7)
-            record.OwnerCodes[33] = 18;
-        record.SeriesValues = {i, 2 * i, 3 * i};
+            record.ownerCodes[33] = 18;
+        record.seriesValues = {i, 2 * i, 3 * i};
         war.push_back(record);
     }
     return war;
@@ -149,7 +149,7 @@ TEST_F(LongWarTest, TheChangedProvincesAreOutlinedOnTheViewOnly)
             red += (view()->picture().pixel(x, y) & 0xFFFFFF) == 0xFF0000;
     EXPECT_GT(red, 50);
     EXPECT_TRUE(testing::sameColours(window.maps().workMap(),
-                                     testing::referencePaint(window.maps().baseMap(), tenRecords()[3].OwnerCodes)))
+                                     testing::referencePaint(window.maps().baseMap(), tenRecords()[3].ownerCodes)))
         << "the map that is saved stays plain";
     slider()->setValue(4);
     EXPECT_TRUE(view()->picture() == window.maps().workMap()) << "nothing changed at record 4";

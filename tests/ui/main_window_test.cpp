@@ -25,7 +25,7 @@ protected:
     QImage expectedMap(int records, std::uint64_t seed, int index) const
     {
         const auto war = savegen::syntheticWar(records, seed);
-        return testing::referencePaint(window.maps().baseMap(), war[std::size_t(index)].OwnerCodes);
+        return testing::referencePaint(window.maps().baseMap(), war[std::size_t(index)].ownerCodes);
     }
     int position() const { return slider()->value(); }
     int maximum() const { return slider()->maximum(); }

@@ -103,7 +103,7 @@ TEST_F(RememberedSettingsTest, RecentFilesHoldTheLastEightSavesLatestFirst)
                                             entry(6, 4), entry(7, 2), entry(8, 1), "-", "一覧を消去"}));
 
     openRecent(6);  // war3.sav
-    EXPECT_EQ(window.history().readRecord(0).OwnerCodes, savegen::syntheticWar(2, 3)[0].OwnerCodes);
+    EXPECT_EQ(window.history().readRecord(0).ownerCodes, savegen::syntheticWar(2, 3)[0].ownerCodes);
     EXPECT_EQ(recentEntries().front(), entry(1, 2));
 
     // A save that has gone gets the error box and leaves the list.

@@ -37,10 +37,10 @@ const SHALLOWS = [[22, 10], [78, 10], [80, 10]];
 function readSeeds() {
   const file = path.resolve(here, '../../map/province_tables.cpp');
   const src = fs.readFileSync(file, 'utf8').replace(/\/\/.*$/gm, '');
-  const seedBlock = src.match(/ProvinceSeeds\s*=\s*\{\{([\s\S]*?)\}\};/)[1];
+  const seedBlock = src.match(/kProvinceSeeds\s*=\s*\{\{([\s\S]*?)\}\};/)[1];
   const seeds = [...seedBlock.matchAll(/\{\s*(-?\d+)\s*,\s*(-?\d+)\s*\}/g)].map((m) => [+m[1], +m[2]]);
   if (seeds.length !== 78) throw new Error(`expected 78 province seeds, read ${seeds.length}`);
-  const extraBlock = src.match(/ExtraSeeds\s*=\s*\{\{([\s\S]*?)\}\};/)[1];
+  const extraBlock = src.match(/kExtraSeeds\s*=\s*\{\{([\s\S]*?)\}\};/)[1];
   const extras = [...extraBlock.matchAll(/\{\s*(\d+)\s*,\s*\{\s*(-?\d+)\s*,\s*(-?\d+)\s*\}\s*\}/g)].map((m) => ({
     province: +m[1], x: +m[2], y: +m[3],
   }));

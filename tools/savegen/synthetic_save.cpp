@@ -136,13 +136,13 @@ std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed)
                         random.below(2) ? Power::Allies : Power::Axis, original, random);
         }
         HistoryRecord record;
-        record.Byte0 = std::uint8_t(random.next());
-        record.OwnerCodes = owners;
+        record.leadingByte = std::uint8_t(random.next());
+        record.ownerCodes = owners;
         const int axis = countSide(owners, Power::Axis);
         const int allies = countSide(owners, Power::Allies);
-        record.SeriesValues[0] = axis * 120 + random.below(200);
-        record.SeriesValues[1] = allies * 90 + int(1500 * progress) + random.below(200);
-        record.SeriesValues[2] = 2000 + int(1200 * std::sin(progress * 6.0)) + random.below(150);
+        record.seriesValues[0] = axis * 120 + random.below(200);
+        record.seriesValues[1] = allies * 90 + int(1500 * progress) + random.below(200);
+        record.seriesValues[2] = 2000 + int(1200 * std::sin(progress * 6.0)) + random.below(150);
         history.push_back(record);
     }
     return history;

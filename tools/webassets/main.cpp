@@ -76,7 +76,7 @@ QJsonArray pieces()
 QJsonArray palette()
 {
     QJsonArray list;
-    for (const senki::Rgb colour : senki::OwnerPalette)
+    for (const senki::Rgb colour : senki::kOwnerPalette)
         list.append(qint64(colour));
     return list;
 }

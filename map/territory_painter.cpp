@@ -1,0 +1,181 @@
+#include "map/territory_painter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace senki {
+
+namespace {
+
+constexpr std::uint8_t kNoProvince = 0xFF;
+
+// Painting writes a row from left to right in blocks of 16 pixels, 64
+// bytes, and lets a block reach past the end of its run: what follows in the
+// row is written after it. Most runs and the gaps between them are shorter
+// than a block, and one block a run costs less than a call or a loop whose
+// length the processor cannot foresee.
+constexpr int kBlock = 16;
+
+inline void fillBlocks(QRgb* out, QRgb colour, int count)
+{
+    const QRgb four[4] = {colour, colour, colour, colour};
+    int i = 0;
+    do {
+        for (int part = 0; part < kBlock; part += 4)
+            std::memcpy(out + i + part, four, sizeof four);
+        i += kBlock;
+    } while (i < count);
+}
+
+// Fills exactly `count` pixels, four at a time, the last four overlapping
+// the ones before.
+inline void fillExactly(QRgb* out, QRgb colour, int count)
+{
+    if (count < 4) {
+        for (int i = 0; i < count; ++i)
+            out[i] = colour;
+        return;
+    }
+    const QRgb four[4] = {colour, colour, colour, colour};
+    for (int i = 0; i + 4 <= count; i += 4)
+        std::memcpy(out + i, four, sizeof four);
+    std::memcpy(out + count - 4, four, sizeof four);
+}
+
+inline void copyBlocks(QRgb* out, const QRgb* in, int count)
+{
+    if (count > 4 * kBlock) {  // the sea: the C library copies long stretches fastest
+        std::memcpy(out, in, std::size_t(count) * sizeof(QRgb));
+        return;
+    }
+    int i = 0;
+    do {
+        std::memcpy(out + i, in + i, kBlock * sizeof(QRgb));
+        i += kBlock;
+    } while (i < count);
+}
+
+}  // namespace
+
+Rgb mutedColour(Rgb colour)
+{
+    Rgb muted = 0;
+    for (const int shift : {16, 8, 0}) {
+        const Rgb channel = (colour >> shift) & 0xFF;
+        muted |= (0xFF - (0xFF - channel) / 3) << shift;
+    }
+    return muted;
+}
+
+TerritoryPainter::TerritoryPainter(const QImage& baseMap)
+    : baseMap_(baseMap.convertToFormat(QImage::Format_RGB32)),
+      areas_(baseMap_)
+{
+    std::vector<bool> painted(std::size_t(areas_.count()), false);
+    for (const PaintedPiece& piece : piecesInPaintingOrder()) {
+        const int area = areas_.areaAt(piece.seed);
+        pieces_.push_back({piece.province, area});
+        if (area >= 0)
+            painted[std::size_t(area)] = true;
+    }
+    // The painted areas' spans gathered row by row: areas never overlap, so
+    // each row's runs sort by their first pixel.
+    std::vector<std::vector<PaintRun>> rows(std::size_t(baseMap_.height()));
+    for (int area = 0; area < areas_.count(); ++area)
+        if (painted[std::size_t(area)])
+            for (const RowSpan& span : areas_.spans(area))
+                rows[std::size_t(span.y)].push_back({span.x0, span.x1, area});
+    for (std::vector<PaintRun>& row : rows) {
+        std::sort(row.begin(), row.end(), [](const PaintRun& a, const PaintRun& b) { return a.x0 < b.x0; });
+        rowStarts_.push_back(runs_.size());
+        runs_.insert(runs_.end(), row.begin(), row.end());
+    }
+    rowStarts_.push_back(runs_.size());
+
+    provinceOfPixel_.assign(std::size_t(baseMap_.width()) * std::size_t(baseMap_.height()), kNoProvince);
+    for (const Piece& piece : pieces_)
+        if (piece.area >= 0)
+            for (const RowSpan& span : areas_.spans(piece.area))
+                std::fill_n(provinceOfPixel_.begin() + std::ptrdiff_t(span.y) * baseMap_.width() + span.x0,
+                            span.x1 - span.x0, std::uint8_t(piece.province));
+}
+
+QImage TerritoryPainter::paint(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted) const
+{
+    // Each area takes the colour of the last piece painted on it; 0 leaves
+    // it as the base map draws it.
+    std::vector<QRgb> colourOfArea(std::size_t(areas_.count()), 0);
+    for (const Piece& piece : pieces_) {
+        const std::uint8_t owner = ownerCodes[std::size_t(piece.province)];
+        if (piece.area < 0 || owner >= kOwnerPaletteSize)
+            continue;
+        const Rgb plain = kOwnerPalette[owner];
+        colourOfArea[std::size_t(piece.area)] =
+            0xFF000000u | (muted[std::size_t(piece.province)] ? mutedColour(plain) : plain);
+    }
+
+    // Row by row: the base map between the painted runs, and each run in
+    // its colour. Each row ends in an exact copy, which the blocks before it
+    // never pass: they stop short of the row's last block.
+    QImage picture(baseMap_.size(), QImage::Format_RGB32);
+    const int width = baseMap_.width(), height = baseMap_.height();
+    const uchar* base = baseMap_.constBits();
+    uchar* pixels = picture.bits();
+    const qsizetype baseStride = baseMap_.bytesPerLine(), stride = picture.bytesPerLine();
+    const PaintRun* runs = runs_.data();
+    for (int y = 0; y < height; ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(base + y * baseStride);
+        auto* out = reinterpret_cast<QRgb*>(pixels + y * stride);
+        int written = 0;
+        for (std::size_t r = rowStarts_[std::size_t(y)], end = rowStarts_[std::size_t(y) + 1]; r < end; ++r) {
+            const PaintRun run = runs[r];
+            const QRgb colour = colourOfArea[std::size_t(run.area)];
+            if (colour == 0 || run.x1 > width - kBlock)
+                continue;
+            if (run.x0 > written)
+                copyBlocks(out + written, in + written, run.x0 - written);
+            fillBlocks(out + run.x0, colour, run.x1 - run.x0);
+            written = run.x1;
+        }
+        std::memcpy(out + written, in + written, std::size_t(width - written) * sizeof(QRgb));
+        // The runs in the row's last block, over the copy.
+        for (std::size_t r = rowStarts_[std::size_t(y) + 1]; r-- > rowStarts_[std::size_t(y)];) {
+            const PaintRun run = runs[r];
+            if (run.x1 <= width - kBlock)
+                break;
+            if (const QRgb colour = colourOfArea[std::size_t(run.area)])
+                fillExactly(out + run.x0, colour, run.x1 - run.x0);
+        }
+    }
+    return picture;
+}
+
+int TerritoryPainter::provinceAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= baseMap_.width() || y >= baseMap_.height())
+        return -1;
+    const std::uint8_t province = provinceOfPixel_[std::size_t(y) * std::size_t(baseMap_.width()) + std::size_t(x)];
+    return province == kNoProvince ? -1 : province;
+}
+
+void TerritoryPainter::drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const
+{
+    const int width = baseMap_.width(), height = baseMap_.height();
+    auto inside = [&](int x, int y, int province) {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               provinceOfPixel_[std::size_t(y) * std::size_t(width) + std::size_t(x)] == province;
+    };
+    for (const Piece& piece : pieces_) {
+        if (piece.area < 0 || std::find(provinces.begin(), provinces.end(), piece.province) == provinces.end())
+            continue;
+        for (const RowSpan& span : areas_.spans(piece.area)) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(span.y));
+            for (int x = span.x0; x < span.x1; ++x)
+                if (!inside(x - 1, span.y, piece.province) || !inside(x + 1, span.y, piece.province) ||
+                    !inside(x, span.y - 1, piece.province) || !inside(x, span.y + 1, piece.province))
+                    row[x] = colour;
+        }
+    }
+}
+
+}  // namespace senki

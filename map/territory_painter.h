@@ -1,0 +1,68 @@
+#pragma once
+// The territory painter: one record's owners on the base map, as a new
+// picture. The fills are worked out once, from the base map; painting
+// changes nothing that the painter holds, so one painter serves the window,
+// the exports and the comparison at once, on any thread.
+
+#include "history/history_record.h"
+#include "map/fill_plan.h"
+
+#include <QImage>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <vector>
+
+namespace senki {
+
+using OwnerCodeArray = std::array<std::uint8_t, kProvinceCount>;
+// A set of provinces: bit p stands for province p.
+using ProvinceSet = std::bitset<kProvinceCount>;
+
+// An owner's colour muted: two thirds of the way to white, so that it still
+// tells the owner apart but never shows as that or any other owner's plain
+// colour. White stays white.
+Rgb mutedColour(Rgb colour);
+
+class TerritoryPainter {
+public:
+    explicit TerritoryPainter(const QImage& baseMap);
+
+    // The base map as RGB32 (the fourth byte of a pixel carries no meaning).
+    const QImage& baseMap() const { return baseMap_; }
+
+    // The base map with provinces 28..105 filled in increasing order, each
+    // second piece right after its province, in their owners' colours; a
+    // later piece paints over an earlier one where their areas meet. An
+    // owner code past the palette (33..255) leaves its piece as it was. The
+    // provinces in `muted` take the mutedColour of their owner's colour.
+    QImage paint(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted = {}) const;
+
+    // The painted province whose area holds pixel (x, y) of the map, or -1.
+    int provinceAt(int x, int y) const;
+    // Draws on `picture` (of the map's size) the outline of each province of
+    // `provinces`: the pixels of its areas that touch another area or a border.
+    void drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const;
+
+private:
+    struct Piece {
+        int province;
+        int area;  // -1 for a seed on a border, which fills nothing
+    };
+    // A span of a painted area, as painting walks each row.
+    struct PaintRun {
+        std::int32_t x0;
+        std::int32_t x1;
+        std::int32_t area;
+    };
+
+    QImage baseMap_;
+    MapAreas areas_;
+    std::vector<Piece> pieces_;                  // in painting order
+    std::vector<PaintRun> runs_;                 // the painted areas' spans, row by row, left to right
+    std::vector<std::size_t> rowStarts_;         // the first run of each row, and the end
+    std::vector<std::uint8_t> provinceOfPixel_;  // kNoProvince off the painted areas
+};
+
+}  // namespace senki
