@@ -1,12 +1,15 @@
 #include "ui/holdings_chart.h"
 
 #include "map/war_summary.h"
+#include "ui/axis_steps.h"
 #include "ui/legend_panel.h"
 
+#include <QCategoryAxis>
 #include <QLineSeries>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace senki {
 
@@ -21,12 +24,14 @@ HoldingsChart::HoldingsChart(QWidget* parent) : QChartView(new QChart, parent)
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(palette().button());
     chart->setBackgroundPen(Qt::NoPen);
-    axisX_ = new QValueAxis;
+    axisX_ = new QCategoryAxis;
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisY_ = new QValueAxis;
-    for (QValueAxis* axis : {axisX_, axisY_}) {
-        axis->setLabelFormat(QStringLiteral("%d"));
+    axisY_->setLabelFormat(QStringLiteral("%d"));
+    axisY_->setTickType(QValueAxis::TicksDynamic);
+    axisY_->setTickAnchor(0);
+    for (QValueAxis* axis : {static_cast<QValueAxis*>(axisX_), axisY_})
         axis->setLabelsColor(Qt::black);
-    }
     axisY_->setTitleText(QStringLiteral("州"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
@@ -36,14 +41,14 @@ void HoldingsChart::showWar(const WarSummary& summary)
 {
     chart()->removeAllSeries();
     mark_ = nullptr;
-    highest_ = 1;
+    int highest = 1;
     for (const std::uint8_t owner : summary.owners()) {
         const std::span<const std::uint8_t> held = summary.holdings(owner);
         QList<QPointF> points;
         points.reserve(qsizetype(held.size()));
         for (std::size_t record = 0; record < held.size(); ++record) {
             points.append(QPointF(double(record), held[record]));
-            highest_ = std::max(highest_, int(held[record]));
+            highest = std::max(highest, int(held[record]));
         }
         auto* line = new QLineSeries;
         line->setName(ownerName(owner));
@@ -54,8 +59,15 @@ void HoldingsChart::showWar(const WarSummary& summary)
         line->attachAxis(axisX_);
         line->attachAxis(axisY_);
     }
+    for (const QString& label : axisX_->categoriesLabels())
+        axisX_->remove(label);
+    for (const auto& [year, record] : yearLabels(summary.records()))
+        axisX_->append(year, record);
     axisX_->setRange(0, std::max(1, summary.records() - 1));
-    axisY_->setRange(0, highest_);
+    // Gridlines on whole numbers of provinces, the top one above the most held.
+    const double step = roundLabelStep(highest);
+    axisY_->setTickInterval(step);
+    axisY_->setRange(0, std::ceil(highest / step) * step);
     mark_ = new QLineSeries;
     mark_->setPen(QPen(Qt::black, 1, Qt::DotLine));
     chart()->addSeries(mark_);
@@ -66,7 +78,7 @@ void HoldingsChart::showWar(const WarSummary& summary)
 void HoldingsChart::markRecord(int record)
 {
     if (mark_)
-        mark_->replace({QPointF(record, 0), QPointF(record, highest_)});
+        mark_->replace({QPointF(record, 0), QPointF(record, axisY_->max())});
 }
 
 int HoldingsChart::lineCount() const

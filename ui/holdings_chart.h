@@ -1,9 +1,11 @@
 #pragma once
 // The view "勢力": how many provinces each owner holds over the whole war,
-// one line per owner in its colour, with the record shown marked.
+// one line per owner in its colour, with the record shown marked: whole
+// numbers of provinces up the side, the years along the bottom.
 
 #include <QChartView>
 
+class QCategoryAxis;
 class QLineSeries;
 class QValueAxis;
 
@@ -24,10 +26,9 @@ public:
     int lineCount() const;
 
 private:
-    QValueAxis* axisX_ = nullptr;
+    QCategoryAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QLineSeries* mark_ = nullptr;
-    int highest_ = 1;
 };
 
 }  // namespace senki

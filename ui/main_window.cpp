@@ -11,6 +11,7 @@
 #include "ui/save_watcher.h"
 #include "ui/timeline_slider.h"
 #include "ui/value_chart.h"
+#include "ui/welcome_panel.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -18,8 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTimer>
@@ -38,6 +41,11 @@ constexpr int kInitialMaximum = 10;
 // Records past this many get a tick a year, not one each.
 constexpr int kTickEveryRecordUpTo = 255;
 constexpr int kRecordsAYear = 24;
+constexpr int kDatePixels = 20;
+constexpr int kButtonPadding = 24;
+// The play button names the action it will take.
+constexpr const char* kPlayButtonCaption = "▶ 再生";
+constexpr const char* kPauseButtonCaption = "❚❚ 一時停止";
 
 QString text(const char* utf8)
 {
@@ -130,6 +138,24 @@ void MainWindow::buildControls()
     recordSlider_->setTickInterval(1);
     connect(recordSlider_, &QSlider::valueChanged, this, [this] { run([this] { showSliderRecord(); }); });
     changeStrip_ = new ChangeStrip(recordSlider_, client);
+    yearScale_ = new YearScale(recordSlider_, client);
+
+    // Beside the timeline: the play button, naming what it will do, and the
+    // date of the record shown, in view however the window is placed.
+    playButton_ = new QPushButton(text(kPlayButtonCaption), client);
+    playButton_->setObjectName(QStringLiteral("playButton"));
+    playButton_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the timeline
+    playButton_->setFixedWidth(playButton_->fontMetrics().horizontalAdvance(text(kPauseButtonCaption)) +
+                               kButtonPadding);
+    connect(playButton_, &QPushButton::clicked, this, [this] { run([this] { toggleAutoPlay(); }); });
+    dateLabel_ = new QLabel(client);
+    dateLabel_->setObjectName(QStringLiteral("dateLabel"));
+    QFont dateFont = this->font();
+    dateFont.setPixelSize(kDatePixels);
+    dateFont.setBold(true);
+    dateLabel_->setFont(dateFont);
+    dateLabel_->setFixedWidth(QFontMetrics(dateFont).horizontalAdvance(QStringLiteral("0000/00/下旬")) +
+                              kButtonPadding);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -137,13 +163,24 @@ void MainWindow::buildControls()
     top->addWidget(viewArea, 1);
     top->addWidget(legend_);
     buildComparison(top);
+    auto* timeline = new QVBoxLayout;
+    timeline->setSpacing(0);
+    timeline->addWidget(changeStrip_);
+    timeline->addWidget(recordSlider_);
+    timeline->addWidget(yearScale_);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(4, 2, 0, 0);
+    bottom->setSpacing(6);
+    bottom->addWidget(playButton_);
+    bottom->addWidget(dateLabel_);
+    bottom->addLayout(timeline, 1);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 2);
     layout->setSpacing(0);
     layout->addLayout(top, 1);
-    layout->addWidget(changeStrip_);
-    layout->addWidget(recordSlider_);
+    layout->addLayout(bottom);
     statusBar();
+    welcome_ = buildWelcome(viewArea);
 
     playTimer_ = new QTimer(this);
     playTimer_->setObjectName(QStringLiteral("playTimer"));
@@ -157,6 +194,15 @@ void MainWindow::buildControls()
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
 
     setAcceptDrops(true);
+}
+
+QWidget* MainWindow::buildWelcome(QWidget* parent)
+{
+    auto* welcome = new WelcomePanel(parent);
+    welcome->showRecentFiles(recentFiles());
+    connect(welcome, &WelcomePanel::openRequested, this, [this] { run([this] { openSave(); }); });
+    connect(welcome, &WelcomePanel::recentFileRequested, this, &MainWindow::openFile);
+    return welcome;
 }
 
 void MainWindow::buildMenus()
@@ -342,6 +388,8 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
     recordSlider_->setTickInterval(history_.lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
     holdingsChart_->showWar(summary_);
     recordSlider_->setMaximum(history_.lastIndex());
+    yearScale_->setRecords(summary_.records());
+    welcome_->hide();
     comparison_.compareAction->setEnabled(true);
 }
 
@@ -384,6 +432,7 @@ void MainWindow::showRecord(std::int32_t index)
     maps_->paintMap(history_.readRecord(index).ownerCodes);
     valueChart_->emptySeries();  // the chart refill, step 1
     setWindowTitle(QString::fromUtf8(recordCaption(index)));
+    dateLabel_->setText(QString::fromStdString(recordDateText(index)));
     // The chart refill, step 2.
     valueChart_->fillSeries({summary_.seriesValues(0), summary_.seriesValues(1), summary_.seriesValues(2)}, index);
     mapView_->setPicture(maps_->workMap());
@@ -408,26 +457,27 @@ void MainWindow::toggleAutoPlay()
 {
     if (!history_.loaded())
         return;
-    autoPlaying_ = !autoPlaying_;
-    if (autoPlaying_) {
-        autoPlayAction_->setText(text(kAutoPlayCaption));
+    setAutoPlaying(!autoPlaying_);
+}
+
+void MainWindow::setAutoPlaying(bool on)
+{
+    autoPlaying_ = on;
+    autoPlayAction_->setText(text(on ? kAutoPlayCaption : kStopCaption));
+    playButton_->setText(text(on ? kPauseButtonCaption : kPlayButtonCaption));
+    if (on)
         playTimer_->start();
-    } else {
-        autoPlayAction_->setText(text(kStopCaption));
+    else
         playTimer_->stop();
-    }
 }
 
 void MainWindow::playNextRecord()
 {
     recordSlider_->setValue(recordSlider_->value() + 1);
-    if (recordSlider_->value() == recordSlider_->maximum()) {
-        // Set, not inverted: the auto-play command may have stopped auto-play
-        // while this step's record was on display behind an error box.
-        autoPlaying_ = false;
-        autoPlayAction_->setText(text(kStopCaption));
-        playTimer_->stop();
-    }
+    // Set, not inverted: the auto-play command may have stopped auto-play
+    // while this step's record was on display behind an error box.
+    if (recordSlider_->value() == recordSlider_->maximum())
+        setAutoPlaying(false);
 }
 
 void MainWindow::showMapView()

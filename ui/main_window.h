@@ -23,6 +23,8 @@
 class QAction;
 class QActionGroup;
 class QBoxLayout;
+class QLabel;
+class QPushButton;
 class QStackedLayout;
 class QTimer;
 
@@ -35,6 +37,7 @@ class LegendPanel;
 class MapView;
 class SaveWatcher;
 class TimelineSlider;
+class YearScale;
 class ValueChart;
 
 // The caption before any record is shown.
@@ -84,6 +87,7 @@ protected:
 
 private:
     void buildControls();
+    QWidget* buildWelcome(QWidget* parent);
     void buildMenus();
     // Runs a command: an error it raises ends it and reaches the error box.
     template <typename Command>
@@ -105,6 +109,9 @@ private:
     bool outputIsOpenSave(const std::filesystem::path& output);
     void exportWarPage();
     void toggleAutoPlay();
+    // Auto-play starts or stops: the timer, the menu command's caption (the
+    // mode now in force) and the play button's (the action it will take).
+    void setAutoPlaying(bool on);
     void showMapView();
     void showChartView();
     void showMapAndChartView();
@@ -143,6 +150,10 @@ private:
     LegendPanel* legend_ = nullptr;
     TimelineSlider* recordSlider_ = nullptr;
     ChangeStrip* changeStrip_ = nullptr;
+    YearScale* yearScale_ = nullptr;
+    QLabel* dateLabel_ = nullptr;        // the date of the record shown, large
+    QPushButton* playButton_ = nullptr;  // names the action it will take
+    QWidget* welcome_ = nullptr;         // how to open a save, until one is open
     QTimer* playTimer_ = nullptr;
     SaveWatcher* saveWatcher_ = nullptr;
     QAction* autoPlayAction_ = nullptr;  // a command in the menu bar itself

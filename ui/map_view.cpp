@@ -20,11 +20,18 @@ void MapView::setPicture(const QImage& image)
     update();
 }
 
+void MapView::chooseZoom(int zoom)
+{
+    chosenZoom_ = zoom;
+    update();
+}
+
 int MapView::zoom() const
 {
     if (picture_.isNull())
         return 1;
-    return std::max(1, std::min(width() / picture_.width(), height() / picture_.height()));
+    const int fits = std::max(1, std::min(width() / picture_.width(), height() / picture_.height()));
+    return chosenZoom_ > 0 ? std::min(chosenZoom_, fits) : fits;
 }
 
 QSize MapView::sizeFor(int zoom) const

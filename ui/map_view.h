@@ -1,6 +1,7 @@
 #pragma once
 // The map view: shows its own copy of a picture from its top-left corner at
-// the largest whole zoom that fits (at least 1), every pixel a sharp square,
+// the zoom chosen, or at the largest whole zoom that fits when none is chosen
+// or the chosen one does not fit (at least 1), every pixel a sharp square,
 // and tells which pixel of the picture the pointer is over.
 
 #include <QImage>
@@ -22,8 +23,11 @@ public:
     // changed); call update() after.
     QImage& picture() { return picture_; }
 
-    // How many times its size the picture is shown: the largest whole
-    // number that fits the view, at least 1.
+    // The zoom asked for (1 to 3), or 0 for the largest that fits.
+    void chooseZoom(int zoom);
+    int chosenZoom() const { return chosenZoom_; }
+    // How many times its size the picture is shown: the zoom chosen when it
+    // fits the view, else the largest whole number that fits, at least 1.
     int zoom() const;
     // The view's size that shows the picture at `zoom`.
     QSize sizeFor(int zoom) const;
@@ -40,6 +44,7 @@ protected:
 
 private:
     QImage picture_;
+    int chosenZoom_ = 0;
     // The picture at the zoom last painted, made again when either changed.
     QImage scaled_;
     qint64 scaledFrom_ = 0;

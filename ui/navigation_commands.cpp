@@ -10,12 +10,19 @@
 #include "ui/timeline_slider.h"
 
 #include <QActionGroup>
+#include <QLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace senki {
+
+namespace {
+constexpr int kZoomMessageMilliseconds = 4000;
+}  // namespace
 
 void MainWindow::goToNextChange()
 {
@@ -33,21 +40,53 @@ void MainWindow::goToPreviousChange()
         recordSlider_->setValue(*previous);
 }
 
+namespace {
+
+// Why `given` names no record of a history of records 0 to `last`, in words.
+QString recordTextProblem(const RecordText& read, const QString& given, std::int32_t last)
+{
+    switch (read.reading) {
+    case RecordText::Reading::BeforeTheWar:
+        return read.byNumber ? QStringLiteral("記録 %1 はありません").arg(given)
+                             : QStringLiteral("%1 は開戦より前です").arg(given);
+    case RecordText::Reading::PastTheHistory:
+        return read.byNumber ? QStringLiteral("記録 %1 はありません").arg(given)
+                             : QStringLiteral("%1 の記録はありません (最後は %2)")
+                                   .arg(given, QString::fromStdString(recordDateText(last)));
+    default: return QStringLiteral("「%1」は日付でも記録の番号でもありません").arg(given);
+    }
+}
+
+}  // namespace
+
 void MainWindow::goToRecord()
 {
     if (!history_.loaded())
         return;
-    const std::optional<QString> answer =
-        dialogs_.askText(this, QStringLiteral("日付を指定"), QStringLiteral("日付 (1941/06/下旬) または記録の番号:"),
-                         QString::fromStdString(recordDateText(recordSlider_->value())));
-    if (!answer)
-        return;
-    const Result<std::int32_t> record = parseRecord(answer->trimmed().toStdString(), history_.lastIndex());
-    if (!record) {
-        dialogs_.showWarning(this, QString::fromStdString(record.error().message));
-        return;
+    const std::int32_t last = history_.lastIndex();
+    const QString prompt =
+        QStringLiteral("日付 (1941/06/下旬、1941/6、1941年6月下旬) または記録の番号:\n"
+                       "記録は %1 から %2 まで (0〜%3) です")
+            .arg(QString::fromStdString(recordDateText(0)), QString::fromStdString(recordDateText(last)))
+            .arg(last);
+    // Asked again after a text that names no record, the text kept and the
+    // reason above the question.
+    QString typed = QString::fromStdString(recordDateText(recordSlider_->value()));
+    QString problem;
+    for (;;) {
+        const std::optional<QString> answer =
+            dialogs_.askText(this, QStringLiteral("日付を指定"),
+                             problem.isEmpty() ? prompt : problem + QStringLiteral("\n\n") + prompt, typed);
+        if (!answer)
+            return;
+        typed = answer->trimmed();
+        const RecordText read = readRecordText(typed.toStdString(), last);
+        if (read.reading == RecordText::Reading::Record) {
+            recordSlider_->setValue(std::int32_t(read.record));
+            return;
+        }
+        problem = recordTextProblem(read, typed, last);
     }
-    recordSlider_->setValue(*record);
 }
 
 void MainWindow::setSpeed(int index)
@@ -70,11 +109,25 @@ void MainWindow::speedUp()
 
 void MainWindow::zoomTo(int zoom)
 {
-    // The window grows or shrinks by what the map needs; a maximised window
-    // keeps its size, and the map the largest zoom that fits it.
-    if (isMaximized() || isFullScreen())
-        return;
-    resize(size() + mapView_->sizeFor(zoom) - mapView_->size());
+    // The window grows by what the map needs, never past the screen's free
+    // area, and never shrinks; a map that still does not fit is shown at the
+    // largest whole zoom that does. A maximised window keeps its size.
+    mapView_->chooseZoom(zoom);
+    if (!isMaximized() && !isFullScreen()) {
+        const QSize grown = size() + (mapView_->sizeFor(zoom) - mapView_->size()).expandedTo(QSize(0, 0));
+        const QRect screen = this->screen()->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        resize(grown.boundedTo(screen.size() - frame));
+        // Moved back onto the screen where it grew past its edge.
+        const QRect placed(frameGeometry().topLeft(), size() + frame);
+        move(std::clamp(placed.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - placed.width())),
+             std::clamp(placed.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - placed.height())));
+        centralWidget()->layout()->activate();
+    }
+    if (mapView_->zoom() < zoom)
+        statusBar()->showMessage(
+            QStringLiteral("%1 倍の地図は画面に入らないため、%2 倍で表示しています").arg(zoom).arg(mapView_->zoom()),
+            kZoomMessageMilliseconds);
 }
 
 void MainWindow::showHovered(std::optional<QPoint> pixel)
@@ -90,11 +143,10 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
     }
     const std::int32_t record = recordSlider_->value();
     const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
-    const std::optional<QColor> colour = ownerColour(owner);
-    statusBar()->showMessage(QStringLiteral("州 %1 — %2 (%3) — %4 から")
+    statusBar()->showMessage(QStringLiteral("州 %1 — %2%3 — %4 から")
                                  .arg(province)
                                  .arg(ownerName(owner))
-                                 .arg(colour ? colour->name(QColor::HexRgb).toUpper() : QStringLiteral("色なし"))
+                                 .arg(ownerColour(owner) ? QString() : QStringLiteral(" (地図に色なし)"))
                                  .arg(QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
 }
 

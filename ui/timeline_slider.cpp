@@ -1,5 +1,7 @@
 #include "ui/timeline_slider.h"
 
+#include "history/calendar.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -12,6 +14,9 @@ namespace senki {
 namespace {
 constexpr int kStripHeight = 4;
 constexpr int kMostChanges = 8;  // from this many on, a mark is black
+constexpr int kFirstYear = 1939;
+constexpr int kYearMarkHeight = 3;
+constexpr int kYearLabelGap = 6;
 }  // namespace
 
 TimelineSlider::TimelineSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
@@ -69,6 +74,41 @@ void ChangeStrip::paintEvent(QPaintEvent*)
             continue;
         const int shade = 200 - 200 * std::min(most[std::size_t(x)], kMostChanges) / kMostChanges;
         painter.fillRect(x, 0, 1, height(), QColor(shade, shade, shade));
+    }
+}
+
+YearScale::YearScale(const TimelineSlider* slider, QWidget* parent) : QWidget(parent), slider_(slider)
+{
+    setObjectName(QStringLiteral("yearScale"));
+    setFixedHeight(fontMetrics().height() + kYearMarkHeight);
+}
+
+void YearScale::setRecords(int records)
+{
+    records_ = records;
+    update();
+}
+
+void YearScale::paintEvent(QPaintEvent*)
+{
+    labelled_.clear();
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const TimelineSlider::Track track = slider_->track();
+    const QFontMetrics metrics = fontMetrics();
+    int free = 0;  // where the next label may begin
+    for (int year = kFirstYear + 1; recordOfHalfMonth(year, 1, 0) < records_; ++year) {
+        const int record = int(recordOfHalfMonth(year, 1, 0));
+        const int x =
+            track.start + QStyle::sliderPositionFromValue(slider_->minimum(), slider_->maximum(), record, track.span);
+        painter.drawLine(x, 0, x, kYearMarkHeight - 1);
+        const QString label = QString::number(year);
+        const int left = x - metrics.horizontalAdvance(label) / 2;
+        if (left >= free && left + metrics.horizontalAdvance(label) <= width()) {
+            painter.drawText(left, kYearMarkHeight + metrics.ascent(), label);
+            free = left + metrics.horizontalAdvance(label) + kYearLabelGap;
+            labelled_.push_back(year);
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The timeline under the map: a slider over the records whose keys go back
-// with Left, Up and Page Up and forward with Right, Down and Page Down, and
-// the thin strip along it that marks each record where the map changes,
-// darker where more provinces changed.
+// with Left, Up and Page Up and forward with Right, Down and Page Down, the
+// thin strip along it that marks each record where the map changes, darker
+// where more provinces changed, and the years beneath it.
 
 #include <QSlider>
 
@@ -43,6 +43,27 @@ protected:
 private:
     const TimelineSlider* slider_;
     std::vector<int> changes_;
+};
+
+class YearScale : public QWidget {
+    Q_OBJECT
+public:
+    // The years along `slider`, which must lie right above it at its width.
+    explicit YearScale(const TimelineSlider* slider, QWidget* parent = nullptr);
+
+    // The slider's values are records from the first half month of the war;
+    // each year is marked where its January begins, labelled where there is room.
+    void setRecords(int records);
+    // The years labelled, as painted last.
+    const std::vector<int>& labelledYears() const { return labelled_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const TimelineSlider* slider_;
+    int records_ = 0;
+    std::vector<int> labelled_;
 };
 
 }  // namespace senki

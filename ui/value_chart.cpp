@@ -1,5 +1,6 @@
 #include "ui/value_chart.h"
 
+#include "ui/axis_steps.h"
 #include "ui/picture_copy.h"
 
 #include <QLineSeries>
@@ -14,18 +15,6 @@ namespace senki {
 namespace {
 
 constexpr QRgb kSeriesColours[kSeriesCount] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(255, 255, 0)};
-
-// A round distance between axis labels (1, 2 or 5 times a power of ten, at
-// least 1) that gives about five labels over `span`.
-double labelStep(double span)
-{
-    const double raw = std::max(span / 5.0, 1.0);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (raw <= factor * magnitude)
-            return factor * magnitude;
-    return 10.0 * magnitude;
-}
 
 }  // namespace
 
@@ -141,7 +130,7 @@ void ValueChart::setAxisRange(QValueAxis* axis, double low, double high)
     // Every change lays the chart out again, so only what changed is set, and
     // never so that the old label step meets the new range on the way: that
     // could ask the axis for a huge number of labels.
-    const double step = labelStep(high - low);
+    const double step = roundLabelStep(high - low);
     if (step > axis->tickInterval())
         axis->setTickInterval(step);
     axis->setRange(low, high);
@@ -169,10 +158,16 @@ void ValueChart::drawBackground(QPainter* painter, const QRectF& rect)
         QChartView::drawBackground(painter, rect);
         return;
     }
-    // Stretched over the whole chart, behind the axes, the plot area and the lines.
+    // Behind the axes, the plot area and the lines, at the largest whole
+    // zoom that fits the chart, every pixel a sharp square, as the map view
+    // shows it; around it, the chart's own colour.
+    const QRectF scene = sceneRect();
+    const int zoom =
+        std::max(1, int(std::min(scene.width() / background_.width(), scene.height() / background_.height())));
     painter->save();
+    painter->fillRect(scene, chart()->backgroundBrush());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(sceneRect(), background_);
+    painter->drawImage(QRectF(scene.topLeft(), QSizeF(background_.size() * zoom)), background_);
     painter->restore();
 }
 

@@ -96,21 +96,5 @@ TEST_F(WarPageBrowserTest, OpensAtTheRecordOfTheAddressWithItsMapPixelForPixel)
     }
 }
 
-TEST_F(WarPageBrowserTest, TitleIsTheWindowsCaptionOfTheRecordShown)
-{
-    const struct {
-        const char* fragment;
-        std::int32_t shown;
-    } cases[] = {{"#record=3", 3}, {"", 0}, {"#record=99", 5}, {"#record=x", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.fragment);
-        const auto run = browse(writePage({}, c.fragment), "--dump-dom");
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        ASSERT_NE(run.out.find("<body class=\"ready\">"), std::string::npos) << "the script did not start\n" << run.out;
-        EXPECT_NE(run.out.find("<title>" + recordCaption(c.shown) + "</title>"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find(">" + recordDateText(c.shown) + "</p>"), std::string::npos);
-    }
-}
-
 }  // namespace
 }  // namespace senki

@@ -160,7 +160,7 @@ TEST_F(ComparisonTest, HoverTellsTheOwnersAtBothRecords)
     EXPECT_EQ(status(), QStringLiteral("州 77 — 所有者 13 — 変化なし (%1)").arg(dates)) << status().toStdString();
     action("leaveComparisonAction")->trigger();
     hoverProvince(40);
-    EXPECT_TRUE(status().startsWith(QStringLiteral("州 40 — 所有者 13 ("))) << "the record shown again";
+    EXPECT_TRUE(status().startsWith(QStringLiteral("州 40 — 所有者 13 — "))) << "the record shown again";
 }
 
 TEST_F(ComparisonTest, ZoomRedrawsTheComparisonAtTheNewZoom)

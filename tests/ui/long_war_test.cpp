@@ -5,14 +5,19 @@
 #include "history/calendar.h"
 #include "support/reference_fill.h"
 #include "support/save_files.h"
+#include "ui/axis_steps.h"
 #include "ui/holdings_chart.h"
 #include "ui/legend_panel.h"
 #include "ui/timeline_slider.h"
 #include "window_fixture.h"
 
+#include <QCategoryAxis>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QTest>
+#include <QValueAxis>
 
 #include <fstream>
 
@@ -97,12 +102,12 @@ TEST_F(LongWarTest, JumpsLandWhereTheMapChanges)
     EXPECT_EQ(caption(), utf8(recordCaption(3)));
 }
 
-TEST_F(LongWarTest, ZoomShowsEverySquareOfTheMapAtTwoAndThreeTimes)
+TEST_F(LongWarTest, ZoomShowsEverySquareOfTheMapAtTwiceAndOnce)
 {
     window.show();
     open(save(20));
     const QImage map = window.maps().workMap();
-    for (const int zoom : {2, 3, 1}) {
+    for (const int zoom : {2, 1}) {
         action(("zoom" + std::to_string(zoom) + "Action").c_str())->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(view()->zoom(), zoom);
@@ -115,13 +120,65 @@ TEST_F(LongWarTest, ZoomShowsEverySquareOfTheMapAtTwoAndThreeTimes)
     }
 }
 
+// On a 1600 × 1000 screen the map three times over (1680 × 1125) does not
+// fit: the window grows to the screen's edges and no further, stays on it,
+// and the map is shown twice over; a smaller zoom leaves the window as it is.
+TEST_F(LongWarTest, ZoomKeepsTheWindowOnTheScreen)
+{
+    window.show();
+    open(save(600));
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1600, 1000)) << "the tests' screen";
+    action("zoom3Action")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.contains(window.frameGeometry())) << "the window stays inside the screen";
+    EXPECT_EQ(view()->zoom(), 2);
+    EXPECT_TRUE(status().contains(QStringLiteral("2 倍で表示しています"))) << status().toStdString();
+    EXPECT_TRUE(slider()->isVisible() && window.statusBar()->isVisible());
+    EXPECT_LE(slider()->mapTo(&window, QPoint(0, slider()->height())).y(), window.height());
+
+    const QSize large = window.size();
+    action("zoom1Action")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), large) << "a smaller zoom does not shrink the window";
+    EXPECT_EQ(view()->zoom(), 1);
+}
+
+// The date shown large beside the timeline, the play button naming what it
+// will do (while the menu's 自動 names the mode in force), the years beneath
+// the timeline.
+TEST_F(LongWarTest, TheDateAndPlayAreInViewBesideTheYears)
+{
+    window.show();
+    open(save(144));
+    slider()->setValue(42);
+    auto* date = window.findChild<QLabel*>(QStringLiteral("dateLabel"));
+    auto* play = window.findChild<QPushButton*>(QStringLiteral("playButton"));
+    ASSERT_TRUE(date && play);
+    EXPECT_EQ(date->text(), QStringLiteral("1941/06/下旬"));
+    EXPECT_TRUE(date->isVisible() && play->isVisible());
+    EXPECT_EQ(play->text(), QStringLiteral("▶ 再生"));
+    play->click();
+    EXPECT_TRUE(window.autoPlaying());
+    EXPECT_EQ(play->text(), QStringLiteral("❚❚ 一時停止"));
+    EXPECT_EQ(action("autoPlayAction")->text(), QStringLiteral("自動"));
+    play->click();
+    EXPECT_FALSE(window.autoPlaying());
+    EXPECT_EQ(play->text(), QStringLiteral("▶ 再生"));
+    EXPECT_EQ(action("autoPlayAction")->text(), QStringLiteral("停止"));
+
+    auto* years = window.findChild<YearScale*>();
+    years->grab();  // painted
+    EXPECT_EQ(years->labelledYears(), (std::vector<int>{1940, 1941, 1942, 1943, 1944, 1945}));
+}
+
 TEST_F(LongWarTest, HoverLegendAndHoldingsTellWhoHoldsWhat)
 {
     testing::writeSave(dir.file("ten.sav"), tenRecords());
     open(dir.file("ten.sav"));
     slider()->setValue(8);
     hoverProvince(31);
-    EXPECT_EQ(status(), QStringLiteral("州 31 — 所有者 4 (#99CCFF) — 1939/11/上旬 から")) << status().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("州 31 — 所有者 4 — 1939/11/上旬 から")) << status().toStdString();
 
     QStringList legend;
     for (int row = 0; row < window.findChild<LegendPanel*>()->count(); ++row)
@@ -135,6 +192,32 @@ TEST_F(LongWarTest, HoverLegendAndHoldingsTellWhoHoldsWhat)
     EXPECT_EQ(owner4->name(), QStringLiteral("所有者 4"));
     EXPECT_EQ(owner4->at(2), QPointF(2, 0));
     EXPECT_EQ(owner4->at(3), QPointF(3, 2));
+    // Gridlines on whole numbers of provinces, the top one above the most
+    // held (74), and the years along the bottom.
+    const auto* provinces = qobject_cast<QValueAxis*>(holdings->chart()->axes(Qt::Vertical).first());
+    EXPECT_EQ(provinces->tickInterval(), 20);
+    EXPECT_EQ(provinces->max(), 80);
+    auto* years = qobject_cast<QCategoryAxis*>(holdings->chart()->axes(Qt::Horizontal).first());
+    ASSERT_NE(years, nullptr);
+    EXPECT_EQ(years->categoriesLabels(), QStringList{QStringLiteral("1940")});
+}
+
+// About ten years named along a war of any length, each at its January.
+TEST(YearLabelsTest, AboutTenYearsAtTheirJanuaries)
+{
+    const auto years = [](int records) {
+        QStringList named;
+        for (const auto& [year, record] : yearLabels(records)) {
+            EXPECT_EQ(QString::fromStdString(recordDateText(record)), year + QStringLiteral("/01/上旬"));
+            named << year;
+        }
+        return named.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(years(7), QString());
+    EXPECT_EQ(years(8), QStringLiteral("1940"));
+    EXPECT_EQ(years(144), QStringLiteral("1940 1941 1942 1943 1944 1945"));
+    EXPECT_EQ(years(600), QStringLiteral("1940 1945 1950 1955 1960"));
+    EXPECT_EQ(years(2400).split(QLatin1Char(' ')).size(), 10);
 }
 
 TEST_F(LongWarTest, TheChangedProvincesAreOutlinedOnTheViewOnly)
@@ -171,16 +254,30 @@ TEST_F(LongWarTest, SpeedsAndGoingToADate)
     action("playPauseAction")->trigger();
     EXPECT_FALSE(window.autoPlaying());
 
-    dialogs.textAnswers = {QStringLiteral("1939/12/下旬"), QStringLiteral("25"), QStringLiteral("1950/01/上旬")};
+    dialogs.textAnswers = {QStringLiteral("1939/12/下旬"), QStringLiteral("25"), QStringLiteral("1940/3")};
     action("goToRecordAction")->trigger();
     EXPECT_EQ(position(), 6);
     action("goToRecordAction")->trigger();
     EXPECT_EQ(position(), 25);
     EXPECT_EQ(dialogs.askedTexts.back().second, QStringLiteral("1939/12/下旬")) << "the date shown is offered";
+    EXPECT_TRUE(dialogs.askedTexts.back().first.contains(QStringLiteral("記録は 1939/09/下旬 から 1941/05/上旬 まで")))
+        << "the range as dates";
     action("goToRecordAction")->trigger();
-    EXPECT_EQ(position(), 25);
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("is not in the history")));
+    EXPECT_EQ(position(), 11) << "a date typed without an input method";
+
+    // A text that names no record is asked about again, kept, the reason above.
+    dialogs.textAnswers = {QStringLiteral("1950年1月下旬"), QStringLiteral("1939/05"), QStringLiteral("4０")};
+    action("goToRecordAction")->trigger();
+    EXPECT_EQ(position(), 11);
+    EXPECT_TRUE(boxes().empty()) << "no box";
+    ASSERT_EQ(dialogs.askedTexts.size(), 7u);
+    const auto& [pastLabel, pastText] = dialogs.askedTexts[4];
+    EXPECT_TRUE(pastLabel.startsWith(QStringLiteral("1950年1月下旬 の記録はありません (最後は 1941/05/上旬)")))
+        << pastLabel.toStdString();
+    EXPECT_EQ(pastText, QStringLiteral("1950年1月下旬"));
+    EXPECT_TRUE(dialogs.askedTexts[5].first.startsWith(QStringLiteral("1939/05 は開戦より前です")));
+    EXPECT_TRUE(dialogs.askedTexts[6].first.startsWith(QStringLiteral("記録 4０ はありません")));
+    EXPECT_EQ(dialogs.askedTexts[6].second, QStringLiteral("4０"));
 }
 
 // The game writes on: records appended in place, then a longer file put in

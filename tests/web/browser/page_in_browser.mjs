@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
+import { recordDateText } from '../../../web/src/calendar.mjs';
 import { launch, watchRequests } from '../support/browser.mjs';
 import {
     makeSave, pageFile, pictures, probe, scratchFolder, senkiExport, startsFast,
@@ -212,10 +213,16 @@ test('"再読み込み" reads the save anew: the end followed, a cut last record
 test('the war page opens straight on its war, and another save can still be opened in it', async () => {
     const warPage = scratch.file('war-page.html');
     senkiExport('html', war, '--from', 2, '--to', 5, '-o', warPage);
-    await page.goto(`file://${warPage}#record=4`);
-    await page.waitForSelector('body.ready');
-    assert.deepEqual((await shown()).position, '記録 4（2〜5）');
-    assert.equal(await page.title(), 'トルメリア 戦記 1939/11/下旬');
+    // The address's record, a record past the page's (its last), none or a
+    // bad one (its first): the caption as the title and the date shown.
+    for (const [fragment, record] of [['', 2], ['#record=99', 5], ['#record=x', 2], ['#record=4', 4]]) {
+        await page.goto('about:blank'); // each address loaded anew, not as a move within the page
+        await page.goto(`file://${warPage}${fragment}`);
+        await page.waitForSelector('body.ready');
+        assert.deepEqual((await shown()).position, `記録 ${record}（2〜5）`, fragment);
+        assert.equal(await page.title(), `トルメリア 戦記 ${recordDateText(record)}`, fragment);
+        assert.equal(await page.$eval('#date', (e) => e.textContent), recordDateText(record), fragment);
+    }
     await (await page.$('#file')).uploadFile(longer);
     await page.waitForFunction(() => document.getElementById('position').textContent.endsWith('（0〜8）'));
 });
