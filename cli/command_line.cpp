@@ -1,8 +1,11 @@
 #include "cli/command_line.h"
 
+#include "cli/nearest_name.h"
 #include "export/save_guard.h"
 #include "history/history_loader.h"
 #include "history/record_text.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +34,7 @@ CommandLine::CommandLine(QString synopsis, int positionals, int mostPositionals)
 std::optional<int> CommandLine::parse(const Arguments& arguments)
 {
     if (!parser_.parse(QStringList{QStringLiteral("senki-export")} + arguments))
-        return usageError(parser_.errorText().toStdString());
+        return usageError(unknownOptionMessage());
     if (parser_.isSet(QStringLiteral("help"))) {
         printHelp();
         return kSucceeded;
@@ -44,9 +47,26 @@ std::optional<int> CommandLine::parse(const Arguments& arguments)
 
 int CommandLine::usageError(const std::string& message) const
 {
-    std::fprintf(stderr, "senki-export: %s\n\n", message.c_str());
-    std::fputs(helpText().toUtf8(), stderr);
+    // One line that says what is wrong, and where the options are told.
+    const QString command = synopsis_.section(QLatin1Char(' '), 2, 2);
+    std::fprintf(stderr, "senki-export: %s\nSee `senki-export %s --help`.\n", message.c_str(), qPrintable(command));
     return kUsageError;
+}
+
+std::string CommandLine::unknownOptionMessage() const
+{
+    std::string message = parser_.errorText().toStdString();
+    const QStringList unknown = parser_.unknownOptionNames();
+    if (unknown.size() != 1)
+        return message;
+    // The options as the help lists them.
+    std::vector<std::string> known;
+    static const QRegularExpression optionName(QStringLiteral("--([a-z][a-z-]*)"));
+    for (const QRegularExpressionMatch& match : optionName.globalMatch(parser_.helpText()))
+        known.push_back(match.captured(1).toStdString());
+    if (const std::optional<std::string> meant = nearestName(unknown.first().toStdString(), known))
+        message += " Did you mean --" + *meant + "?";
+    return message;
 }
 
 void CommandLine::printHelp() const
@@ -129,6 +149,16 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "senki-export: %s\n", message.c_str());
     return kFailed;
+}
+
+void reportWritten(const std::filesystem::path& output, std::FILE* stream)
+{
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(output, error);
+    if (error)
+        std::fprintf(stream, "%s: written\n", output.c_str());  // and taken away already
+    else
+        std::fprintf(stream, "%s: %lld bytes\n", output.c_str(), static_cast<long long>(bytes));
 }
 
 Result<HistoryStore> loadHistory(const std::filesystem::path& path)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,7 +41,8 @@ public:
     // usage error, kSucceeded after printing the help asked for. Nothing
     // when the command goes on.
     std::optional<int> parse(const Arguments& arguments);
-    // Prints "senki-export: message" and the usage on standard error; returns kUsageError.
+    // Prints "senki-export: message" and where the command's options are
+    // told on standard error; returns kUsageError.
     int usageError(const std::string& message) const;
 
     bool isSet(const QString& option) const { return parser_.isSet(option); }
@@ -61,6 +63,8 @@ public:
 
 private:
     QString helpText() const;
+    // Qt's words for options it does not know, with the option meant.
+    std::string unknownOptionMessage() const;
     void printHelp() const;
 
     QCommandLineParser parser_;
@@ -78,6 +82,9 @@ inline const QString kTitleOption = QStringLiteral("title");
 
 // Prints "senki-export: message" on standard error and returns kFailed.
 int fail(const std::string& message);
+
+// Says which file a command wrote and its size: "OUT: 840054 bytes".
+void reportWritten(const std::filesystem::path& output, std::FILE* stream = stdout);
 
 // The history of the save at `path`; a file without one is an error.
 Result<HistoryStore> loadHistory(const std::filesystem::path& path);

@@ -93,6 +93,8 @@ int runDiff(const Arguments& arguments)
             writeMapSnapshot(comparisonMap, *output, *format, [](int) { return interruption() == 0; });
         if (!written)
             return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
+        // Standard output carries the comparison itself.
+        reportWritten(*output, stderr);
     }
     const std::string text = command.isSet(kJson) ? comparisonJson(*comparison) : comparisonTable(*comparison);
     std::fputs(text.c_str(), stdout);

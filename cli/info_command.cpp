@@ -1,4 +1,4 @@
-// senki-export info: what history a save file holds.
+// senki-export info: the war a save file holds.
 
 #include "cli/commands.h"
 #include "cli/interrupts.h"
@@ -6,15 +6,38 @@
 #include "history/calendar.h"
 #include "history/history_loader.h"
 #include "history/history_record.h"
+#include "map/war_summary.h"
 
 #include <cstdio>
 
 namespace senki::cli {
 
+namespace {
+
+// The owners on the map at the last record, the largest first, as the
+// window's legend lists them.
+std::string ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& layout)
+{
+    if (!checkHistorySize(layout, path))
+        return "(the history is too large to read)";
+    const Result<HistoryStore> history = loadHistory(path);
+    if (!history)
+        return "(" + history.error().message + ")";
+    const std::vector<OwnerHolding> owners = WarSummary(*history).ownersAt(history->lastIndex());
+    std::string text = std::to_string(owners.size()) + " on the map:";
+    for (std::size_t i = 0; i < owners.size(); ++i)
+        text += (i == 0 ? " " : ", ") + std::to_string(owners[i].owner) + " (" + std::to_string(owners[i].provinces) +
+                (i == 0 ? " provinces)" : ")");
+    return text;
+}
+
+}  // namespace
+
 int runInfo(const Arguments& arguments)
 {
     CommandLine command(QStringLiteral("Usage: senki-export info SAVE [--json]"), 1);
-    command.parser().setApplicationDescription(QStringLiteral("What history a save file holds."));
+    command.parser().setApplicationDescription(QStringLiteral(
+        "The war a save file holds: its half months, its records and the owners on the map at\nits end."));
     command.parser().addOption({QStringLiteral("json"), QStringLiteral("Print it as one JSON object.")});
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
     if (const std::optional<int> ended = command.parse(arguments))
@@ -45,12 +68,12 @@ int runInfo(const Arguments& arguments)
                     records, static_cast<long long>(layout->historyOffset), records - 1,
                     static_cast<long long>(layout->fileLength), trailing, first.c_str(), last.c_str());
     } else {
-        std::printf("records         %lld\n", records);
+        // What a player wants first: the war's half months and who holds the map at its end.
+        std::printf("half months     %s to %s (%lld records, 0 to %lld)\n", first.c_str(), last.c_str(), records,
+                    records - 1);
+        std::printf("owners at end   %s\n", ownersAtTheEnd(path, *layout).c_str());
         std::printf("history offset  %lld\n", static_cast<long long>(layout->historyOffset));
-        std::printf("last index      %lld\n", records - 1);
         std::printf("trailing bytes  %lld\n", trailing);
-        std::printf("first           %s\n", first.c_str());
-        std::printf("last            %s\n", last.c_str());
     }
     return kSucceeded;
 }

@@ -3,19 +3,23 @@
 #include "base/version.h"
 #include "cli/commands.h"
 #include "cli/interrupts.h"
+#include "cli/nearest_name.h"
 
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "\n"
                                "Commands:\n"
-                               "  info SAVE [--json]            the history held by a save file: record count,\n"
-                               "                                history offset, first and last half month\n"
+                               "  info SAVE [--json]            the war a save holds: its half months, records\n"
+                               "                                and the owners on the map at its end\n"
                                "  snapshot SAVE --record R -o OUT.bmp|OUT.png\n"
                                "                                the map of record R as the viewer paints it\n"
                                "  movie SAVE -o OUT [options]   the war as a movie: .mp4, .webm, .gif, .avi, or\n"
@@ -28,11 +32,12 @@ constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "                                the war as one page that plays in any browser,\n"
                                "                                offline\n"
                                "\n"
-                               "A record (R, A, B) is a number or a half month as the window shows it\n"
-                               "(1940/03/上旬).\n"
+                               "A record (R, A, B) is a number or a half month: 1940/03/上旬 as the window\n"
+                               "shows it, or 1940/3 (the first half), 1940-3-20, 1940年3月下旬.\n"
                                "`senki-export COMMAND --help` tells a command's options.\n"
                                "\n"
-                               "Exit status: 0 done, 1 the job failed, 2 a usage error, 130 or 143 interrupted.\n"
+                               "Exit status: 0 done, 1 the job failed, 2 a usage error, 128 + the signal's\n"
+                               "number when stopped by a signal (130 for Ctrl+C).\n"
                                "\n"
                                "  -h, --help   this text\n"
                                "  --version    the program's name and version\n";
@@ -82,6 +87,11 @@ int main(int argc, char** argv)
             arguments << QString::fromLatin1(argv[i]);
         return command.run(arguments);
     }
-    std::fprintf(stderr, "senki-export: unknown command \"%s\"\n\n%s", argv[1], kUsage);
+    std::vector<std::string> names;
+    for (const Command& command : kCommands)
+        names.emplace_back(command.name);
+    const std::optional<std::string> meant = senki::cli::nearestName(argv[1], names);
+    std::fprintf(stderr, "senki-export: unknown command \"%s\"%s\nSee `senki-export --help`.\n", argv[1],
+                 meant ? ("; did you mean \"" + *meant + "\"?").c_str() : "");
     return senki::cli::kUsageError;
 }

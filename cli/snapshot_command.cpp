@@ -53,6 +53,7 @@ int runSnapshot(const Arguments& arguments)
     const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });
     if (!written)
         return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
+    reportWritten(*output);
     return kSucceeded;
 }
 

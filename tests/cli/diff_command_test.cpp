@@ -69,6 +69,9 @@ TEST_F(DiffCommandTest, WritesThePictureOfTheComparisonAtTheSecondRecord)
     const auto png = diff("--from 0 --to 1 -o '" + dir.file("diff.png") + "' --scale 2");
     ASSERT_EQ(png.exitCode, 0) << png.err;
     EXPECT_EQ(png.out, comparisonTable(compare(0, 1))) << "the table is printed as well";
+    EXPECT_EQ(png.err, dir.file("diff.png") + ": " + std::to_string(std::filesystem::file_size(dir.file("diff.png"))) +
+                           " bytes\n")
+        << "what was written is told beside the table, not in it";
     const QImage picture(QString::fromStdString(dir.file("diff.png")));
     EXPECT_EQ(picture.size(), QSize(2 * kMapWidth, 2 * kMapHeight));
     EXPECT_TRUE(testing::sameColours(picture, comparisonPicture(compare(0, 1), painter, 2)));

@@ -35,6 +35,23 @@ TEST(InfoCommandTest, JsonDescribesTheHistory)
                        "\"trailing_bytes\": 5, \"first\": \"1939/09/下旬\", \"last\": \"1945/09/上旬\"}\n");
 }
 
+// What a player wants first: the war's half months and the owners at its end.
+TEST(InfoCommandTest, TextLeadsWithTheWarAndItsOwners)
+{
+    testing::TempDir dir;
+    savegen::SaveOptions options;
+    options.records = 144;
+    options.seed = 1939;
+    std::string error;
+    ASSERT_TRUE(savegen::writeSaveFile(dir.file("war.sav"), options, error));
+    const auto run = info(dir, "'" + dir.file("war.sav") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("history offset")),
+              "half months     1939/09/下旬 to 1945/09/上旬 (144 records, 0 to 143)\n"
+              "owners at end   11 on the map: 13 (18 provinces), 8 (16), 21 (11), 24 (9), 3 (6), 11 (6), 18 (4), "
+              "23 (3), 17 (2), 30 (2), 10 (1)\n");
+}
+
 TEST(InfoCommandTest, FailuresGoToStandardErrorWithANonZeroExit)
 {
     testing::TempDir dir;

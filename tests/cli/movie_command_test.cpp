@@ -77,7 +77,7 @@ TEST_F(MovieCommandTest, FailuresLeaveNoMovieBehind)
         {"'" + dir.file("missing.sav") + "' -o '" + dir.file("a.avi") + "'", 1, "No such file or directory"},
         {"'" + dir.file("war.sav") + "' -o /proc/senki-cannot-write/a.avi --codec none", 1,
          "Cannot write file \"/proc/senki-cannot-write/a.avi\": No such file or directory"},
-        {"'" + dir.file("war.sav") + "' --codec mjpeg", 2, "Usage:"},
+        {"'" + dir.file("war.sav") + "' --codec mjpeg", 2, "See `senki-export movie --help`."},
     };
     for (const auto& c : cases) {
         const auto run = movie(c.args);

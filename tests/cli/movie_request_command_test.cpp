@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace senki {
 namespace {
 
@@ -57,13 +59,15 @@ TEST_F(MovieRequestCommandTest, BadRequestsAreUsageErrorsAndWriteNothing)
         {"-o '" + dir_.file("war.gif") + "' --to 10 --fps 120 --frames-per-record 1",
          "a GIF shows each picture for whole hundredths of a second"},
         {"-o ''", "-o needs the name of the file to write"},
-        {out + "--frames 3", "Unknown option 'frames'"},
+        {out + "--frames 3", "Unknown option 'frames'."},
+        {out + "--scael 2", "Unknown option 'scael'. Did you mean --scale?"},
     };
     for (const auto& c : cases) {
         const auto run = movie(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
-        EXPECT_NE(run.err.find("Usage: senki-export movie SAVE -o OUT"), std::string::npos) << c.args;
+        EXPECT_NE(run.err.find("See `senki-export movie --help`."), std::string::npos) << c.args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << "one line and the hint:\n" << run.err;
     }
     EXPECT_TRUE(dir_.listing().empty());
 }

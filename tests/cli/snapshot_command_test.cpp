@@ -47,6 +47,8 @@ TEST_F(SnapshotCommandTest, WritesTheRecordsMapAsAnIndependentFillWouldPaintIt)
     }
     const auto png = snapshot("--record 39 -o '" + dir.file("map.png") + "'");
     ASSERT_EQ(png.exitCode, 0) << png.err;
+    EXPECT_EQ(png.out, dir.file("map.png") + ": " + std::to_string(std::filesystem::file_size(dir.file("map.png"))) +
+                           " bytes\n");
     EXPECT_TRUE(testing::sameColours(QImage(QString::fromStdString(dir.file("map.png"))),
                                      testing::referencePaint(loadBaseMap().value(), war[39].ownerCodes)));
 }
@@ -62,7 +64,7 @@ TEST_F(SnapshotCommandTest, RecordsOutsideTheHistoryAndBadTargetsFail)
         {"--record -1 -o '" + dir.file("a.bmp") + "'", 2, "record -1 is not in the history"},
         {"--record 99999999999999999999 -o '" + dir.file("a.bmp") + "'", 2, "is not in the history"},
         {"--record 1940/13/上旬 -o '" + dir.file("a.bmp") + "'", 2, "neither a record number nor a half month"},
-        {"--record x -o '" + dir.file("a.bmp") + "'", 2, "Usage:"},
+        {"--record x -o '" + dir.file("a.bmp") + "'", 2, "See `senki-export snapshot --help`."},
         {"--record 0 -o '" + dir.file("missing/a.bmp") + "'", 1, "missing/a.bmp\": No such file or directory"},
         {"--record 0 --bogus -o '" + dir.file("a.bmp") + "'", 2, "Unknown option 'bogus'"},
         {"--record 0 -o '" + dir.file("a.jpg") + "'", 2, "a.jpg\" names no picture format: use .bmp or .png"},
