@@ -1,5 +1,7 @@
 #include "codec/descriptor_output.h"
 
+#include "base/write_all.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
@@ -24,19 +26,10 @@ int descriptorOf(void* opaque)
     return int(reinterpret_cast<std::intptr_t>(opaque));
 }
 
-int writeAll(void* opaque, std::uint8_t* data, int size)
+int writeToDescriptor(void* opaque, std::uint8_t* data, int size)
 {
-    const int fd = descriptorOf(opaque);
-    for (int left = size; left > 0;) {
-        const ssize_t done = ::write(fd, data, std::size_t(left));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return AVERROR(done < 0 ? errno : ENOSPC);
-        data += done;
-        left -= int(done);
-    }
-    return size;
+    const int error = writeAll(descriptorOf(opaque), data, std::size_t(size));
+    return error ? AVERROR(error) : size;
 }
 
 std::int64_t seekTo(void* opaque, std::int64_t offset, int whence)
@@ -57,7 +50,7 @@ Result<ffmpeg::IoPtr> outputOnDescriptor(int fd)
     if (!buffer)
         return ffmpeg::failure("cannot set up the output", AVERROR(ENOMEM));
     AVIOContext* context = avio_alloc_context(buffer, kBufferBytes, 1, reinterpret_cast<void*>(std::intptr_t(fd)),
-                                              nullptr, writeAll, seekTo);
+                                              nullptr, writeToDescriptor, seekTo);
     if (!context) {
         av_free(buffer);
         return ffmpeg::failure("cannot set up the output", AVERROR(ENOMEM));
