@@ -7,7 +7,7 @@
 
 #include "codec/codec_catalog.h"
 #include "container/fourcc.h"
-#include "export/shared_movie.h"
+#include "export/movie_export.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
 

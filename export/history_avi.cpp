@@ -1,28 +1,52 @@
-#include "export/movie_export.h"
+#include "export/history_avi.h"
 
+#include "export/avi_frames_sink.h"
 #include "export/frame_composer.h"
+#include "export/movie_request.h"
 #include "history/history_store.h"
-#include "movie/movie_writer.h"
 
 namespace senki {
 
-Result<> writeHistoryMovie(const HistoryStore& history, const TerritoryPainter& painter, MovieWriter& writer,
-                           const RecordWritten& recordWritten)
-{
-    if (Result<> opened = writer.open(); !opened)
-        return opened;
-    FrameComposer composer(history, painter, 1, {});
-    for (std::int32_t record = 0; record <= history.lastIndex(); ++record) {
-        const QImage picture = composer.compose(record);
-        for (int frame = 0; frame < kFramesPerRecord; ++frame)
-            if (Result<> added = writer.addFrame(picture); !added)
-                return writer.close();  // fails: the movie is incomplete, and removed
-        if (recordWritten && !recordWritten(record, picture)) {
-            writer.discard();
+namespace {
+
+// The movie's sink, telling `recordWritten` of each record once it is in.
+class TellingSink : public PictureSink {
+public:
+    TellingSink(PictureSink& sink, const RecordWritten& recordWritten) : sink_(sink), recordWritten_(recordWritten) {}
+
+    Result<> add(const QImage& picture, const PlannedPicture& shown) override
+    {
+        if (Result<> added = sink_.add(picture, shown); !added)
+            return added;
+        if (recordWritten_ && !recordWritten_(shown.record, picture))
             return cancelledError();
-        }
+        return {};
     }
-    return writer.close();
+
+private:
+    PictureSink& sink_;
+    const RecordWritten& recordWritten_;
+};
+
+}  // namespace
+
+Result<> writeHistoryAvi(const HistoryStore& history, const TerritoryPainter& painter, AviWriter& writer,
+                         const RecordWritten& recordWritten)
+{
+    MovieRequest wholeHistory;
+    wholeHistory.last = history.lastIndex();
+    wholeHistory.framesPerRecord = kFramesPerRecord;
+    const FramePlan plan = planFrames(wholeHistory);
+    Result<std::unique_ptr<AviFramesSink>> sink = AviFramesSink::open(writer);
+    if (!sink)
+        return fail(sink.error());
+    TellingSink telling(**sink, recordWritten);
+    const FrameComposer composer(history, painter, 1, {});
+    if (Result<> sent = sendPictures(plan, composer, telling, ProgressReport({}, plan.frames)); !sent)
+        return sent;
+    if (Result<MovieSummary> finished = (*sink)->finish(ProgressReport({}, plan.frames)); !finished)
+        return fail(finished.error());
+    return {};
 }
 
 }  // namespace senki

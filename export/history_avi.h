@@ -1,6 +1,7 @@
 #pragma once
-// The whole history as a movie: every record's map with its date in the
-// corner, fifteen frames a record, half a second at 30 frames a second.
+// The whole history as the viewer's own AVI movie: every record's map with
+// its date in the corner, fifteen full frames a record, half a second at 30
+// frames a second.
 
 #include "base/error.h"
 
@@ -12,7 +13,7 @@
 namespace senki {
 
 class HistoryStore;
-class MovieWriter;
+class AviWriter;
 class TerritoryPainter;
 
 inline constexpr int kFramesPerRecord = 15;
@@ -22,9 +23,10 @@ inline constexpr int kFramesPerRecord = 15;
 using RecordWritten = std::function<bool(std::int32_t record, const QImage& picture)>;
 
 // Opens `writer` (file name and geometry set), writes every record of
-// `history` in order, painted by `painter`, and closes it. A failed or stopped
-// export leaves no movie behind: stopping gives a cancelled error.
-Result<> writeHistoryMovie(const HistoryStore& history, const TerritoryPainter& painter, MovieWriter& writer,
-                           const RecordWritten& recordWritten = {});
+// `history` in order, painted by `painter`, and closes it. A failed or
+// stopped export leaves no movie behind: stopping gives a cancelled error.
+// Failures are the writer's own, its texts leading.
+Result<> writeHistoryAvi(const HistoryStore& history, const TerritoryPainter& painter, AviWriter& writer,
+                         const RecordWritten& recordWritten = {});
 
 }  // namespace senki

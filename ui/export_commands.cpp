@@ -1,11 +1,11 @@
 // File > "今のマップを保存", "ムービーで保存", "共有用に書き出す..." and "HTMLで書き出す...".
 
+#include "export/history_avi.h"
 #include "export/map_snapshot.h"
 #include "export/movie_export.h"
 #include "export/save_guard.h"
-#include "export/shared_movie.h"
 #include "export/war_page.h"
-#include "movie/movie_writer.h"
+#include "movie/avi_writer.h"
 #include "ui/app_settings.h"
 #include "ui/compressing_resave.h"
 #include "ui/dialogs.h"
@@ -94,18 +94,18 @@ void MainWindow::saveMovie()
     if (saveDialog_.executeForExport(dialogs_, this) && !outputIsOpenSave(saveDialog_.path())) {
         // Full frames at 16 bits and 30 frames a second, compressed afterwards.
         const std::filesystem::path movie = saveDialog_.path();
-        MovieWriter movieWriter;
-        movieWriter.setFileName(movie);
-        movieWriter.setWidth(std::uint16_t(mapView_->picture().width()));
-        movieWriter.setHeight(std::uint16_t(mapView_->picture().height()));
+        AviWriter aviWriter;
+        aviWriter.setFileName(movie);
+        aviWriter.setWidth(std::uint16_t(mapView_->picture().width()));
+        aviWriter.setHeight(std::uint16_t(mapView_->picture().height()));
         // Each record is on screen, with its date, while its frames are written.
-        const Result<> written = writeHistoryMovie(history_, maps_->painter(), movieWriter,
-                                                   [this](std::int32_t record, const QImage& picture) {
-                                                       showRecord(record);
-                                                       mapView_->setPicture(picture);
-                                                       repaint();
-                                                       return true;
-                                                   });
+        const Result<> written =
+            writeHistoryAvi(history_, maps_->painter(), aviWriter, [this](std::int32_t record, const QImage& picture) {
+                showRecord(record);
+                mapView_->setPicture(picture);
+                repaint();
+                return true;
+            });
         if (written)
             runCompressingResave(dialogs_, this, movie, compression_);
         else
