@@ -100,10 +100,10 @@ std::optional<CompressionOptions> aviCompression(const CommandLine& command)
         options.keyFrameEvery = std::int32_t(*keyFrames);
     }
     if (command.isSet(kBitrate)) {
-        const std::optional<std::int64_t> kilobits = command.number(kBitrate, 1, 1000000);
+        const std::optional<std::int64_t> kilobits = command.number(kBitrate, 1, kMaxKilobitsPerSecond);
         if (!kilobits)
             return std::nullopt;
-        options.bytesPerSecond = std::int32_t(*kilobits * 1000 / 8);
+        options.bitsPerSecond = *kilobits * 1000;
     }
     return options;
 }

@@ -61,7 +61,8 @@ Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer
     double rate = target * kAim / durationSeconds(request);
     for (int attempt = 0; attempt < kTries; ++attempt) {
         VideoFileSettings settings = videoSettings(request);
-        settings.options.bytesPerSecond = std::int32_t(std::clamp(rate, 1.0, 2e9));
+        // The rate is worked out in whole bytes a second.
+        settings.options.bitsPerSecond = std::int64_t(std::clamp(rate, 1.0, 2e9)) * 8;
         Result<std::unique_ptr<VideoFileSink>> sink = VideoFileSink::open(request.output, settings);
         if (!sink)
             return fail(sink.error());

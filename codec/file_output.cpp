@@ -1,8 +1,10 @@
-#include "codec/descriptor_output.h"
+#include "codec/file_output.h"
 
 #include "base/write_all.h"
+#include "codec/encoder_packets.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -60,30 +62,64 @@ Result<ffmpeg::IoPtr> outputOnDescriptor(int fd)
 
 }  // namespace
 
-Result<FileOutput> openFileOutput(const AtomicFile& file, const char* format, const char* what)
+Result<FileOutput> FileOutput::open(const AtomicFile& file, const char* format, const char* what)
 {
     FileOutput output;
+    output.target_ = file.target();
     Result<ffmpeg::IoPtr> io = outputOnDescriptor(file.descriptor());
     if (!io)
         return ffmpeg::writeFailure(file.target(), io.error());
-    output.io = std::move(*io);
+    output.io_ = std::move(*io);
     AVFormatContext* muxer = nullptr;
     if (const int result = avformat_alloc_output_context2(&muxer, nullptr, format, file.temporaryPath().c_str());
         result < 0)
         return ffmpeg::writeFailure(file.target(), what, result);
-    output.muxer.reset(muxer);
-    muxer->pb = output.io.get();
+    output.muxer_.reset(muxer);
+    muxer->pb = output.io_.get();
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
+    output.packet_.reset(av_packet_alloc());
+    if (!output.packet_)
+        return ffmpeg::writeFailure(file.target(), what, AVERROR(ENOMEM));
     return output;
 }
 
-Result<> finishFileOutput(FileOutput& output, const std::filesystem::path& target)
+Result<AVStream*> FileOutput::addStream(const AVCodecContext* encoder)
 {
-    if (const int result = av_write_trailer(output.muxer.get()); result < 0)
-        return ffmpeg::writeFailure(target, "", result);
-    avio_flush(output.io.get());
-    if (output.io->error < 0)
-        return ffmpeg::writeFailure(target, "", output.io->error);
+    AVStream* stream = avformat_new_stream(muxer_.get(), nullptr);
+    if (!stream)
+        return ffmpeg::writeFailure(target_, "cannot add the stream", AVERROR(ENOMEM));
+    if (const int result = avcodec_parameters_from_context(stream->codecpar, encoder); result < 0)
+        return ffmpeg::writeFailure(target_, "cannot add the stream", result);
+    stream->time_base = encoder->time_base;
+    return stream;
+}
+
+Result<> FileOutput::writeHeader(AVDictionary** options)
+{
+    if (const int result = avformat_write_header(muxer_.get(), options); result < 0)
+        return ffmpeg::writeFailure(target_, "", result);
+    return {};
+}
+
+Result<> FileOutput::writePackets(AVCodecContext* encoder, AVStream* stream)
+{
+    const Result<> taken = takePackets(encoder, packet_.get(), [&](AVPacket* packet) -> Result<> {
+        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        if (const int result = av_interleaved_write_frame(muxer_.get(), packet); result < 0)
+            return fail(ffmpeg::reason(result));
+        return {};
+    });
+    return taken ? taken : ffmpeg::writeFailure(target_, taken.error());
+}
+
+Result<> FileOutput::finish()
+{
+    if (const int result = av_write_trailer(muxer_.get()); result < 0)
+        return ffmpeg::writeFailure(target_, "", result);
+    avio_flush(io_.get());
+    if (io_->error < 0)
+        return ffmpeg::writeFailure(target_, "", io_->error);
     return {};
 }
 
