@@ -2,8 +2,7 @@
 
 #include "base/stop_signals.h"
 #include "export/movie_request.h"
-
-#include <QBuffer>
+#include "export/plain_png.h"
 
 #include <cerrno>
 #include <map>
@@ -46,24 +45,19 @@ PngFramesSink::PngFramesSink(std::filesystem::path pattern, std::string title)
 
 Result<> PngFramesSink::add(const QImage& picture, const PlannedPicture& shown)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage titled = picture;
-    if (!title_.empty())
-        titled.setText(QStringLiteral("Title"), QString::fromStdString(title_));
-    if (!titled.save(&buffer, "PNG"))
-        return fail("Cannot write file \"" + pattern_.native() + "\": a frame cannot be encoded as PNG");
+    const Result<QByteArray> png = encodePlainPng(picture, title_);
+    if (!png)
+        return fail("Cannot write file \"" + pattern_.native() + "\": " + png.error().message);
     for (std::int64_t i = 0; i < shown.frames; ++i) {
         Result<AtomicFile> file = AtomicFile::create(pngFramePath(pattern_, std::int64_t(files_.size())));
         if (!file)
             return fail(file.error());
-        if (Result<> written = file->write(png.constData(), std::size_t(png.size())); !written)
+        if (Result<> written = file->write(png->constData(), std::size_t(png->size())); !written)
             return written;
         if (Result<> closed = file->close(); !closed)
             return closed;
         files_.push_back(std::move(*file));
-        bytes_ += png.size();
+        bytes_ += png->size();
     }
     return {};
 }
