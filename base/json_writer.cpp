@@ -17,32 +17,17 @@ void JsonWriter::beginItem()
     }
 }
 
-JsonWriter& JsonWriter::beginObject()
+JsonWriter& JsonWriter::open(char bracket)
 {
     beginItem();
-    text_ += '{';
+    text_ += bracket;
     empty_.push_back(true);
     return *this;
 }
 
-JsonWriter& JsonWriter::endObject()
+JsonWriter& JsonWriter::close(char bracket)
 {
-    text_ += '}';
-    empty_.pop_back();
-    return *this;
-}
-
-JsonWriter& JsonWriter::beginArray()
-{
-    beginItem();
-    text_ += '[';
-    empty_.push_back(true);
-    return *this;
-}
-
-JsonWriter& JsonWriter::endArray()
-{
-    text_ += ']';
+    text_ += bracket;
     empty_.pop_back();
     return *this;
 }

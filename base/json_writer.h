@@ -16,10 +16,10 @@ public:
     enum class Spacing { Spaced, Compact };
     explicit JsonWriter(Spacing spacing = Spacing::Spaced) : spacing_(spacing) {}
 
-    JsonWriter& beginObject();
-    JsonWriter& endObject();
-    JsonWriter& beginArray();
-    JsonWriter& endArray();
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
     // Names the next value of an object.
     JsonWriter& key(std::string_view name);
     JsonWriter& value(std::int64_t number);
@@ -29,6 +29,8 @@ public:
     const std::string& text() const { return text_; }
 
 private:
+    JsonWriter& open(char bracket);
+    JsonWriter& close(char bracket);
     // The separator before a value or a key, unless it follows its key.
     void beginItem();
     void appendString(std::string_view text);

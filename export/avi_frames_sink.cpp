@@ -2,8 +2,6 @@
 
 #include "movie/avi_writer.h"
 
-#include <system_error>
-
 namespace senki {
 
 Result<std::unique_ptr<AviFramesSink>> AviFramesSink::open(AviWriter& writer)
@@ -31,9 +29,7 @@ Result<MovieSummary> AviFramesSink::finish(const ProgressReport& progress)
 {
     if (Result<> closed = writer_.close([&progress] { return progress.finished(); }); !closed)
         return fail(closed.error());
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(writer_.fileName(), error);
-    return MovieSummary{.bytes = error ? 0 : std::int64_t(bytes)};
+    return MovieSummary{.bytes = fileBytes(writer_.fileName())};
 }
 
 }  // namespace senki

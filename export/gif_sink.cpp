@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <set>
-#include <system_error>
 #include <utility>
 
 namespace senki {
@@ -80,11 +79,10 @@ Result<MovieSummary> GifSink::finish(const ProgressReport& progress)
     if (Result<> finished = writer_->finish(); !finished)
         return fail(finished.error());
     writer_.reset();
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(file_.temporaryPath(), error);
+    const std::int64_t bytes = fileBytes(file_.temporaryPath());
     if (Result<> committed = file_.commit([&progress] { return progress.finished(); }); !committed)
         return fail(committed.error());
-    return MovieSummary{.bytes = error ? 0 : std::int64_t(bytes)};
+    return MovieSummary{.bytes = bytes};
 }
 
 }  // namespace senki

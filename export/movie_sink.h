@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <filesystem>
 
 namespace senki {
 
@@ -39,6 +40,9 @@ public:
     // to the caller.
     virtual Result<MovieSummary> finish(const ProgressReport& progress) = 0;
 };
+
+// The size of the file at `path`, for a summary; 0 when it cannot be told.
+std::int64_t fileBytes(const std::filesystem::path& path);
 
 // Composes each picture of `plan` once, in order, and hands it to `sink`,
 // asking `progress` after each: false from it gives the cancelled error.

@@ -3,7 +3,6 @@
 #include "export/movie_request.h"
 #include "map/base_map.h"
 
-#include <system_error>
 #include <utility>
 
 namespace senki {
@@ -58,9 +57,7 @@ Result<std::int64_t> VideoFileSink::end()
     if (Result<> finished = writer_->finish(); !finished)
         return fail(finished.error());
     writer_.reset();  // what a try of a movie of a given size holds while the next is made
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(file_.temporaryPath(), error);
-    return error ? 0 : std::int64_t(bytes);
+    return fileBytes(file_.temporaryPath());
 }
 
 Result<> VideoFileSink::commit(const std::function<bool()>& stillWanted)
