@@ -2,6 +2,7 @@
 
 #include "base/file_kind.h"
 #include "base/stop_signals.h"
+#include "base/write_all.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -126,16 +127,8 @@ AtomicFile::~AtomicFile()
 
 Result<> AtomicFile::write(const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t done = ::write(fd_, bytes, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return fail(fileFailure("Cannot write file", target_, done < 0 ? errno : ENOSPC));
-        bytes += done;
-        size -= std::size_t(done);
-    }
+    if (const int error = writeAll(fd_, data, size))
+        return fail(fileFailure("Cannot write file", target_, error));
     return {};
 }
 

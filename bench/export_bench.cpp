@@ -2,12 +2,12 @@
 // the writer fifteen times) against the bare writing of the same number of
 // frames of one picture, in the same run.
 
-#include "export/movie_export.h"
+#include "export/history_avi.h"
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
-#include "movie/movie_writer.h"
+#include "movie/avi_writer.h"
 #include "tools/savegen/synthetic_save.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,7 @@ void bmExportFrameLoopAgainstBareWriting(benchmark::State& state)
     senki::HistoryStore history;
     history.replace(senki::readSaveFile(save)->historyArea);
     const senki::TerritoryPainter painter(senki::loadBaseMap().value());
-    senki::MovieWriter writer;
+    senki::AviWriter writer;
     writer.setFileName(movie);
     writer.setWidth(560);
     writer.setHeight(375);
@@ -51,7 +51,7 @@ void bmExportFrameLoopAgainstBareWriting(benchmark::State& state)
     auto run = [&](bool exportLoop) {
         const auto start = std::chrono::steady_clock::now();
         if (exportLoop) {
-            if (!senki::writeHistoryMovie(history, painter, writer))
+            if (!senki::writeHistoryAvi(history, painter, writer))
                 state.SkipWithError("the export failed");
         } else {
             if (!writer.open())

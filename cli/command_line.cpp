@@ -145,7 +145,7 @@ std::optional<std::int32_t> CommandLine::record(const QString& option, const His
     return *parsed;
 }
 
-int fail(const std::string& message)
+int reportFailure(const std::string& message)
 {
     std::fprintf(stderr, "senki-export: %s\n", message.c_str());
     return kFailed;
@@ -161,13 +161,13 @@ void reportWritten(const std::filesystem::path& output, std::FILE* stream)
         std::fprintf(stream, "%s: %lld bytes\n", output.c_str(), static_cast<long long>(bytes));
 }
 
-Result<HistoryStore> loadHistory(const std::filesystem::path& path)
+Result<HistoryStore> readSaveHistory(const std::filesystem::path& path)
 {
     Result<SaveFileContents> contents = readSaveFile(path);
     if (!contents)
-        return senki::fail(contents.error());
+        return fail(contents.error());
     if (!contents->hasHistory())
-        return senki::fail(path.native() + ": " + kNoHistoryMessage);
+        return fail(path.native() + ": " + kNoHistoryMessage);
     HistoryStore history;
     history.replace(std::move(contents->historyArea));
     return history;

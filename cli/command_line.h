@@ -81,13 +81,13 @@ inline const QString kScaleOption = QStringLiteral("scale");
 inline const QString kTitleOption = QStringLiteral("title");
 
 // Prints "senki-export: message" on standard error and returns kFailed.
-int fail(const std::string& message);
+int reportFailure(const std::string& message);
 
 // Says which file a command wrote and its size: "OUT: 840054 bytes".
 void reportWritten(const std::filesystem::path& output, std::FILE* stream = stdout);
 
 // The history of the save at `path`; a file without one is an error.
-Result<HistoryStore> loadHistory(const std::filesystem::path& path);
+Result<HistoryStore> readSaveHistory(const std::filesystem::path& path);
 
 // The application that the fonts of the date need, on the offscreen platform
 // unless another one is asked for; no window is ever shown. Null when one is

@@ -66,33 +66,33 @@ int runDiff(const Arguments& arguments)
     if (!scale)
         return kUsageError;
     if (Result<> writable = picture ? checkOutputTarget(*output) : Result<>(); !writable)
-        return fail(writable.error().message);
+        return reportFailure(writable.error().message);
 
-    const Result<HistoryStore> history = loadHistory(save);
+    const Result<HistoryStore> history = readSaveHistory(save);
     if (interruption())
         return interruptedExitCode();
     if (!history)
-        return fail(history.error().message);
+        return reportFailure(history.error().message);
     const std::optional<std::int32_t> from = command.record(kFromOption, *history);
     const std::optional<std::int32_t> to = from ? command.record(kToOption, *history) : std::nullopt;
     if (!to)
         return kUsageError;
     const Result<RecordComparison> comparison = compareRecords(*history, *from, *to);
     if (!comparison)
-        return fail(comparison.error().message);
+        return reportFailure(comparison.error().message);
 
     if (picture) {
         const std::unique_ptr<QGuiApplication> application = startGuiApplication();
         const Result<QImage> baseMap = loadBaseMap();
         if (!baseMap)
-            return fail(baseMap.error().message);
+            return reportFailure(baseMap.error().message);
         const QImage comparisonMap = comparisonPicture(*comparison, TerritoryPainter(*baseMap), int(*scale));
         if (interruption())
             return interruptedExitCode();
         const Result<> written =
             writeMapSnapshot(comparisonMap, *output, *format, [](int) { return interruption() == 0; });
         if (!written)
-            return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
+            return written.error().cancelled ? interruptedExitCode() : reportFailure(written.error().message);
         // Standard output carries the comparison itself.
         reportWritten(*output, stderr);
     }

@@ -43,13 +43,13 @@ int runHtml(const Arguments& arguments)
     if (!output)
         return kUsageError;
     if (Result<> writable = checkOutputTarget(*output); !writable)
-        return fail(writable.error().message);
+        return reportFailure(writable.error().message);
 
-    const Result<HistoryStore> history = loadHistory(save);
+    const Result<HistoryStore> history = readSaveHistory(save);
     if (interruption())
         return interruptedExitCode();
     if (!history)
-        return fail(history.error().message);
+        return reportFailure(history.error().message);
     WarPageOptions options;
     if (command.isSet(kFromOption)) {
         const std::optional<std::int32_t> first = command.record(kFromOption, *history);
@@ -74,7 +74,7 @@ int runHtml(const Arguments& arguments)
 
     const Result<std::int64_t> written = writeWarPage(*history, options, *output, [] { return interruption() == 0; });
     if (!written)
-        return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
+        return written.error().cancelled ? interruptedExitCode() : reportFailure(written.error().message);
     std::printf("%s: %lld bytes\n", output->c_str(), static_cast<long long>(*written));
     return kSucceeded;
 }

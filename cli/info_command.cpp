@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 
+#include "base/json_writer.h"
 #include "history/calendar.h"
 #include "history/history_loader.h"
 #include "history/history_record.h"
@@ -20,7 +21,7 @@ std::string ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& 
 {
     if (!checkHistorySize(layout, path))
         return "(the history is too large to read)";
-    const Result<HistoryStore> history = loadHistory(path);
+    const Result<HistoryStore> history = readSaveHistory(path);
     if (!history)
         return "(" + history.error().message + ")";
     const std::vector<OwnerHolding> owners = WarSummary(*history).ownersAt(history->lastIndex());
@@ -50,9 +51,9 @@ int runInfo(const Arguments& arguments)
     if (interruption())
         return interruptedExitCode();
     if (!layout)
-        return fail(layout.error().message);
+        return reportFailure(layout.error().message);
     if (!layout->hasHistory())
-        return fail(path.native() + ": " + kNoHistoryMessage);
+        return reportFailure(path.native() + ": " + kNoHistoryMessage);
     // Told as it is, with a warning that the viewer and the exporter refuse it.
     if (Result<> size = checkHistorySize(*layout, path); !size)
         std::fprintf(stderr, "senki-export: warning: %s\n", size.error().message.c_str());
@@ -62,11 +63,17 @@ int runInfo(const Arguments& arguments)
     const std::string first = recordDateText(0);
     const std::string last = recordDateText(records - 1);
     if (command.isSet(QStringLiteral("json"))) {
-        // The texts are plain ASCII digits, slashes and two kanji: nothing to escape.
-        std::printf("{\"records\": %lld, \"history_offset\": %lld, \"last_index\": %lld, "
-                    "\"file_length\": %lld, \"trailing_bytes\": %lld, \"first\": \"%s\", \"last\": \"%s\"}\n",
-                    records, static_cast<long long>(layout->historyOffset), records - 1,
-                    static_cast<long long>(layout->fileLength), trailing, first.c_str(), last.c_str());
+        JsonWriter json;
+        json.beginObject();
+        json.key("records").value(records);
+        json.key("history_offset").value(layout->historyOffset);
+        json.key("last_index").value(records - 1);
+        json.key("file_length").value(layout->fileLength);
+        json.key("trailing_bytes").value(trailing);
+        json.key("first").value(first);
+        json.key("last").value(last);
+        json.endObject();
+        std::printf("%s\n", json.text().c_str());
     } else {
         // What a player wants first: the war's half months and who holds the map at its end.
         std::printf("half months     %s to %s (%lld records, 0 to %lld)\n", first.c_str(), last.c_str(), records,

@@ -7,7 +7,7 @@
 
 #include "codec/codec_catalog.h"
 #include "container/fourcc.h"
-#include "export/shared_movie.h"
+#include "export/movie_export.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
 
@@ -100,10 +100,10 @@ std::optional<CompressionOptions> aviCompression(const CommandLine& command)
         options.keyFrameEvery = std::int32_t(*keyFrames);
     }
     if (command.isSet(kBitrate)) {
-        const std::optional<std::int64_t> kilobits = command.number(kBitrate, 1, 1000000);
+        const std::optional<std::int64_t> kilobits = command.number(kBitrate, 1, kMaxKilobitsPerSecond);
         if (!kilobits)
             return std::nullopt;
-        options.bytesPerSecond = std::int32_t(*kilobits * 1000 / 8);
+        options.bitsPerSecond = *kilobits * 1000;
     }
     return options;
 }
@@ -194,22 +194,22 @@ int runMovie(const Arguments& arguments)
     if (!command.output(save))
         return kUsageError;
 
-    const Result<HistoryStore> history = loadHistory(save);
+    const Result<HistoryStore> history = readSaveHistory(save);
     if (interruption())
         return interruptedExitCode();
     if (!history)
-        return fail(history.error().message);
+        return reportFailure(history.error().message);
     const std::optional<MovieRequest> request = requestOf(command, *history);
     if (!request)
         return kUsageError;
     if (Result<> writable = checkMovieOutput(*request); !writable)
-        return fail(writable.error().message);
+        return reportFailure(writable.error().message);
 
     const std::unique_ptr<QGuiApplication> application = startGuiApplication();
 
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
-        return fail(baseMap.error().message);
+        return reportFailure(baseMap.error().message);
     const TerritoryPainter painter(*baseMap);
     if (interruption())
         return interruptedExitCode();
@@ -220,7 +220,7 @@ int runMovie(const Arguments& arguments)
     });
     progress.finish();
     if (!made)
-        return made.error().cancelled ? interruptedExitCode() : fail(made.error().message);
+        return made.error().cancelled ? interruptedExitCode() : reportFailure(made.error().message);
     std::printf("%s: %lld frames, %lld bytes", request->output.c_str(), static_cast<long long>(made->frames),
                 static_cast<long long>(made->bytes));
     if (made->earlierFramesRemoved > 0)

@@ -33,26 +33,26 @@ int runSnapshot(const Arguments& arguments)
     if (!format)
         return command.usageError("\"" + output->native() + "\" names no picture format: use .bmp or .png");
     if (Result<> writable = checkOutputTarget(*output); !writable)
-        return fail(writable.error().message);
+        return reportFailure(writable.error().message);
 
-    const Result<HistoryStore> history = loadHistory(save);
+    const Result<HistoryStore> history = readSaveHistory(save);
     if (interruption())
         return interruptedExitCode();
     if (!history)
-        return fail(history.error().message);
+        return reportFailure(history.error().message);
     const std::optional<std::int32_t> record = command.record(QStringLiteral("record"), *history);
     if (!record)
         return kUsageError;
 
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
-        return fail(baseMap.error().message);
+        return reportFailure(baseMap.error().message);
     const QImage map = TerritoryPainter(*baseMap).paint(history->readRecord(*record).ownerCodes);
     if (interruption())
         return interruptedExitCode();
     const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });
     if (!written)
-        return written.error().cancelled ? interruptedExitCode() : fail(written.error().message);
+        return written.error().cancelled ? interruptedExitCode() : reportFailure(written.error().message);
     reportWritten(*output);
     return kSucceeded;
 }

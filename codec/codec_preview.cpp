@@ -1,6 +1,7 @@
 #include "codec/codec_preview.h"
 
 #include "codec/codec_catalog.h"
+#include "codec/encoder_packets.h"
 #include "codec/movie_reader.h"
 #include "codec/video_encoder.h"
 
@@ -90,17 +91,13 @@ Result<QImage> CodecPreview::compressed(const CompressionOptions& options) const
         return fail(sent.error());
     if (Result<> flushed = encoder.send(nullptr, 0); !flushed)
         return fail(flushed.error());
-    for (;;) {
-        const Result<bool> got = encoder.receivePacket(packet.get());
-        if (!got)
-            return fail(got.error());
-        if (!*got)
-            break;
-        const int result = avcodec_send_packet(decoder.get(), packet.get());
-        av_packet_unref(packet.get());
-        if (result < 0)
+    const Result<> handedOver = takePackets(encoder.context(), packet.get(), [&decoder](AVPacket* encoded) -> Result<> {
+        if (const int result = avcodec_send_packet(decoder.get(), encoded); result < 0)
             return failure("cannot decode", result);
-    }
+        return {};
+    });
+    if (!handedOver)
+        return fail(handedOver.error());
     avcodec_send_packet(decoder.get(), nullptr);
     if (const int result = avcodec_receive_frame(decoder.get(), decoded.get()); result < 0)
         return failure("cannot decode", result);

@@ -8,11 +8,14 @@
 
 namespace senki {
 
+// The data rate is given in kbit/s, in the window as on the command line, up to this.
+inline constexpr int kMaxKilobitsPerSecond = 1'000'000;
+
 struct CompressionOptions {
     std::uint32_t codec = kFullFramesHandler;  // the codec's handler code; "DIB " for full frames
     std::int32_t quality = -1;                 // 0..10000, higher is better; -1 for the codec's default
     std::int32_t keyFrameEvery = 0;            // a key frame every so many frames; 0 for the codec's default
-    std::int32_t bytesPerSecond = 0;           // the data rate; 0 for none
+    std::int64_t bitsPerSecond = 0;            // the data rate; 0 for none
 };
 
 }  // namespace senki

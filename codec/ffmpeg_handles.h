@@ -22,7 +22,7 @@ struct InputDeleter {
     void operator()(AVFormatContext* context) const;
 };
 // An output context; every one of ours writes through an I/O context that
-// its owner keeps and frees (see descriptor_output.h).
+// its owner keeps and frees (see file_output.h).
 struct OutputDeleter {
     void operator()(AVFormatContext* context) const;
 };

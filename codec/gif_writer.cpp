@@ -1,6 +1,5 @@
 #include "codec/gif_writer.h"
 
-#include "codec/descriptor_output.h"
 #include "container/bitmap_info.h"
 
 extern "C" {
@@ -47,12 +46,12 @@ GifWriter::~GifWriter()
     AVIOContext* scratch = nullptr;
     if (avio_open_dyn_buf(&scratch) < 0)
         return;
-    output_.muxer->pb = scratch;
-    av_write_trailer(output_.muxer.get());
+    output_.muxer()->pb = scratch;
+    av_write_trailer(output_.muxer());
     std::uint8_t* bytes = nullptr;
     avio_close_dyn_buf(scratch, &bytes);
     av_free(bytes);
-    output_.muxer->pb = nullptr;
+    output_.muxer()->pb = nullptr;
 }
 
 Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width, int height,
@@ -73,12 +72,10 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
         writer->indexOf_.emplace(palette[i] & 0xFFFFFFu, std::uint8_t(i));
     }
 
-    Result<FileOutput> output = openFileOutput(file, "gif", "cannot set up the GIF file");
+    Result<FileOutput> output = FileOutput::open(file, "gif", "cannot set up the GIF file");
     if (!output)
         return fail(output.error());
     writer->output_ = std::move(*output);
-    AVFormatContext* muxer = writer->output_.muxer.get();
-    int result = 0;
 
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
     writer->encoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
@@ -89,30 +86,26 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
     encoder->height = height;
     encoder->pix_fmt = AV_PIX_FMT_PAL8;
     encoder->time_base = kCentiseconds;
-    if ((result = avcodec_open2(encoder, codec, nullptr)) < 0)
+    if (const int result = avcodec_open2(encoder, codec, nullptr); result < 0)
         return ffmpeg::writeFailure(writer->path_, "cannot open the GIF encoder", result);
 
-    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    Result<AVStream*> stream = writer->output_.addStream(encoder);
     if (!stream)
-        return ffmpeg::writeFailure(writer->path_, "cannot add the picture stream", AVERROR(ENOMEM));
-    if ((result = avcodec_parameters_from_context(stream->codecpar, encoder)) < 0)
-        return ffmpeg::writeFailure(writer->path_, "cannot add the picture stream", result);
-    stream->time_base = kCentiseconds;
-    writer->stream_ = stream;
-    av_opt_set_int(muxer->priv_data, "loop", 0, 0);  // for ever
-    if ((result = avformat_write_header(muxer, nullptr)) < 0)
-        return ffmpeg::writeFailure(writer->path_, "", result);
+        return fail(stream.error());
+    writer->stream_ = *stream;
+    av_opt_set_int(writer->output_.muxer()->priv_data, "loop", 0, 0);  // for ever
+    if (Result<> header = writer->output_.writeHeader(); !header)
+        return fail(header.error());
     writer->headerWritten_ = true;
 
     writer->frame_.reset(av_frame_alloc());
-    writer->packet_.reset(av_packet_alloc());
-    if (!writer->frame_ || !writer->packet_)
+    if (!writer->frame_)
         return ffmpeg::writeFailure(writer->path_, "cannot set up the GIF", AVERROR(ENOMEM));
     AVFrame& frame = *writer->frame_;
     frame.format = AV_PIX_FMT_PAL8;
     frame.width = width;
     frame.height = height;
-    if ((result = av_frame_get_buffer(&frame, 0)) < 0)
+    if (const int result = av_frame_get_buffer(&frame, 0); result < 0)
         return ffmpeg::writeFailure(writer->path_, "cannot set up the GIF", result);
     return writer;
 }
@@ -154,34 +147,19 @@ Result<> GifWriter::addPicture(const QImage& picture, std::int64_t centiseconds)
     lastDuration_ = centiseconds;
     if (const int result = avcodec_send_frame(encoder_.get(), frame_.get()); result < 0)
         return ffmpeg::writeFailure(path_, "cannot encode a picture", result);
-    return writePackets();
-}
-
-Result<> GifWriter::writePackets()
-{
-    for (;;) {
-        const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-            return {};
-        if (received < 0)
-            return ffmpeg::writeFailure(path_, "cannot encode a picture", received);
-        packet_->stream_index = stream_->index;
-        if (const int result = av_write_frame(output_.muxer.get(), packet_.get()); result < 0)
-            return ffmpeg::writeFailure(path_, "", result);
-        av_packet_unref(packet_.get());
-    }
+    return output_.writePackets(encoder_.get(), stream_);
 }
 
 Result<> GifWriter::finish()
 {
     if (const int result = avcodec_send_frame(encoder_.get(), nullptr); result < 0)
         return ffmpeg::writeFailure(path_, "cannot encode a picture", result);
-    if (Result<> written = writePackets(); !written)
+    if (Result<> written = output_.writePackets(encoder_.get(), stream_); !written)
         return written;
     // The last picture is shown for its own time, not the one before it.
-    av_opt_set_int(output_.muxer->priv_data, "final_delay", lastDuration_, 0);
+    av_opt_set_int(output_.muxer()->priv_data, "final_delay", lastDuration_, 0);
     trailerWritten_ = true;
-    if (Result<> finished = finishFileOutput(output_, path_); !finished)
+    if (Result<> finished = output_.finish(); !finished)
         return finished;
     if (title_.empty())
         return {};

@@ -5,8 +5,8 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
-#include "codec/descriptor_output.h"
 #include "codec/ffmpeg_handles.h"
+#include "codec/file_output.h"
 
 #include <QImage>
 
@@ -41,7 +41,6 @@ public:
 
 private:
     GifWriter() = default;
-    Result<> writePackets();
     // The palette index of every pixel; fails on a colour not in the palette.
     Result<> index(const QImage& picture);
 
@@ -54,7 +53,6 @@ private:
     ffmpeg::CodecContextPtr encoder_;
     AVStream* stream_ = nullptr;
     ffmpeg::FramePtr frame_;
-    ffmpeg::PacketPtr packet_;
     std::int64_t nextPts_ = 0;  // in centiseconds
     std::int64_t lastDuration_ = 0;
     bool headerWritten_ = false;

@@ -38,19 +38,18 @@ Result<std::int64_t> transcodeMovie(MovieReader& source, AtomicFile& output, con
     if (!frame)
         return ffmpeg::failure("cannot read the movie", AVERROR(ENOMEM));
 
-    ProgressReport report(progress, source.frameCount());
-    if (!report.at(0))
-        return cancelledError();
+    // Asked before each frame, and with 100 once the movie is finished.
+    const ProgressReport report(progress, source.frameCount());
     for (;;) {
         const Result<bool> read = source.readFrame(frame.get());
         if (!read)
             return fail(read.error());
         if (!*read)
             break;
-        if (Result<> added = (*writer)->addFrame(frame.get()); !added)
-            return fail(added.error());
         if (!report.at((*writer)->framesWritten()))
             return cancelledError();
+        if (Result<> added = (*writer)->addFrame(frame.get()); !added)
+            return fail(added.error());
     }
     if (Result<> finished = (*writer)->finish(); !finished)
         return fail(finished.error());

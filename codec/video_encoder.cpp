@@ -144,9 +144,9 @@ Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& o
 
     if (entry.takesKeyFrames && options.keyFrameEvery > 0)
         c->gop_size = options.keyFrameEvery;
-    const bool byDataRate = entry.takesDataRate && options.bytesPerSecond > 0;
+    const bool byDataRate = entry.takesDataRate && options.bitsPerSecond > 0;
     if (byDataRate)
-        c->bit_rate = std::int64_t(options.bytesPerSecond) * 8;
+        c->bit_rate = options.bitsPerSecond;
 
     int result = 0;
     if (codec->id == AV_CODEC_ID_H264) {
@@ -299,16 +299,6 @@ Result<> VideoEncoder::sendAgain(std::int64_t index)
     if (const int result = avcodec_send_frame(context_.get(), converted_.get()); result < 0)
         return failure("cannot encode a frame", result);
     return {};
-}
-
-Result<bool> VideoEncoder::receivePacket(AVPacket* packet)
-{
-    const int result = avcodec_receive_packet(context_.get(), packet);
-    if (result >= 0)
-        return true;
-    if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-        return false;
-    return failure("cannot encode a frame", result);
 }
 
 }  // namespace senki

@@ -41,10 +41,8 @@ public:
     // nullptr starts the flush.
     Result<> send(const AVFrame* frame, std::int64_t index);
     // Gives the frame last sent to the encoder again, as frame number `index`.
+    // The packets it makes are taken with takePackets (encoder_packets.h).
     Result<> sendAgain(std::int64_t index);
-    // Takes the next compressed packet into `packet`: true when there was
-    // one, false when the encoder needs more frames or has ended.
-    Result<bool> receivePacket(AVPacket* packet);
 
 private:
     // One pixel conversion, made for the source format it first meets.

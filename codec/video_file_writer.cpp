@@ -1,6 +1,6 @@
 #include "codec/video_file_writer.h"
 
-#include "codec/descriptor_output.h"
+#include "codec/file_output.h"
 #include "container/bitmap_info.h"
 #include "container/fourcc.h"
 
@@ -48,12 +48,11 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
     writer->settings_ = settings;
     writer->path_ = file.target();
 
-    Result<FileOutput> output = openFileOutput(file, muxerName(settings.container), "cannot set up the movie file");
+    Result<FileOutput> output = FileOutput::open(file, muxerName(settings.container), "cannot set up the movie file");
     if (!output)
         return fail(output.error());
     writer->output_ = std::move(*output);
-    AVFormatContext* muxer = writer->output_.muxer.get();
-    int result = 0;
+    AVFormatContext* muxer = writer->output_.muxer();
     if (!settings.title.empty())
         av_dict_set(&muxer->metadata, "title", settings.title.c_str(), 0);
 
@@ -66,33 +65,29 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
         return ffmpeg::writeFailure(writer->path_, opened.error());
     const AVCodecContext* encoder = writer->encoder_.context();
 
-    AVStream* stream = avformat_new_stream(muxer, nullptr);
+    Result<AVStream*> stream = writer->output_.addStream(encoder);
     if (!stream)
-        return ffmpeg::writeFailure(writer->path_, "cannot add the video stream", AVERROR(ENOMEM));
-    if ((result = avcodec_parameters_from_context(stream->codecpar, encoder)) < 0)
-        return ffmpeg::writeFailure(writer->path_, "cannot add the video stream", result);
+        return fail(stream.error());
     // Keep the catalogue's handler code where the AVI muxer knows it for this codec.
     if (settings.container == VideoContainer::Avi &&
         av_codec_get_id(muxer->oformat->codec_tag, codec->handler) == encoder->codec_id)
-        stream->codecpar->codec_tag = codec->handler;
-    stream->time_base = encoder->time_base;
-    stream->avg_frame_rate = encoder->framerate;
-    stream->sample_aspect_ratio = encoder->sample_aspect_ratio;
+        (*stream)->codecpar->codec_tag = codec->handler;
+    (*stream)->avg_frame_rate = encoder->framerate;
+    (*stream)->sample_aspect_ratio = encoder->sample_aspect_ratio;
     if (!settings.streamName.empty())
-        av_dict_set(&stream->metadata, "title", settings.streamName.c_str(), 0);
-    writer->stream_ = stream;
+        av_dict_set(&(*stream)->metadata, "title", settings.streamName.c_str(), 0);
+    writer->stream_ = *stream;
 
     AVDictionary* options = nullptr;
     if (settings.container == VideoContainer::Mp4)
         av_dict_set(&options, "movflags", "+faststart", 0);  // the index first, so that players start at once
-    result = avformat_write_header(muxer, &options);
+    const Result<> header = writer->output_.writeHeader(&options);
     av_dict_free(&options);
-    if (result < 0)
-        return ffmpeg::writeFailure(writer->path_, "", result);
+    if (!header)
+        return fail(header.error());
 
-    writer->packet_.reset(av_packet_alloc());
     writer->picture_.reset(av_frame_alloc());
-    if (!writer->packet_ || !writer->picture_)
+    if (!writer->picture_)
         return ffmpeg::writeFailure(writer->path_, "cannot set up the encoding", AVERROR(ENOMEM));
     return writer;
 }
@@ -140,34 +135,19 @@ Result<> VideoFileWriter::addRepeated(const AVFrame* frame, std::int64_t frames)
         if (!sent)
             return ffmpeg::writeFailure(path_, sent.error());
         ++nextIndex_;
-        if (Result<> written = writePackets(); !written)
+        if (Result<> written = output_.writePackets(encoder_.context(), stream_); !written)
             return written;
     }
     return {};
-}
-
-Result<> VideoFileWriter::writePackets()
-{
-    for (;;) {
-        const Result<bool> received = encoder_.receivePacket(packet_.get());
-        if (!received)
-            return ffmpeg::writeFailure(path_, received.error());
-        if (!*received)
-            return {};
-        av_packet_rescale_ts(packet_.get(), encoder_.context()->time_base, stream_->time_base);
-        packet_->stream_index = stream_->index;
-        if (const int result = av_interleaved_write_frame(output_.muxer.get(), packet_.get()); result < 0)
-            return ffmpeg::writeFailure(path_, "", result);
-    }
 }
 
 Result<> VideoFileWriter::finish()
 {
     if (Result<> flushed = encoder_.send(nullptr, 0); !flushed)
         return ffmpeg::writeFailure(path_, flushed.error());
-    if (Result<> written = writePackets(); !written)
+    if (Result<> written = output_.writePackets(encoder_.context(), stream_); !written)
         return written;
-    return finishFileOutput(output_, path_);
+    return output_.finish();
 }
 
 }  // namespace senki

@@ -8,8 +8,8 @@
 #include "base/error.h"
 #include "codec/codec_catalog.h"
 #include "codec/compression_options.h"
-#include "codec/descriptor_output.h"
 #include "codec/ffmpeg_handles.h"
+#include "codec/file_output.h"
 #include "codec/video_encoder.h"
 
 #include <QImage>
@@ -63,14 +63,12 @@ public:
 private:
     VideoFileWriter() = default;
     Result<> addRepeated(const AVFrame* frame, std::int64_t frames);
-    Result<> writePackets();
 
     VideoFileSettings settings_;
     std::filesystem::path path_;
     FileOutput output_;
     VideoEncoder encoder_;
     AVStream* stream_ = nullptr;
-    ffmpeg::PacketPtr packet_;
     ffmpeg::FramePtr picture_;              // a view of the picture being added
     std::vector<std::uint8_t> sixteenBit_;  // the picture at five bits a channel
     std::int64_t nextIndex_ = 0;

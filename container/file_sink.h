@@ -37,7 +37,7 @@ public:
 private:
     static constexpr std::size_t kDirectBytes = 128 << 10;
     void writeBuffer();
-    bool writeAll(const std::uint8_t* data, std::size_t size);
+    void write(const std::uint8_t* data, std::size_t size);
 
     int fd_ = -1;
     std::unique_ptr<std::uint8_t[]> buffer_;

@@ -1,10 +1,12 @@
 #include "export/comparison_report.h"
 
+#include "base/json_writer.h"
 #include "export/record_comparison.h"
 #include "history/calendar.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace senki {
 
@@ -52,27 +54,36 @@ std::string comparisonTable(const RecordComparison& comparison)
 
 std::string comparisonJson(const RecordComparison& comparison)
 {
-    // The dates are ASCII digits, slashes and two kanji: nothing to escape.
-    std::string out;
-    appendf(out, "{\"from\": {\"record\": %d, \"date\": \"%s\"}, \"to\": {\"record\": %d, \"date\": \"%s\"}",
-            comparison.from, recordDateText(comparison.from).c_str(), comparison.to,
-            recordDateText(comparison.to).c_str());
-    out += ", \"changed\": [";
-    const char* separator = "";
+    JsonWriter json;
+    json.beginObject();
+    for (const auto& [key, record] : {std::pair("from", comparison.from), std::pair("to", comparison.to)}) {
+        json.key(key).beginObject();
+        json.key("record").value(record);
+        json.key("date").value(recordDateText(record));
+        json.endObject();
+    }
+    json.key("changed").beginArray();
     for (const ProvinceChange& change : comparison.holdings.changed) {
-        appendf(out, "%s{\"province\": %d, \"from_owner\": %d, \"to_owner\": %d}", separator, change.province,
-                change.fromOwner, change.toOwner);
-        separator = ", ";
+        json.beginObject();
+        json.key("province").value(change.province);
+        json.key("from_owner").value(change.fromOwner);
+        json.key("to_owner").value(change.toOwner);
+        json.endObject();
     }
-    out += "], \"owners\": [";
-    separator = "";
+    json.endArray();
+    json.key("owners").beginArray();
     for (const OwnerBalance& owner : comparison.holdings.owners) {
-        appendf(out, "%s{\"owner\": %d, \"at_from\": %d, \"at_to\": %d, \"gained\": %d, \"lost\": %d}", separator,
-                owner.owner, owner.atFrom, owner.atTo, owner.gained, owner.lost);
-        separator = ", ";
+        json.beginObject();
+        json.key("owner").value(owner.owner);
+        json.key("at_from").value(owner.atFrom);
+        json.key("at_to").value(owner.atTo);
+        json.key("gained").value(owner.gained);
+        json.key("lost").value(owner.lost);
+        json.endObject();
     }
-    out += "]}\n";
-    return out;
+    json.endArray();
+    json.endObject();
+    return json.text() + "\n";
 }
 
 }  // namespace senki

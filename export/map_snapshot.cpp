@@ -3,8 +3,7 @@
 #include "base/atomic_file.h"
 #include "container/bitmap_info.h"
 #include "export/file_extension.h"
-
-#include <QBuffer>
+#include "export/plain_png.h"
 
 #include <cstdint>
 #include <string>
@@ -64,10 +63,10 @@ Result<> writeMapSnapshot(const QImage& map, const std::filesystem::path& path, 
     if (format == SnapshotFormat::Bmp) {
         bytes = encodeMapSnapshot(map);
     } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!map.save(&buffer, "PNG"))
-            return fail("Cannot write file \"" + path.native() + "\": the map cannot be encoded as PNG");
+        Result<QByteArray> png = encodePlainPng(map);
+        if (!png)
+            return fail("Cannot write file \"" + path.native() + "\": " + png.error().message);
+        bytes = std::move(*png);
     }
     if (progress && !progress(50))
         return cancelledError();

@@ -1,28 +1,165 @@
 #include "export/movie_export.h"
 
+#include "export/avi_frames_sink.h"
 #include "export/frame_composer.h"
-#include "history/history_store.h"
-#include "movie/movie_writer.h"
+#include "export/gif_sink.h"
+#include "export/png_frames_sink.h"
+#include "export/video_file_sink.h"
+#include "map/base_map.h"
+#include "movie/avi_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace senki {
 
-Result<> writeHistoryMovie(const HistoryStore& history, const TerritoryPainter& painter, MovieWriter& writer,
-                           const RecordWritten& recordWritten)
+namespace {
+
+// The road of every format: the plan's pictures into the sink, which then
+// ends the movie and gives it its name.
+Result<MovieSummary> writeMovie(const FramePlan& plan, const FrameComposer& composer, MovieSink& sink,
+                                const ProgressReport& progress)
 {
-    if (Result<> opened = writer.open(); !opened)
-        return opened;
-    FrameComposer composer(history, painter, 1, {});
-    for (std::int32_t record = 0; record <= history.lastIndex(); ++record) {
-        const QImage picture = composer.compose(record);
-        for (int frame = 0; frame < kFramesPerRecord; ++frame)
-            if (Result<> added = writer.addFrame(picture); !added)
-                return writer.close();  // fails: the movie is incomplete, and removed
-        if (recordWritten && !recordWritten(record, picture)) {
-            writer.discard();
-            return cancelledError();
+    if (Result<> sent = sendPictures(plan, composer, sink, progress); !sent)
+        return fail(sent.error());
+    Result<MovieSummary> summary = sink.finish(progress);
+    if (summary)
+        summary->frames = plan.frames;
+    return summary;
+}
+
+template <typename Sink>
+Result<MovieSummary> writeMovie(const FramePlan& plan, const FrameComposer& composer,
+                                Result<std::unique_ptr<Sink>> sink, const ProgressReport& progress)
+{
+    if (!sink)
+        return fail(sink.error());
+    return writeMovie(plan, composer, **sink, progress);
+}
+
+// MP4 or WebM within a size: a data rate computed from the length, then
+// corrected by what the tries came to (the size follows the rate on a curve
+// that is close to a power law, so the next rate is found on the line
+// through the last two tries in logarithms), until the movie fits within 3 %
+// below the target. The best movie that fits is kept; a target above what
+// the best quality needs gives that quality.
+Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer& composer, const MovieRequest& request,
+                                      const ProgressCallback& callback)
+{
+    constexpr int kTries = 6;
+    constexpr double kAim = 0.985;  // the middle of the 3 % below the target
+    const double target = double(request.maxBytes);
+    const double aim = std::log(target * kAim);
+    struct Try {
+        double logRate;
+        double logBytes;
+    };
+    std::optional<Try> previous;
+    std::unique_ptr<VideoFileSink> best;
+    std::int64_t bestBytes = 0;
+    double rate = target * kAim / durationSeconds(request);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        VideoFileSettings settings = videoSettings(request);
+        // The rate is worked out in whole bytes a second.
+        settings.options.bitsPerSecond = std::int64_t(std::clamp(rate, 1.0, 2e9)) * 8;
+        Result<std::unique_ptr<VideoFileSink>> sink = VideoFileSink::open(request.output, settings);
+        if (!sink)
+            return fail(sink.error());
+        if (Result<> sent =
+                sendPictures(plan, composer, **sink, ProgressReport(callback, plan.frames, attempt, kTries));
+            !sent)
+            return fail(sent.error());
+        const Result<std::int64_t> made = (*sink)->end();
+        if (!made)
+            return fail(made.error());
+        const double bytes = double(*made);
+        if (bytes <= target && (!best || *made > bestBytes)) {
+            best = std::move(*sink);
+            bestBytes = *made;
         }
+        if (best && double(bestBytes) >= target * 0.97)
+            break;
+        const Try now{std::log(rate), std::log(bytes)};
+        double slope = 1;  // until two tries tell better
+        if (previous && std::abs(now.logRate - previous->logRate) > 1e-6)
+            slope = std::clamp((now.logBytes - previous->logBytes) / (now.logRate - previous->logRate), 0.05, 2.0);
+        const double next = std::exp(now.logRate + (aim - now.logBytes) / slope);
+        if (bytes < target * 0.97 && next <= rate * 1.01)
+            break;  // the codec spends no more however much it is given
+        previous = now;
+        rate = next;
     }
-    return writer.close();
+    if (!best)
+        return fail("Cannot write file \"" + request.output.native() + "\": the movie could not be made to fit in " +
+                    std::to_string(request.maxBytes) + " bytes");
+    const ProgressReport progress(callback, plan.frames);
+    if (Result<> committed = best->commit([&progress] { return progress.finished(); }); !committed)
+        return fail(committed.error());
+    return MovieSummary{plan.frames, bestBytes};
+}
+
+// Two passes over the plan, each half of the progress: the palette, from
+// the pictures at their own size (scaling adds no colour), then the GIF.
+Result<MovieSummary> writeGif(const HistoryStore& history, const TerritoryPainter& painter, const FramePlan& plan,
+                              const FrameComposer& composer, const MovieRequest& request,
+                              const ProgressCallback& callback)
+{
+    const FrameComposer unscaled(history, painter, 1, QString::fromStdString(request.title));
+    const Result<std::vector<QRgb>> palette =
+        gifPalette(plan, unscaled, request.output, ProgressReport(callback, plan.frames, 0, 2));
+    if (!palette)
+        return fail(palette.error());
+    return writeMovie(plan, composer,
+                      GifSink::open(request.output, kMapWidth * request.scale, kMapHeight * request.scale, *palette,
+                                    request.frameRate, request.title),
+                      ProgressReport(callback, plan.frames, 1, 2));
+}
+
+Result<MovieSummary> writeFullFrameAvi(const FramePlan& plan, const FrameComposer& composer,
+                                       const MovieRequest& request, const ProgressReport& progress)
+{
+    AviWriter writer;
+    writer.setFileName(request.output);
+    writer.setWidth(std::uint16_t(kMapWidth * request.scale));
+    writer.setHeight(std::uint16_t(kMapHeight * request.scale));
+    writer.setFrameRate(request.frameRate);
+    const Result<MovieSummary> written = writeMovie(plan, composer, AviFramesSink::open(writer), progress);
+    // The writer's failures lead with the window's texts; here only their causes count.
+    if (!written)
+        return fail(causeOf(written.error()));
+    return written;
+}
+
+}  // namespace
+
+Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPainter& painter,
+                                 const MovieRequest& request, const ProgressCallback& progress)
+{
+    if (Result<> checked = checkMovieRequest(request, history); !checked)
+        return fail(checked.error());
+    if (Result<> checked = checkMovieOutput(request); !checked)
+        return fail(checked.error());
+    const FramePlan plan = planFrames(request);
+    const FrameComposer composer(history, painter, request.scale, QString::fromStdString(request.title));
+    const ProgressReport frames(progress, plan.frames);
+    switch (request.format) {
+    case MovieFormat::Gif: return writeGif(history, painter, plan, composer, request, progress);
+    case MovieFormat::PngFrames: {
+        PngFramesSink sink(request.output, request.title);
+        return writeMovie(plan, composer, sink, frames);
+    }
+    case MovieFormat::Avi:
+        if (request.aviCompression.codec == kFullFramesHandler)
+            return writeFullFrameAvi(plan, composer, request, frames);
+        return writeMovie(plan, composer, VideoFileSink::open(request.output, videoSettings(request)), frames);
+    case MovieFormat::Mp4:
+    case MovieFormat::WebM:
+        if (request.maxBytes > 0)
+            return writeMovieOfSize(plan, composer, request, progress);
+        return writeMovie(plan, composer, VideoFileSink::open(request.output, videoSettings(request)), frames);
+    }
+    return fail("unknown movie format");
 }
 
 }  // namespace senki

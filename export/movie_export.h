@@ -1,30 +1,25 @@
 #pragma once
-// The whole history as a movie: every record's map with its date in the
-// corner, fifteen frames a record, half a second at 30 frames a second.
+// The movie of a MovieRequest, in any of its formats: the request becomes a
+// frame plan, each record is painted once and its picture goes straight to
+// the sink of the format, so nothing uncompressed is written and the memory
+// held stays flat in the length of the war. The movie appears under its
+// name only when it is finished; a failure or a stop leaves nothing new
+// behind and any earlier file as it was.
 
 #include "base/error.h"
-
-#include <QImage>
-
-#include <cstdint>
-#include <functional>
+#include "base/progress.h"
+#include "export/movie_request.h"
+#include "export/movie_sink.h"
 
 namespace senki {
 
 class HistoryStore;
-class MovieWriter;
 class TerritoryPainter;
 
-inline constexpr int kFramesPerRecord = 15;
-
-// Told of each record once its frames are written, with the picture they
-// show (the map with its date); returns false to stop the export.
-using RecordWritten = std::function<bool(std::int32_t record, const QImage& picture)>;
-
-// Opens `writer` (file name and geometry set), writes every record of
-// `history` in order, painted by `painter`, and closes it. A failed or stopped
-// export leaves no movie behind: stopping gives a cancelled error.
-Result<> writeHistoryMovie(const HistoryStore& history, const TerritoryPainter& painter, MovieWriter& writer,
-                           const RecordWritten& recordWritten = {});
+// Writes the movie of `request` (checked with checkMovieRequest) from
+// `history`, painted by `painter`. A stop asked for by `progress` gives a
+// cancelled error.
+Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPainter& painter,
+                                 const MovieRequest& request, const ProgressCallback& progress = {});
 
 }  // namespace senki

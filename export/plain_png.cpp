@@ -1,7 +1,6 @@
 #include "export/plain_png.h"
 
 #include <QBuffer>
-#include <QColorSpace>
 #include <QHash>
 #include <QImageWriter>
 
@@ -22,8 +21,14 @@ std::uint32_t readBigEndian(const char* bytes)
     return value;
 }
 
-// The same PNG file with only the chunks that decoding needs.
-Result<QByteArray> criticalChunksOnly(const QByteArray& png)
+bool isTextChunk(const QByteArray& type)
+{
+    return type == "tEXt" || type == "zTXt" || type == "iTXt";
+}
+
+// The same PNG file with only the chunks that decoding needs, and its texts
+// when `withTexts`.
+Result<QByteArray> criticalChunksOnly(const QByteArray& png, bool withTexts)
 {
     if (png.size() < qsizetype(kSignature.size()) || !png.startsWith(QByteArray(kSignature.data(), kSignature.size())))
         return fail("the PNG encoder gave no PNG file");
@@ -34,7 +39,7 @@ Result<QByteArray> criticalChunksOnly(const QByteArray& png)
         if (chunk < 12 || at + chunk > png.size())
             break;
         const QByteArray type = png.mid(at + 4, 4);
-        if (type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND")
+        if (type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND" || (withTexts && isTextChunk(type)))
             kept += png.mid(at, chunk);
         at += chunk;
     }
@@ -52,16 +57,23 @@ QImage indexedCopy(const QImage& rgb)
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* out = indexed.scanLine(y);
+        QRgb last = 0;  // no colour: every colour looked up is opaque
+        uchar lastIndex = 0;
+        // A map is long runs of one colour: a run costs one look-up.
         for (int x = 0; x < rgb.width(); ++x) {
             const QRgb colour = in[x] | 0xFF000000u;
-            auto found = index.constFind(colour);
-            if (found == index.cend()) {
-                if (table.size() == 256)
-                    return {};
-                found = index.insert(colour, int(table.size()));
-                table.append(colour);
+            if (colour != last) {
+                auto found = index.constFind(colour);
+                if (found == index.cend()) {
+                    if (table.size() == 256)
+                        return {};
+                    found = index.insert(colour, int(table.size()));
+                    table.append(colour);
+                }
+                last = colour;
+                lastIndex = uchar(*found);
             }
-            out[x] = uchar(*found);
+            out[x] = lastIndex;
         }
     }
     indexed.setColorTable(table);
@@ -70,21 +82,25 @@ QImage indexedCopy(const QImage& rgb)
 
 }  // namespace
 
-Result<QByteArray> encodePlainPng(const QImage& image)
+Result<QByteArray> encodePlainPng(const QImage& image, const std::string& title)
 {
     if (image.isNull())
         return fail("Cannot encode an empty picture as PNG");
-    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    rgb.setColorSpace(QColorSpace());
-    QImage indexed = indexedCopy(rgb);
+    const QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    // The pixels alone: no texts or colour space of the image's own.
+    const QImage rgb(converted.constBits(), converted.width(), converted.height(), converted.bytesPerLine(),
+                     QImage::Format_RGB32);
+    const QImage indexed = indexedCopy(rgb);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(0);  // the smallest file
+    if (!title.empty())
+        writer.setText(QStringLiteral("Title"), QString::fromStdString(title));
     if (!writer.write(indexed.isNull() ? rgb : indexed))
         return fail("Cannot encode the picture as PNG: " + writer.errorString().toStdString());
-    return criticalChunksOnly(png);
+    return criticalChunksOnly(png, !title.empty());
 }
 
 }  // namespace senki

@@ -1,40 +1,15 @@
 #include "export/war_page_data.h"
 
+#include "base/json_writer.h"
 #include "history/history_record.h"
 #include "history/history_store.h"
 #include "map/war_summary.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace senki {
 
 namespace {
 
 using Owners = std::array<std::uint8_t, kProvinceCount>;
-
-QJsonArray heldSinceArray(const WarSummary& summary, std::int32_t first)
-{
-    QJsonArray array;
-    for (int p = 0; p < kProvinceCount; ++p)
-        array.append(summary.heldSince(p, first));
-    return array;
-}
-
-// The three values of every record of the range, as the viewer's chart draws them.
-QJsonArray chartArray(const WarSummary& summary, std::int32_t first, std::int32_t last)
-{
-    QJsonArray chart;
-    for (int s = 0; s < kSeriesCount; ++s) {
-        QJsonArray series;
-        for (const std::int32_t value :
-             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first) + 1))
-            series.append(value);
-        chart.append(series);
-    }
-    return chart;
-}
 
 }  // namespace
 
@@ -57,18 +32,30 @@ QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, s
 
 QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom)
 {
-    // QJsonObject keeps its keys in the order of their names, as
-    // web/src/war_page_data.mjs writes them.
+    // The keys in the order of their names, as web/src/war_page_data.mjs writes them.
     const WarSummary summary(history);
-    const QJsonObject data{
-        {"first", first},
-        {"last", last},
-        {"zoom", zoom},
-        {"owners", QString::fromLatin1(encodeOwnerChanges(history, first, last).toBase64())},
-        {"heldSince", heldSinceArray(summary, first)},
-        {"chart", chartArray(summary, first, last)},
-    };
-    return QJsonDocument(data).toJson(QJsonDocument::Compact);
+    JsonWriter json(JsonWriter::Spacing::Compact);
+    json.beginObject();
+    // The three values of every record of the range, as the viewer's chart draws them.
+    json.key("chart").beginArray();
+    for (int s = 0; s < kSeriesCount; ++s) {
+        json.beginArray();
+        for (const std::int32_t value :
+             summary.seriesValues(s).subspan(std::size_t(first), std::size_t(last - first) + 1))
+            json.value(value);
+        json.endArray();
+    }
+    json.endArray();
+    json.key("first").value(first);
+    json.key("heldSince").beginArray();
+    for (int p = 0; p < kProvinceCount; ++p)
+        json.value(summary.heldSince(p, first));
+    json.endArray();
+    json.key("last").value(last);
+    json.key("owners").value(encodeOwnerChanges(history, first, last).toBase64().toStdString());
+    json.key("zoom").value(zoom);
+    json.endObject();
+    return QByteArray::fromStdString(json.text());
 }
 
 }  // namespace senki

@@ -16,13 +16,17 @@ constexpr std::uint8_t kNoProvince = 0xFF;
 // length the processor cannot foresee.
 constexpr int kBlock = 16;
 
+// A block is four stores written out: the compiler would otherwise keep a
+// loop of four inside the loop of blocks, which costs a tenth of the paint.
 inline void fillBlocks(QRgb* out, QRgb colour, int count)
 {
     const QRgb four[4] = {colour, colour, colour, colour};
     int i = 0;
     do {
-        for (int part = 0; part < kBlock; part += 4)
-            std::memcpy(out + i + part, four, sizeof four);
+        std::memcpy(out + i, four, sizeof four);
+        std::memcpy(out + i + 4, four, sizeof four);
+        std::memcpy(out + i + 8, four, sizeof four);
+        std::memcpy(out + i + 12, four, sizeof four);
         i += kBlock;
     } while (i < count);
 }
@@ -44,6 +48,13 @@ inline void fillExactly(QRgb* out, QRgb colour, int count)
 
 inline void copyBlocks(QRgb* out, const QRgb* in, int count)
 {
+    // Two gaps in three are the border between two provinces, one to four
+    // pixels: reading a whole block of the base map for them was the
+    // largest cost left.
+    if (count <= 4) {
+        std::memcpy(out, in, 4 * sizeof(QRgb));
+        return;
+    }
     if (count > 4 * kBlock) {  // the sea: the C library copies long stretches fastest
         std::memcpy(out, in, std::size_t(count) * sizeof(QRgb));
         return;

@@ -9,24 +9,30 @@
 
 namespace senki {
 
-void runCompressingResave(Dialogs& dialogs, QWidget* ownerWidget, const std::filesystem::path& movie,
-                          CompressionOptions& remembered)
+CompressingResave::CompressingResave(Dialogs& dialogs, QWidget* owner, QObject* parent)
+    : QObject(parent),
+      dialogs_(dialogs),
+      owner_(owner)
+{
+}
+
+void CompressingResave::run(const std::filesystem::path& movie)
 {
     // Every event is handled during the compression, the owner's closing among them.
-    const QPointer<QWidget> owner(ownerWidget);
+    const QPointer<QWidget> owner(owner_);
     {
         MovieReader reader;
         if (Result<> opened = openMovieToCompress(reader, movie); !opened) {
-            dialogs.showWarning(owner, QString::fromStdString(opened.error().message));
+            dialogs_.showWarning(owner, QString::fromStdString(opened.error().message));
             return;
         }
     }
 
     // Leaving the dialog without a choice compresses nothing, as choosing full frames does.
-    const std::optional<CompressionOptions> choice = dialogs.chooseCompression(owner, movie, remembered);
+    const std::optional<CompressionOptions> choice = dialogs_.chooseCompression(owner, movie, remembered_);
     if (!choice || choice->codec == kFullFramesHandler)
         return;
-    remembered = *choice;
+    remembered_ = *choice;
 
     Result<> compressed;
     {
@@ -36,7 +42,7 @@ void runCompressingResave(Dialogs& dialogs, QWidget* ownerWidget, const std::fil
         window.close();
     }
     if (!compressed)
-        dialogs.showWarning(owner, QString::fromStdString(compressed.error().message));
+        dialogs_.showWarning(owner, QString::fromStdString(compressed.error().message));
 }
 
 }  // namespace senki

@@ -6,6 +6,8 @@
 
 #include "codec/compression_options.h"
 
+#include <QObject>
+
 #include <filesystem>
 
 class QWidget;
@@ -14,11 +16,25 @@ namespace senki {
 
 class Dialogs;
 
-// Runs the step on the movie at `movie`. `remembered` holds the previous
-// choice, which the dialog offers first, and the user's choice on return.
-// While the movie is compressed the events of the whole application keep
-// being handled, the owner's commands among them.
-void runCompressingResave(Dialogs& dialogs, QWidget* owner, const std::filesystem::path& movie,
-                          CompressionOptions& remembered);
+class CompressingResave : public QObject {
+    Q_OBJECT
+public:
+    // Shows its dialogs and boxes over `owner`.
+    CompressingResave(Dialogs& dialogs, QWidget* owner, QObject* parent = nullptr);
+
+    // Runs the step on the movie at `movie`. While the movie is compressed
+    // the events of the whole application keep being handled, the owner's
+    // commands among them.
+    void run(const std::filesystem::path& movie);
+
+    // The choice that the dialog offers first: the user's last.
+    const CompressionOptions& remembered() const { return remembered_; }
+    void remember(const CompressionOptions& choice) { remembered_ = choice; }
+
+private:
+    Dialogs& dialogs_;
+    QWidget* owner_;
+    CompressionOptions remembered_;
+};
 
 }  // namespace senki

@@ -32,10 +32,10 @@ CompressionDialog::CompressionDialog(QWidget* owner, const std::filesystem::path
     keyFrames_->setSuffix(QStringLiteral(" フレームごと"));
     keyFrames_->setValue(previous.keyFrameEvery);
     dataRate_ = new QSpinBox(this);
-    dataRate_->setRange(0, 100000);
+    dataRate_->setRange(0, kMaxKilobitsPerSecond);
     dataRate_->setSpecialValueText(QStringLiteral("指定なし"));
-    dataRate_->setSuffix(QStringLiteral(" KB/秒"));
-    dataRate_->setValue(previous.bytesPerSecond / 1024);
+    dataRate_->setSuffix(QStringLiteral(" kbit/秒"));
+    dataRate_->setValue(int(previous.bitsPerSecond / 1000));
     quality_ = new QSpinBox(this);
     quality_->setRange(-1, 100);
     quality_->setSpecialValueText(QStringLiteral("既定"));
@@ -94,7 +94,7 @@ CompressionOptions CompressionDialog::choice() const
     CompressionOptions options;
     options.codec = current().handler;
     options.keyFrameEvery = keyFrames_->value();
-    options.bytesPerSecond = dataRate_->value() * 1024;
+    options.bitsPerSecond = std::int64_t(dataRate_->value()) * 1000;
     options.quality = quality_->value() < 0 ? -1 : quality_->value() * 100;
     return options;
 }

@@ -4,7 +4,10 @@
 #include "history/history_loader.h"
 #include "map/base_map.h"
 #include "ui/app_settings.h"
+#include "ui/command_guard.h"
+#include "ui/comparison_controller.h"
 #include "ui/dialogs.h"
+#include "ui/export_controller.h"
 #include "ui/holdings_chart.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
@@ -29,7 +32,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace senki {
 
@@ -73,15 +75,7 @@ MainWindow::~MainWindow() = default;
 template <typename Command>
 void MainWindow::run(Command&& command)
 {
-    // No exception crosses Qt's event loop: the window carries on with the
-    // state reached.
-    try {
-        std::forward<Command>(command)();
-    } catch (const std::exception& error) {
-        dialogs_.showError(this, QString::fromUtf8(error.what()));
-    } catch (...) {
-        dialogs_.showError(this, QStringLiteral("予期しないエラーが発生しました"));
-    }
+    runGuarded(dialogs_, this, std::forward<Command>(command));
 }
 
 void MainWindow::wire(QAction* action, void (MainWindow::*command)())
@@ -162,7 +156,7 @@ void MainWindow::buildControls()
     top->setSpacing(4);
     top->addWidget(viewArea, 1);
     top->addWidget(legend_);
-    buildComparison(top);
+    buildControllers(top);
     auto* timeline = new QVBoxLayout;
     timeline->setSpacing(0);
     timeline->addWidget(changeStrip_);
@@ -261,9 +255,9 @@ void MainWindow::buildMenus()
                QKeySequence(Qt::CTRL | Qt::Key_Left));
     addCommand(goMenu, "日付を指定...", "goToRecordAction", &MainWindow::goToRecord,
                QKeySequence(Qt::CTRL | Qt::Key_G));
-    comparison_.compareAction = addCommand(goMenu, "比較...", "compareAction", &MainWindow::compareWithRecord,
-                                           QKeySequence(Qt::CTRL | Qt::Key_D));
-    comparison_.compareAction->setEnabled(false);
+    compareAction_ = addCommand(goMenu, "比較...", "compareAction", &MainWindow::compareWithRecord,
+                                QKeySequence(Qt::CTRL | Qt::Key_D));
+    compareAction_->setEnabled(false);
     goMenu->addSeparator();
     addCommand(goMenu, "再生 / 一時停止", "playPauseAction", &MainWindow::toggleAutoPlay, QKeySequence(Qt::Key_Space));
 
@@ -294,10 +288,62 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // a closed window; the maps and the store go with the window object.
     playTimer_->stop();
     autoPlaying_ = false;
-    endComparison();  // the size remembered is the window's without the comparison's panel
+    comparison_->end();  // the size remembered is the window's without the comparison's panel
     const QAction* view = viewActions_->checkedAction();
     rememberWindowLayout({saveGeometry(), view ? view->objectName() : QString(), highlightChangesAction_->isChecked()});
     event->accept();
+}
+
+void MainWindow::buildControllers(QBoxLayout* beside)
+{
+    const OpenSave openSave = [this] {
+        return history_.loaded() ? std::filesystem::path(QFile::encodeName(saveWatcher_->fileName()).toStdString())
+                                 : std::filesystem::path();
+    };
+    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, legend_, beside}, openSave);
+    connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
+
+    exports_ = new ExportController(dialogs_, this, openSave);
+    // Each record is on screen, with its date, while its frames are written.
+    connect(exports_, &ExportController::recordWritten, this, [this](std::int32_t record, const QImage& picture) {
+        showRecord(record);
+        mapView_->setPicture(picture);
+        repaint();
+    });
+    connect(exports_, &ExportController::movieEnded, this, [this] { showRecord(recordSlider_->value()); });
+    connect(exports_, &ExportController::exported, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
+}
+
+void MainWindow::saveMapSnapshot()
+{
+    exports_->saveMapSnapshot(history_, maps_->workMap());
+}
+
+void MainWindow::saveMovie()
+{
+    exports_->saveMovie(history_, maps_->painter(), mapView_->picture().size());
+}
+
+void MainWindow::shareMovie()
+{
+    exports_->shareMovie(history_, maps_->painter());
+}
+
+void MainWindow::exportWarPage()
+{
+    exports_->exportWarPage(history_);
+}
+
+void MainWindow::compareWithRecord()
+{
+    comparison_->compare(history_, maps_->painter(), recordSlider_->value());
+}
+
+void MainWindow::leaveComparison()
+{
+    if (comparison_->active())
+        showSliderRecord();  // which ends the comparison
 }
 
 void MainWindow::restoreLayout()
@@ -390,7 +436,7 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
     recordSlider_->setMaximum(history_.lastIndex());
     yearScale_->setRecords(summary_.records());
     welcome_->hide();
-    comparison_.compareAction->setEnabled(true);
+    compareAction_->setEnabled(true);
 }
 
 void MainWindow::reloadHistory()
@@ -428,7 +474,7 @@ void MainWindow::showSliderAt(std::int32_t value)
 
 void MainWindow::showRecord(std::int32_t index)
 {
-    endComparison();
+    comparison_->end();
     maps_->paintMap(history_.readRecord(index).ownerCodes);
     valueChart_->emptySeries();  // the chart refill, step 1
     setWindowTitle(QString::fromUtf8(recordCaption(index)));

@@ -4,19 +4,16 @@
 // auto-play at six speeds, the menus, the three map bitmaps, the history
 // store and what the whole war holds at a glance. The window only wires:
 // painting, loading, the calendar and the exports live in the libraries
-// below.
+// below, and the comparison and the exports in controllers of their own.
 
-#include "codec/compression_options.h"
 #include "history/history_store.h"
 #include "map/territory_maps.h"
 #include "map/war_summary.h"
-#include "ui/comparison_mode.h"
 #include "ui/file_dialog.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -31,7 +28,9 @@ class QTimer;
 namespace senki {
 
 class ChangeStrip;
+class ComparisonController;
 class Dialogs;
+class ExportController;
 class HoldingsChart;
 class LegendPanel;
 class MapView;
@@ -45,8 +44,6 @@ inline constexpr const char* kInitialCaption = "トルメリア 戦記";
 // The captions of the auto-play command once auto-play has started or stopped.
 inline constexpr const char* kAutoPlayCaption = "自動";
 inline constexpr const char* kStopCaption = "停止";
-// Shown when a movie is asked for while an earlier one is still being saved.
-inline constexpr const char* kExportRunningMessage = "ムービーの保存が終わるまでお待ちください.";
 // Auto-play's half second a record, and its speeds.
 inline constexpr int kRecordMilliseconds = 500;
 inline constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
@@ -96,17 +93,12 @@ private:
     QAction* addCommand(QMenu* menu, const char* caption, const char* name, void (MainWindow::*command)(),
                         const QKeySequence& keys = {});
 
-    // The commands.
+    // The commands; the exports and the comparison are their controllers'.
     void openSave();
     void fillRecentFilesMenu();
     void saveMapSnapshot();
     void saveMovie();
     void shareMovie();
-    // True, after telling the user, while a movie is being saved.
-    bool movieUnderWay();
-    // True, after telling the user, when `output` leads to the open save:
-    // an export never writes over the save it reads.
-    bool outputIsOpenSave(const std::filesystem::path& output);
     void exportWarPage();
     void toggleAutoPlay();
     // Auto-play starts or stops: the timer, the menu command's caption (the
@@ -125,15 +117,12 @@ private:
     void setSpeed(int index);
     void zoomTo(int zoom);
     void showHovered(std::optional<QPoint> pixel);
-    // Comparing the record shown with another (comparison_commands.cpp);
-    // showing any record ends the comparison.
-    void buildComparison(QBoxLayout* beside);
+    // The comparison (its panel goes `beside` the map) and the exports, and
+    // what the window does for them.
+    void buildControllers(QBoxLayout* beside);
     void compareWithRecord();
+    // Shows the record at the slider, which ends a comparison.
     void leaveComparison();
-    void endComparison();
-    void saveComparisonPicture();
-    QString describeComparedProvince(int province) const;
-    void swapBesideMap(QWidget* hidden, QWidget* shown);
 
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
@@ -162,21 +151,16 @@ private:
     QActionGroup* speeds_ = nullptr;
     QActionGroup* viewActions_ = nullptr;
     QMenu* recentFilesMenu_ = nullptr;
+    QAction* compareAction_ = nullptr;  // enabled once a history is loaded
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
-    FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
-    FileDialog shareDialog_{FileDialogSettings::Kind::Save};
-    FileDialog warPageDialog_{FileDialogSettings::Kind::Save};
-    ComparisonMode comparison_;
+    ComparisonController* comparison_ = nullptr;
+    ExportController* exports_ = nullptr;
 
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // the history area, its last index, the chart values
     WarSummary summary_;
     bool autoPlaying_ = false;
     int speedIndex_ = 2;  // ×1
-    // The movie export's codec, chosen after its full frames are written
-    // and offered again next time.
-    CompressionOptions compression_;
-    bool savingMovie_ = false;
 };
 
 }  // namespace senki

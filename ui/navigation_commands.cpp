@@ -3,6 +3,7 @@
 
 #include "history/calendar.h"
 #include "history/record_text.h"
+#include "ui/comparison_controller.h"
 #include "ui/dialogs.h"
 #include "ui/legend_panel.h"
 #include "ui/main_window.h"
@@ -137,8 +138,8 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
         statusBar()->clearMessage();
         return;
     }
-    if (comparison_.active) {
-        statusBar()->showMessage(describeComparedProvince(province));
+    if (comparison_->active()) {
+        statusBar()->showMessage(comparison_->describeProvince(province));
         return;
     }
     const std::int32_t record = recordSlider_->value();

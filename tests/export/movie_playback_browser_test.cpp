@@ -1,7 +1,7 @@
 // The shared movies in Debian's Chromium, headless: MP4 and WebM play in a
 // <video> element and the GIF shows in an <img>, at the movie's size.
 
-#include "export/shared_movie.h"
+#include "export/movie_export.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"

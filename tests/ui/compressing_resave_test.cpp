@@ -50,7 +50,13 @@ protected:
         };
     }
 
-    void resave() { runCompressingResave(dialogs_, nullptr, movie_, remembered_); }
+    void resave()
+    {
+        CompressingResave resave(dialogs_, nullptr);
+        resave.remember(remembered_);
+        resave.run(movie_);
+        remembered_ = resave.remembered();
+    }
 
     testing::TempDir dir_;
     std::string movie_ = dir_.file("war.avi");

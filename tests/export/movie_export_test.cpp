@@ -2,7 +2,7 @@
 // format's codec, pixels and pace, the request's options, and what a failure
 // or a stop leaves behind.
 
-#include "export/shared_movie.h"
+#include "export/movie_export.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kRecords = 40;
 
-class SharedMovieTest : public ::testing::Test {
+class MovieExportTest : public ::testing::Test {
 protected:
-    SharedMovieTest() : war_(savegen::syntheticWar(kRecords, 7)), painter_(loadBaseMap().value())
+    MovieExportTest() : war_(savegen::syntheticWar(kRecords, 7)), painter_(loadBaseMap().value())
     {
         history_.replace(testing::historyAreaOf(war_));
     }
@@ -85,7 +85,7 @@ protected:
     TerritoryPainter painter_;
 };
 
-TEST_F(SharedMovieTest, EachFormatHoldsThePaintedMapsAtItsPace)
+TEST_F(MovieExportTest, EachFormatHoldsThePaintedMapsAtItsPace)
 {
     const struct {
         const char* name;
@@ -133,7 +133,7 @@ TEST_F(SharedMovieTest, EachFormatHoldsThePaintedMapsAtItsPace)
     EXPECT_EQ(dir_.listing(), (std::vector<std::string>{"war.gif", "war.mp4", "war.webm"}));
 }
 
-TEST_F(SharedMovieTest, PngFramesAreThePaintedMapsAtTheirScale)
+TEST_F(MovieExportTest, PngFramesAreThePaintedMapsAtTheirScale)
 {
     std::filesystem::create_directory(dir_.path() / "frames");
     MovieRequest frames = request("frames/%03d.png");
@@ -160,7 +160,7 @@ TEST_F(SharedMovieTest, PngFramesAreThePaintedMapsAtTheirScale)
         << "the title is drawn beside the date";
 }
 
-TEST_F(SharedMovieTest, RangeHoldAndTitleInTheFile)
+TEST_F(MovieExportTest, RangeHoldAndTitleInTheFile)
 {
     MovieRequest gif = request("held.gif");
     gif.first = gif.last = 10;
@@ -185,7 +185,7 @@ TEST_F(SharedMovieTest, RangeHoldAndTitleInTheFile)
     EXPECT_EQ(title.out, "Operation Sea Lion\n");
 }
 
-TEST_F(SharedMovieTest, AMovieFitsItsSizeTarget)
+TEST_F(MovieExportTest, AMovieFitsItsSizeTarget)
 {
     MovieRequest sized = request("sized.mp4");
     sized.first = 0;
@@ -200,7 +200,7 @@ TEST_F(SharedMovieTest, AMovieFitsItsSizeTarget)
     EXPECT_EQ(dir_.listing(), std::vector<std::string>{"sized.mp4"});
 }
 
-TEST_F(SharedMovieTest, BadRequestsAreToldWhy)
+TEST_F(MovieExportTest, BadRequestsAreToldWhy)
 {
     struct Case {
         const char* what;
@@ -259,7 +259,7 @@ TEST_F(SharedMovieTest, BadRequestsAreToldWhy)
 // that name as it was: a stop half way, and a stop asked for once the movie
 // is whole, just before it would take its name (the last moment a signal
 // can undo it). A folder that is not there is told before any picture.
-TEST_F(SharedMovieTest, AStopOrAFailureLeavesTheFolderAsItWas)
+TEST_F(MovieExportTest, AStopOrAFailureLeavesTheFolderAsItWas)
 {
     std::filesystem::create_directory(dir_.path() / "frames");
     testing::writeBytes(dir_.file("war.mp4"), {'o', 'l', 'd'});
@@ -293,7 +293,7 @@ TEST_F(SharedMovieTest, AStopOrAFailureLeavesTheFolderAsItWas)
 // PNG frames written over a longer sequence of an earlier export: its
 // frames that follow the new ones go with it, in the same step; a file of
 // the pattern's form beyond a gap is not one of them and stays.
-TEST_F(SharedMovieTest, PngFramesReplaceALongerEarlierSequence)
+TEST_F(MovieExportTest, PngFramesReplaceALongerEarlierSequence)
 {
     std::filesystem::create_directory(dir_.path() / "frames");
     for (const char* old : {"001.png", "012.png", "013.png", "020.png", "014.png.txt", "14.png"})

@@ -3,7 +3,7 @@
 // at 16 bits, the same picture each time, as the movie export hands them over.
 
 #include "container/bitmap_info.h"
-#include "movie/movie_writer.h"
+#include "movie/avi_writer.h"
 
 #include <QImage>
 
@@ -45,7 +45,7 @@ long peakResidentKilobytes()
     return usage.ru_maxrss;
 }
 
-void bmMovieWriterAgainstPlainWrites(benchmark::State& state)
+void bmAviWriterAgainstPlainWrites(benchmark::State& state)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string moviePath = (dir / "senki-bench-writer.avi").string();
@@ -74,7 +74,7 @@ void bmMovieWriterAgainstPlainWrites(benchmark::State& state)
         return seconds;
     };
     auto writeMovie = [&] {
-        senki::MovieWriter writer;
+        senki::AviWriter writer;
         writer.setFileName(moviePath);
         writer.setWidth(kWidth);
         writer.setHeight(kHeight);
@@ -118,12 +118,7 @@ void bmMovieWriterAgainstPlainWrites(benchmark::State& state)
     state.counters["writer/plain"] = plainSeconds / writerSeconds;
     state.counters["peak_rss_growth_MB"] = double(residentGrowth) / 1024.0;
 }
-BENCHMARK(bmMovieWriterAgainstPlainWrites)
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(4)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bmAviWriterAgainstPlainWrites)->Arg(0)->Arg(1)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // The conversion of one map picture into a 16-bit frame alone.
 void bmConvertFrameToRgb555(benchmark::State& state)

@@ -5,7 +5,7 @@
 // of its own.
 
 #include "bench/scratch_folder.h"
-#include "export/shared_movie.h"
+#include "export/movie_export.h"
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"

@@ -2,7 +2,7 @@
 // open or a write can fail.
 
 #include "container/fourcc.h"
-#include "movie/movie_writer.h"
+#include "movie/avi_writer.h"
 #include "support/movie_probe.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +20,7 @@ using testing::decodeFrame;
 using testing::probeVideo;
 using testing::testPicture;
 
-class MovieWriterTest : public ::testing::Test {
+class AviWriterTest : public ::testing::Test {
 protected:
     // The writer set up for `name` in the scratch folder.
     void configure(const std::string& name, int width, int height)
@@ -32,13 +32,13 @@ protected:
     }
 
     testing::TempDir dir;
-    MovieWriter writer;
+    AviWriter writer;
     std::string path;
 };
 
-TEST(MovieWriterSettingsTest, DefaultsAndSetterRules)
+TEST(AviWriterSettingsTest, DefaultsAndSetterRules)
 {
-    MovieWriter writer;
+    AviWriter writer;
     EXPECT_TRUE(writer.fileName().empty());
     EXPECT_EQ(writer.width(), 320);
     EXPECT_EQ(writer.height(), 240);
@@ -59,7 +59,7 @@ TEST(MovieWriterSettingsTest, DefaultsAndSetterRules)
     }
 }
 
-TEST_F(MovieWriterTest, WritesSixteenBitFramesThatFfmpegReadsBack)
+TEST_F(AviWriterTest, WritesSixteenBitFramesThatFfmpegReadsBack)
 {
     configure("war.avi", 560, 375);
     ASSERT_TRUE(writer.open());
@@ -93,7 +93,7 @@ TEST_F(MovieWriterTest, WritesSixteenBitFramesThatFfmpegReadsBack)
     EXPECT_TRUE(decodeFrame(path, 2, "rgb555le") == testing::expectedRgb555(pictures[2]));
 }
 
-TEST_F(MovieWriterTest, WritesTwentyFourBitFramesWithPaddedRows)
+TEST_F(AviWriterTest, WritesTwentyFourBitFramesWithPaddedRows)
 {
     configure("deep.avi", 98, 30);  // rows of 294 bytes, padded to 296
     writer.setBitDepth(24);
@@ -111,7 +111,7 @@ TEST_F(MovieWriterTest, WritesTwentyFourBitFramesWithPaddedRows)
     EXPECT_TRUE(decodeFrame(path, 1, "bgr24") == testing::expectedBgr24(testPicture(98, 30, 1)));
 }
 
-TEST_F(MovieWriterTest, MovieOfManyRiffPartsIsReadWhole)
+TEST_F(AviWriterTest, MovieOfManyRiffPartsIsReadWhole)
 {
     configure("long.avi", 160, 120);  // 38,400 bytes a frame
     writer.setFileLayout({std::uint64_t(256) << 10, 256});
@@ -134,7 +134,7 @@ TEST_F(MovieWriterTest, MovieOfManyRiffPartsIsReadWhole)
     EXPECT_TRUE(decodeFrame(path, 29, "rgb555le") == testing::expectedRgb555(testPicture(160, 120, 29)));
 }
 
-TEST_F(MovieWriterTest, StretchesPicturesOfAnotherSizeAndSkipsNullOnes)
+TEST_F(AviWriterTest, StretchesPicturesOfAnotherSizeAndSkipsNullOnes)
 {
     configure("stretch.avi", 64, 48);
     ASSERT_TRUE(writer.open());
@@ -150,7 +150,7 @@ TEST_F(MovieWriterTest, StretchesPicturesOfAnotherSizeAndSkipsNullOnes)
     EXPECT_TRUE(decodeFrame(path, 0, "rgb555le") == testing::expectedRgb555(expected));
 }
 
-TEST_F(MovieWriterTest, APictureChangedBetweenFramesIsConvertedAgain)
+TEST_F(AviWriterTest, APictureChangedBetweenFramesIsConvertedAgain)
 {
     configure("changed.avi", 21, 8);  // eight-pixel steps and a tail; padded rows
     ASSERT_TRUE(writer.open());
@@ -174,7 +174,7 @@ TEST_F(MovieWriterTest, APictureChangedBetweenFramesIsConvertedAgain)
 
 // The movie takes its name only once it is finished: until then an earlier
 // file of that name stays, and nothing but the movie is left in the folder.
-TEST_F(MovieWriterTest, ReplacesAnExistingFileOnlyWhenFinished)
+TEST_F(AviWriterTest, ReplacesAnExistingFileOnlyWhenFinished)
 {
     configure("a/b.c/movie.avi", 32, 32);
     std::filesystem::create_directories(dir.path() / "a" / "b.c");
@@ -197,22 +197,22 @@ TEST_F(MovieWriterTest, ReplacesAnExistingFileOnlyWhenFinished)
 
 struct OpenFailure {
     const char* name;
-    std::function<void(MovieWriter&)> arrange;
+    std::function<void(AviWriter&)> arrange;
     const char* text;
 };
 
-TEST_F(MovieWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
+TEST_F(AviWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
 {
     const OpenFailure rows[] = {
-        {"file", [](MovieWriter& w) { w.setInjectedFaults({.createFile = true}); }, kCannotCreateMovie},
-        {"stream", [](MovieWriter& w) { w.setInjectedFaults({.createStream = true}); }, kCannotCreateStream},
-        {"format", [](MovieWriter& w) { w.setInjectedFaults({.setFormat = true}); }, kCannotCreateStream},
-        {"zero size", [](MovieWriter& w) { w.setWidth(0); }, kCannotCreateMovie},
-        {"no file name", [](MovieWriter& w) { w.setFileName({}); }, kCannotCreateMovie},
+        {"file", [](AviWriter& w) { w.setInjectedFaults({.createFile = true}); }, kCannotCreateMovie},
+        {"stream", [](AviWriter& w) { w.setInjectedFaults({.createStream = true}); }, kCannotCreateStream},
+        {"format", [](AviWriter& w) { w.setInjectedFaults({.setFormat = true}); }, kCannotCreateStream},
+        {"zero size", [](AviWriter& w) { w.setWidth(0); }, kCannotCreateMovie},
+        {"no file name", [](AviWriter& w) { w.setFileName({}); }, kCannotCreateMovie},
     };
     for (const OpenFailure& row : rows) {
         SCOPED_TRACE(row.name);
-        MovieWriter fresh;
+        AviWriter fresh;
         configure("failed.avi", 64, 48);
         fresh.setFileName(path);
         fresh.setWidth(64);
@@ -233,7 +233,7 @@ TEST_F(MovieWriterTest, EveryOpenFailureSaysWhyAndHoldsNothing)
 
 // A frame that cannot be written leaves the movie incomplete: AddFrame says
 // so, and Close removes the file and says why instead of finishing it.
-TEST_F(MovieWriterTest, FailedWritesAreReportedAndTheIncompleteMovieRemoved)
+TEST_F(AviWriterTest, FailedWritesAreReportedAndTheIncompleteMovieRemoved)
 {
     const struct {
         const char* name;

@@ -27,12 +27,12 @@ inline constexpr const char* kCannotCreateStream = "映像ストリームを作�
 inline constexpr const char* kMovieIncomplete =
     "ＡＶＩファイル %1 の書き込みに失敗しました. 完成していないため削除しました.";
 
-class MovieWriter {
+class AviWriter {
 public:
-    MovieWriter();
-    ~MovieWriter();
-    MovieWriter(const MovieWriter&) = delete;
-    MovieWriter& operator=(const MovieWriter&) = delete;
+    AviWriter();
+    ~AviWriter();
+    AviWriter(const AviWriter&) = delete;
+    AviWriter& operator=(const AviWriter&) = delete;
 
     const std::filesystem::path& fileName() const { return fileName_; }
     void setFileName(const std::filesystem::path& value) { fileName_ = value; }

@@ -1,4 +1,4 @@
-#include "movie/movie_writer.h"
+#include "movie/avi_writer.h"
 
 #include "container/fourcc.h"
 
@@ -17,21 +17,21 @@ constexpr std::int64_t kMaxFrameBytes = std::int64_t(1) << 30;
 
 }  // namespace
 
-MovieWriter::MovieWriter() = default;
-MovieWriter::~MovieWriter() = default;
+AviWriter::AviWriter() = default;
+AviWriter::~AviWriter() = default;
 
-void MovieWriter::setFrameRate(std::int32_t value)
+void AviWriter::setFrameRate(std::int32_t value)
 {
     frameRate_ = std::clamp(value, 1, 30);
 }
 
-void MovieWriter::setBitDepth(int value)
+void AviWriter::setBitDepth(int value)
 {
     const std::uint8_t low = std::uint8_t(value);  // the setting takes one byte
     bitDepth_ = (low == 16 || low == 24) ? low : 16;
 }
 
-Result<> MovieWriter::open()
+Result<> AviWriter::open()
 {
     if (isOpen())
         return fail(std::string(kCannotCreateMovie) + "\nthe writer has a movie open already");
@@ -85,7 +85,7 @@ Result<> MovieWriter::open()
     return {};
 }
 
-Result<> MovieWriter::addFrame(const QImage& picture)
+Result<> AviWriter::addFrame(const QImage& picture)
 {
     if (!movieStream_)
         return fail("no movie is open");
@@ -123,7 +123,7 @@ Result<> MovieWriter::addFrame(const QImage& picture)
 }
 
 // Finishes the file; one that could not be completed counts as a failed write.
-void MovieWriter::release()
+void AviWriter::release()
 {
     movieStream_ = nullptr;
     if (!movieFile_)
@@ -133,7 +133,7 @@ void MovieWriter::release()
     movieFile_.reset();
 }
 
-Result<> MovieWriter::close(const std::function<bool()>& stillWanted)
+Result<> AviWriter::close(const std::function<bool()>& stillWanted)
 {
     if (!isOpen())
         return {};
@@ -157,7 +157,7 @@ Result<> MovieWriter::close(const std::function<bool()>& stillWanted)
     return {};
 }
 
-void MovieWriter::discard()
+void AviWriter::discard()
 {
     movieStream_ = nullptr;
     movieFile_.reset();

@@ -1,0 +1,133 @@
+#include "ui/comparison_controller.h"
+
+#include "export/map_snapshot.h"
+#include "history/history_store.h"
+#include "ui/command_guard.h"
+#include "ui/comparison_panel.h"
+#include "ui/dialogs.h"
+#include "ui/legend_panel.h"
+#include "ui/map_view.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMainWindow>
+#include <QStackedLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace senki {
+
+namespace {
+constexpr int kComparisonPanelWidth = 250;
+}  // namespace
+
+ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, OpenSave openSave)
+    : QObject(parts.window),
+      dialogs_(dialogs),
+      parts_(parts),
+      openSave_(std::move(openSave))
+{
+    panel_ = new ComparisonPanel(parts.window->centralWidget());
+    panel_->setFixedWidth(kComparisonPanelWidth);
+    panel_->hide();
+    parts.beside->addWidget(panel_);
+    connect(panel_, &ComparisonPanel::saveRequested, this,
+            [this] { runGuarded(dialogs_, parts_.window, [this] { savePicture(); }); });
+
+    leaveAction_ = new QAction(this);
+    leaveAction_->setObjectName(QStringLiteral("leaveComparisonAction"));
+    leaveAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    leaveAction_->setEnabled(false);
+    parts.window->addAction(leaveAction_);
+    connect(leaveAction_, &QAction::triggered, this, &ComparisonController::leaveRequested);
+
+    pictureDialog_.settings.filter = QStringLiteral("PNG / BMP (*.png *.bmp)");
+    pictureDialog_.settings.defaultSuffix = QStringLiteral("png");
+}
+
+void ComparisonController::swapBesideMap(QWidget* hidden, QWidget* shown)
+{
+    QMainWindow* window = parts_.window;
+    const int wanted = window->width() + shown->width() - hidden->width();
+    hidden->hide();
+    shown->show();
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    // The layouts take the change at once, so that the window's least width
+    // allows the one wanted.
+    window->centralWidget()->layout()->activate();
+    window->layout()->activate();
+    window->resize(wanted, window->height());
+}
+
+void ComparisonController::compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown)
+{
+    if (!history.loaded())
+        return;
+    const std::optional<std::int32_t> chosen =
+        dialogs_.chooseRecord(parts_.window, history, QStringLiteral("比較"),
+                              QStringLiteral("表示中の記録と比べる日付:"), std::min(chosen_, history.lastIndex()));
+    if (!chosen) {
+        emit leaveRequested();
+        return;
+    }
+    chosen_ = *chosen;
+    const Result<RecordComparison> comparison =
+        compareRecords(history, std::min(shown, *chosen), std::max(shown, *chosen));
+    if (!comparison) {
+        dialogs_.showError(parts_.window, QString::fromStdString(comparison.error().message));
+        return;
+    }
+    shown_ = *comparison;
+    parts_.mapView->setPicture(comparisonPicture(*comparison, painter));
+    panel_->showComparison(*comparison);
+    if (!active_) {
+        active_ = true;
+        viewBefore_ = parts_.views->currentWidget();
+        swapBesideMap(parts_.legend, panel_);
+        leaveAction_->setEnabled(true);
+    }
+    parts_.views->setCurrentWidget(parts_.mapView);
+}
+
+QString ComparisonController::describeProvince(int province) const
+{
+    const std::uint8_t before = shown_.holdings.fromOwners[std::size_t(province)];
+    const std::uint8_t after = shown_.holdings.toOwners[std::size_t(province)];
+    const QString dates = comparisonDates(shown_);
+    if (before == after)
+        return QStringLiteral("州 %1 — %2 — 変化なし (%3)").arg(province).arg(ownerName(after), dates);
+    return QStringLiteral("州 %1 — %2 → %3 (%4)").arg(province).arg(ownerName(before), ownerName(after), dates);
+}
+
+void ComparisonController::end()
+{
+    if (!active_)
+        return;
+    active_ = false;
+    leaveAction_->setEnabled(false);
+    swapBesideMap(panel_, parts_.legend);
+    if (parts_.views->currentWidget() == parts_.mapView)
+        parts_.views->setCurrentWidget(viewBefore_);
+}
+
+void ComparisonController::savePicture()
+{
+    if (!active_)
+        return;
+    if (!pictureDialog_.executeForExport(dialogs_, parts_.window) ||
+        outputIsOpenSave(dialogs_, parts_.window, pictureDialog_.path(), openSave_()))
+        return;
+    const std::filesystem::path path = pictureDialog_.path();
+    const std::optional<SnapshotFormat> format = snapshotFormatOf(path);
+    if (!format) {
+        dialogs_.showWarning(parts_.window, QStringLiteral("画像は .png か .bmp の名前で保存してください"));
+        return;
+    }
+    // The view holds the comparison's picture at its own size.
+    if (const Result<> written = writeMapSnapshot(parts_.mapView->picture(), path, *format); !written)
+        dialogs_.showError(parts_.window, QString::fromStdString(written.error().message));
+}
+
+}  // namespace senki

@@ -1,0 +1,78 @@
+#pragma once
+// 移動 > "比較...": the record shown against one the user picks, from the
+// earlier of the two to the later, as the comparison's picture in the map
+// view and its table of owners in the legend's place, until Escape or until
+// another record is shown. The window owns it and wires its command.
+
+#include "export/record_comparison.h"
+#include "ui/file_dialog.h"
+#include "ui/open_save_guard.h"
+
+#include <QObject>
+
+#include <cstdint>
+
+class QAction;
+class QBoxLayout;
+class QMainWindow;
+class QStackedLayout;
+
+namespace senki {
+
+class ComparisonPanel;
+class Dialogs;
+class HistoryStore;
+class MapView;
+class TerritoryPainter;
+
+class ComparisonController : public QObject {
+    Q_OBJECT
+public:
+    // What a comparison changes in the window: the map view's picture, the
+    // view shown, and the legend, whose place the comparison's panel takes
+    // in `beside`.
+    struct WindowParts {
+        QMainWindow* window;
+        MapView* mapView;
+        QStackedLayout* views;
+        QWidget* legend;
+        QBoxLayout* beside;
+    };
+
+    ComparisonController(Dialogs& dialogs, const WindowParts& parts, OpenSave openSave);
+
+    bool active() const { return active_; }
+    // Asks for the record to compare record `shown` of `history` with, and
+    // shows the comparison painted by `painter`; a cancelled choice asks to
+    // leave the comparison.
+    void compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown);
+    // Puts the legend back, and the view that the comparison's map replaced
+    // unless another was chosen meanwhile. Nothing when not comparing.
+    void end();
+    // The hover text while comparing: the province's owners at both records.
+    QString describeProvince(int province) const;
+
+signals:
+    // Escape, or the choice cancelled: the window shows its record again,
+    // which ends the comparison.
+    void leaveRequested();
+
+private:
+    void savePicture();
+    // Both beside the map have a fixed width: the window grows or shrinks by
+    // their difference, as zoom does, and a maximised window keeps its size.
+    void swapBesideMap(QWidget* hidden, QWidget* shown);
+
+    Dialogs& dialogs_;
+    WindowParts parts_;
+    OpenSave openSave_;
+    ComparisonPanel* panel_;
+    QAction* leaveAction_;  // Escape, enabled while comparing
+    bool active_ = false;
+    QWidget* viewBefore_ = nullptr;  // the view that the comparison's map replaced
+    std::int32_t chosen_ = 0;        // the record last compared with, offered again
+    RecordComparison shown_;         // what the map and the panel show, the earlier record first
+    FileDialog pictureDialog_{FileDialogSettings::Kind::Save};
+};
+
+}  // namespace senki
