@@ -6,6 +6,7 @@
 
 #include "base/atomic_file.h"
 #include "export/comparison_report.h"
+#include "export/comparison_sheet.h"
 #include "export/map_snapshot.h"
 #include "export/movie_request.h"
 #include "export/record_comparison.h"
@@ -19,6 +20,7 @@ namespace senki::cli {
 namespace {
 
 const QString kJson = QStringLiteral("json");
+const QString kSheet = QStringLiteral("sheet");
 
 void addOptions(QCommandLineParser& parser)
 {
@@ -35,6 +37,8 @@ void addOptions(QCommandLineParser& parser)
          QStringLiteral("PICTURE")},
         {kScaleOption, QStringLiteral("The picture is the map N times (1 to 8), every pixel a sharp square."),
          QStringLiteral("N"), QStringLiteral("1")},
+        {kSheet,
+         QStringLiteral("The picture as a sheet to share: the dates above the map, the owners' table beside it.")},
     });
     parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
 }
@@ -43,18 +47,17 @@ void addOptions(QCommandLineParser& parser)
 
 int runDiff(const Arguments& arguments)
 {
-    CommandLine command(
-        QStringLiteral(
-            "Usage: senki-export diff SAVE --from A --to B [--json] [-o PICTURE.png|PICTURE.bmp] [--scale N]"),
-        1);
+    CommandLine command(QStringLiteral("Usage: senki-export diff SAVE --from A --to B [--json] [-o "
+                                       "PICTURE.png|PICTURE.bmp [--scale N] [--sheet]]"),
+                        1);
     addOptions(command.parser());
     if (const std::optional<int> ended = command.parse(arguments))
         return *ended;
     if (!command.isSet(kFromOption) || !command.isSet(kToOption))
         return command.usageError("--from and --to are needed");
     const bool picture = command.isSet(kOutputOption);
-    if (!picture && command.isSet(kScaleOption))
-        return command.usageError("--scale applies to the picture (-o) only");
+    if (!picture && (command.isSet(kScaleOption) || command.isSet(kSheet)))
+        return command.usageError("--scale and --sheet apply to the picture (-o) only");
     const std::filesystem::path save = command.positionalPath(0);
     const std::optional<std::filesystem::path> output = picture ? command.output(save) : std::filesystem::path();
     if (!output)
@@ -86,7 +89,9 @@ int runDiff(const Arguments& arguments)
         const Result<QImage> baseMap = loadBaseMap();
         if (!baseMap)
             return reportFailure(baseMap.error().message);
-        const QImage comparisonMap = comparisonPicture(*comparison, TerritoryPainter(*baseMap), int(*scale));
+        const TerritoryPainter painter(*baseMap);
+        const QImage comparisonMap = command.isSet(kSheet) ? comparisonSheet(*comparison, painter, int(*scale))
+                                                           : comparisonPicture(*comparison, painter, int(*scale));
         if (interruption())
             return interruptedExitCode();
         const Result<> written =

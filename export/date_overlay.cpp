@@ -38,7 +38,7 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
         painter.drawText(metrics.horizontalAdvance(text) + kDateTitleGap, top + metrics.ascent(), title);
 }
 
-void drawDateOverlayOutlined(QImage& picture, const QString& text)
+void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString& title)
 {
     // The letters drawn on a strip as high as the bottom margin and a pixel
     // more above, then laid on the picture in the outline's colour at the
@@ -46,7 +46,7 @@ void drawDateOverlayOutlined(QImage& picture, const QString& text)
     const int stripHeight = kDateBottomMargin + 1;
     QImage letters(picture.width(), stripHeight, QImage::Format_ARGB32_Premultiplied);
     letters.fill(Qt::transparent);
-    drawDateOverlay(letters, text);
+    drawDateOverlay(letters, text, title);
     QImage outline = letters;
     {
         QPainter tint(&outline);

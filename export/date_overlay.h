@@ -1,7 +1,7 @@
 #pragma once
-// The date written into every picture of a movie: small white letters on a
-// transparent background in the bottom-left corner, and the movie's title
-// beside it when it has one.
+// The date written into every picture of a movie: small white letters in
+// the bottom-left corner, and the movie's title beside it when it has one;
+// plain in the viewer's own AVI movie, outlined in the movies to share.
 
 #include <QFont>
 #include <QImage>
@@ -26,9 +26,9 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title 
 // letters to stand out from the lightest map.
 inline constexpr QRgb kDateOutlineColour = 0xFF202020;
 
-// Draws `text` as drawDateOverlay does, each letter ringed by a one-pixel
-// outline in kDateOutlineColour, for pictures whose corner may be as light as
-// the letters.
-void drawDateOverlayOutlined(QImage& picture, const QString& text);
+// Draws `text` and `title` as drawDateOverlay does, each letter ringed by a
+// one-pixel outline in kDateOutlineColour, so that they stay readable on any
+// owner's colour and on the lightest map: the movies to share carry them so.
+void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString& title = {});
 
 }  // namespace senki

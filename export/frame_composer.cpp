@@ -10,18 +10,24 @@
 
 namespace senki {
 
-FrameComposer::FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale, QString title)
+FrameComposer::FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale, QString title,
+                             DateLetters letters)
     : history_(history),
       painter_(painter),
       scale_(scale),
-      title_(std::move(title))
+      title_(std::move(title)),
+      letters_(letters)
 {
 }
 
 QImage FrameComposer::compose(std::int32_t record) const
 {
     QImage picture = painter_.paint(history_.readRecord(record).ownerCodes);
-    drawDateOverlay(picture, QString::fromStdString(recordDateText(record)), title_);
+    const QString date = QString::fromStdString(recordDateText(record));
+    if (letters_ == DateLetters::Outlined)
+        drawDateOverlayOutlined(picture, date, title_);
+    else
+        drawDateOverlay(picture, date, title_);
     return scaledSharp(picture, scale_);
 }
 

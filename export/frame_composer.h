@@ -14,9 +14,15 @@ namespace senki {
 class HistoryStore;
 class TerritoryPainter;
 
+// How the date and title are written: plain white in the viewer's own AVI
+// movie, outlined in the movies to share, so that they stay readable on any
+// owner's colour.
+enum class DateLetters { Plain, Outlined };
+
 class FrameComposer {
 public:
-    FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale, QString title);
+    FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale, QString title,
+                  DateLetters letters = DateLetters::Outlined);
 
     // The picture of `record`, (map width × scale) by (map height × scale).
     QImage compose(std::int32_t record) const;
@@ -26,6 +32,7 @@ private:
     const TerritoryPainter& painter_;
     int scale_;
     QString title_;
+    DateLetters letters_;
 };
 
 }  // namespace senki

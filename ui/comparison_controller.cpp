@@ -1,5 +1,6 @@
 #include "ui/comparison_controller.h"
 
+#include "export/comparison_sheet.h"
 #include "export/map_snapshot.h"
 #include "history/history_store.h"
 #include "ui/command_guard.h"
@@ -7,6 +8,7 @@
 #include "ui/dialogs.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
+#include "ui/written_message.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -18,10 +20,6 @@
 
 namespace senki {
 
-namespace {
-constexpr int kComparisonPanelWidth = 250;
-}  // namespace
-
 ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, OpenSave openSave)
     : QObject(parts.window),
       dialogs_(dialogs),
@@ -29,7 +27,8 @@ ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& 
       openSave_(std::move(openSave))
 {
     panel_ = new ComparisonPanel(parts.window->centralWidget());
-    panel_->setFixedWidth(kComparisonPanelWidth);
+    // As wide as the legend whose place it takes, so that the window keeps its size.
+    panel_->setFixedWidth(parts.legend->maximumWidth());
     panel_->hide();
     parts.beside->addWidget(panel_);
     connect(panel_, &ComparisonPanel::saveRequested, this,
@@ -44,21 +43,13 @@ ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& 
 
     pictureDialog_.settings.filter = QStringLiteral("PNG / BMP (*.png *.bmp)");
     pictureDialog_.settings.defaultSuffix = QStringLiteral("png");
+    pictureDialog_.settings.confirmOverwrite = true;
 }
 
 void ComparisonController::swapBesideMap(QWidget* hidden, QWidget* shown)
 {
-    QMainWindow* window = parts_.window;
-    const int wanted = window->width() + shown->width() - hidden->width();
     hidden->hide();
     shown->show();
-    if (window->isMaximized() || window->isFullScreen())
-        return;
-    // The layouts take the change at once, so that the window's least width
-    // allows the one wanted.
-    window->centralWidget()->layout()->activate();
-    window->layout()->activate();
-    window->resize(wanted, window->height());
 }
 
 void ComparisonController::compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown)
@@ -80,6 +71,7 @@ void ComparisonController::compare(const HistoryStore& history, const TerritoryP
         return;
     }
     shown_ = *comparison;
+    painter_ = &painter;
     parts_.mapView->setPicture(comparisonPicture(*comparison, painter));
     panel_->showComparison(*comparison);
     if (!active_) {
@@ -125,9 +117,11 @@ void ComparisonController::savePicture()
         dialogs_.showWarning(parts_.window, QStringLiteral("画像は .png か .bmp の名前で保存してください"));
         return;
     }
-    // The view holds the comparison's picture at its own size.
-    if (const Result<> written = writeMapSnapshot(parts_.mapView->picture(), path, *format); !written)
+    const QImage sheet = comparisonSheet(shown_, *painter_, kSheetScale);
+    if (const Result<> written = writeMapSnapshot(sheet, path, *format); !written)
         dialogs_.showError(parts_.window, QString::fromStdString(written.error().message));
+    else
+        emit exported(writtenMessage(path));
 }
 
 }  // namespace senki

@@ -25,6 +25,10 @@ class HistoryStore;
 class MapView;
 class TerritoryPainter;
 
+// The saved picture's map is this many times the map's size, for a sheet
+// that reads well where it is shared.
+inline constexpr int kSheetScale = 2;
+
 class ComparisonController : public QObject {
     Q_OBJECT
 public:
@@ -56,11 +60,12 @@ signals:
     // Escape, or the choice cancelled: the window shows its record again,
     // which ends the comparison.
     void leaveRequested();
+    // The comparison's picture was saved, in words for the status bar.
+    void exported(const QString& message);
 
 private:
     void savePicture();
-    // Both beside the map have a fixed width: the window grows or shrinks by
-    // their difference, as zoom does, and a maximised window keeps its size.
+    // The legend and the panel have one width: the window keeps its size.
     void swapBesideMap(QWidget* hidden, QWidget* shown);
 
     Dialogs& dialogs_;
@@ -69,9 +74,10 @@ private:
     ComparisonPanel* panel_;
     QAction* leaveAction_;  // Escape, enabled while comparing
     bool active_ = false;
-    QWidget* viewBefore_ = nullptr;  // the view that the comparison's map replaced
-    std::int32_t chosen_ = 0;        // the record last compared with, offered again
-    RecordComparison shown_;         // what the map and the panel show, the earlier record first
+    QWidget* viewBefore_ = nullptr;              // the view that the comparison's map replaced
+    std::int32_t chosen_ = 0;                    // the record last compared with, offered again
+    RecordComparison shown_;                     // what the map and the panel show, the earlier record first
+    const TerritoryPainter* painter_ = nullptr;  // the window's, which painted shown_
     FileDialog pictureDialog_{FileDialogSettings::Kind::Save};
 };
 

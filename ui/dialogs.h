@@ -32,10 +32,11 @@ inline constexpr const char* kErrorCaption = "エラー";
 struct FileDialogSettings {
     enum class Kind { Open, Save, Folder };
     Kind kind = Kind::Open;
-    QString filter;         // Qt's form: "description (*.ext)"
-    QString defaultSuffix;  // appended to a name typed without one, e.g. "sav"
-    QString initialDir;     // relative names count from the current directory
-    QString title;          // empty: the system's default title
+    QString filter;                 // Qt's form: "description (*.ext)"
+    QString defaultSuffix;          // appended to a name typed without one, e.g. "sav"
+    QString initialDir;             // relative names count from the current directory
+    QString title;                  // empty: the system's default title
+    bool confirmOverwrite = false;  // a save dialog asks before an existing file is replaced
 };
 
 class Dialogs {

@@ -12,6 +12,7 @@
 #include "ui/dialogs.h"
 #include "ui/progress_window.h"
 #include "ui/share_movie_dialog.h"
+#include "ui/written_message.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -23,9 +24,10 @@ namespace senki {
 namespace {
 
 constexpr const char* kSharingLabel = "ムービーを書き出しています...";
+constexpr const char* kMovieFramesLabel = "ムービーのフレームを書き出しています...";
 
-// Both exports set the shared save dialog anew each time: one entry whose
-// description and pattern are the same, and the default extension.
+// The dialog of one of the two exports that replace a file without asking:
+// one entry whose description and pattern are the same, and its extension.
 void prepareSaveDialog(FileDialog& dialog, const QString& extension)
 {
     dialog.settings.filter = QStringLiteral("*.%1 (*.%1)").arg(extension);
@@ -47,6 +49,7 @@ void prepareShareDialog(FileDialog& dialog, MovieFormat format)
         dialog.settings.filter = QStringLiteral("%1 (*.%2)").arg(movieFormatName(format), extension);
         dialog.settings.defaultSuffix = extension;
         dialog.settings.title.clear();
+        dialog.settings.confirmOverwrite = true;
     }
 }
 
@@ -59,8 +62,11 @@ ExportController::ExportController(Dialogs& dialogs, QWidget* owner, OpenSave op
       openSave_(std::move(openSave)),
       resave_(new CompressingResave(dialogs, owner, this))
 {
+    prepareSaveDialog(snapshotDialog_, QStringLiteral("bmp"));
+    prepareSaveDialog(movieDialog_, QStringLiteral("avi"));
     warPageDialog_.settings.filter = QStringLiteral("HTML (*.html)");
     warPageDialog_.settings.defaultSuffix = QStringLiteral("html");
+    warPageDialog_.settings.confirmOverwrite = true;
 }
 
 bool ExportController::outputIsOpenSave(const std::filesystem::path& output)
@@ -81,11 +87,12 @@ void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage
 {
     if (!history.loaded())
         return;
-    prepareSaveDialog(saveDialog_, QStringLiteral("bmp"));
-    if (!saveDialog_.executeForExport(dialogs_, owner_) || outputIsOpenSave(saveDialog_.path()))
+    if (!snapshotDialog_.executeForExport(dialogs_, owner_) || outputIsOpenSave(snapshotDialog_.path()))
         return;
-    if (Result<> written = writeMapSnapshot(map, saveDialog_.path()); !written)
+    if (Result<> written = writeMapSnapshot(map, snapshotDialog_.path()); !written)
         dialogs_.showError(owner_, QString::fromStdString(written.error().message));
+    else
+        emit exported(writtenMessage(snapshotDialog_.path()));
 }
 
 void ExportController::saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize)
@@ -93,23 +100,32 @@ void ExportController::saveMovie(const HistoryStore& history, const TerritoryPai
     if (!history.loaded() || movieUnderWay())
         return;
     const QScopedValueRollback<bool> saving(savingMovie_, true);
-    prepareSaveDialog(saveDialog_, QStringLiteral("avi"));
-    if (saveDialog_.executeForExport(dialogs_, owner_) && !outputIsOpenSave(saveDialog_.path())) {
+    if (movieDialog_.executeForExport(dialogs_, owner_) && !outputIsOpenSave(movieDialog_.path())) {
         // Full frames at 16 bits and 30 frames a second, compressed afterwards.
-        const std::filesystem::path movie = saveDialog_.path();
+        const std::filesystem::path movie = movieDialog_.path();
         AviWriter aviWriter;
         aviWriter.setFileName(movie);
         aviWriter.setWidth(std::uint16_t(frameSize.width()));
         aviWriter.setHeight(std::uint16_t(frameSize.height()));
-        const Result<> written =
-            writeHistoryAvi(history, painter, aviWriter, [this](std::int32_t record, const QImage& picture) {
-                emit recordWritten(record, picture);
-                return true;
-            });
-        if (written)
+        const Result<> written = [&] {
+            ProgressWindow window(QString::fromUtf8(kMovieFramesLabel));
+            window.showCentred();
+            const std::int64_t records = std::int64_t(history.lastIndex()) + 1;
+            Result<> result =
+                writeHistoryAvi(history, painter, aviWriter, [&](std::int32_t record, const QImage& picture) {
+                    emit recordWritten(record, picture);
+                    return window.report(int((record + 1) * 100 / records));
+                });
+            window.close();
+            return result;
+        }();
+        if (written) {
             resave_->run(movie);
-        else
+            if (std::filesystem::exists(movie))
+                emit exported(writtenMessage(movie));
+        } else if (!written.error().cancelled) {
             dialogs_.showWarning(owner_, QString::fromStdString(written.error().message));
+        }
     }
     emit movieEnded();
 }
@@ -141,7 +157,12 @@ void ExportController::shareMovie(const HistoryStore& history, const TerritoryPa
         window.close();
         return result;
     }();
-    if (!made && !made.error().cancelled)
+    if (made)
+        emit exported(
+            request->format == MovieFormat::PngFrames
+                ? writtenMessage(QFileInfo(shareDialog_.fileName()).fileName() + QLatin1Char('/'), made->bytes)
+                : writtenMessage(request->output));
+    else if (!made.error().cancelled)
         dialogs_.showWarning(owner_, QString::fromStdString(made.error().message));
 }
 
@@ -160,9 +181,7 @@ void ExportController::exportWarPage(const HistoryStore& history)
         dialogs_.showError(owner_, QString::fromStdString(written.error().message));
         return;
     }
-    emit exported(QStringLiteral("%1 を書き出しました (%2 KB)")
-                      .arg(QFileInfo(warPageDialog_.fileName()).fileName())
-                      .arg((*written + 999) / 1000));
+    emit exported(writtenMessage(QFileInfo(warPageDialog_.fileName()).fileName(), *written));
 }
 
 }  // namespace senki

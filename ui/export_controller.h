@@ -33,8 +33,8 @@ public:
     // `map` (the record shown) as a BMP snapshot.
     void saveMapSnapshot(const HistoryStore& history, const QImage& map);
     // The whole war as the viewer's own AVI movie of `frameSize` frames,
-    // each record shown as it is written (recordWritten), then compressed
-    // with the codec the user chooses.
+    // each record shown as it is written (recordWritten) while a progress
+    // window offers to stop, then compressed with the codec the user chooses.
     void saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize);
     // A movie to share, in the format and with the choices of the share dialog.
     void shareMovie(const HistoryStore& history, const TerritoryPainter& painter);
@@ -58,7 +58,8 @@ private:
     QWidget* owner_;
     OpenSave openSave_;
     CompressingResave* resave_;
-    FileDialog saveDialog_{FileDialogSettings::Kind::Save};  // shared by the snapshot and the AVI movie
+    FileDialog snapshotDialog_{FileDialogSettings::Kind::Save};
+    FileDialog movieDialog_{FileDialogSettings::Kind::Save};
     FileDialog shareDialog_{FileDialogSettings::Kind::Save};
     FileDialog warPageDialog_{FileDialogSettings::Kind::Save};
     bool savingMovie_ = false;

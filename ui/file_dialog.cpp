@@ -3,12 +3,39 @@
 #include "ui/app_settings.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace senki {
 
+namespace {
+
+// Whether one of the filter's patterns ("*.png") takes files ending in `suffix`.
+bool filterTakes(const QString& filter, const QString& suffix)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([^\\s;)]+)"));
+    for (const QRegularExpressionMatch& match : pattern.globalMatch(filter))
+        if (match.captured(1).compare(suffix, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString FileDialog::offeredName() const
+{
+    if (settings.kind != FileDialogSettings::Kind::Save || settings.defaultSuffix.isEmpty() || fileName_.isEmpty())
+        return fileName_;
+    const QString suffix = QFileInfo(fileName_).suffix();
+    if (filterTakes(settings.filter, suffix))
+        return fileName_;
+    const QString stem = suffix.isEmpty() ? fileName_ : fileName_.chopped(suffix.size() + 1);
+    return stem + QLatin1Char('.') + settings.defaultSuffix;
+}
+
 bool FileDialog::execute(Dialogs& dialogs, QWidget* owner)
 {
-    const QString chosen = dialogs.chooseFile(owner, settings, fileName_);
+    const QString chosen = dialogs.chooseFile(owner, settings, offeredName());
     if (chosen.isEmpty())
         return false;
     fileName_ = chosen;

@@ -18,6 +18,10 @@ public:
     // remembers the folder of the file chosen.
     bool executeForExport(Dialogs& dialogs, QWidget* owner);
     const QString& fileName() const { return fileName_; }
+    // The name the dialog offers: the last one chosen, its extension changed
+    // to the default one when the filter does not take it, so that a name of
+    // another kind of file is never offered.
+    QString offeredName() const;
     // The name chosen as the system spells it, byte for byte.
     std::filesystem::path path() const;
     void setFileName(const QString& fileName) { fileName_ = fileName; }

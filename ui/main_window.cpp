@@ -37,7 +37,7 @@ namespace senki {
 
 namespace {
 
-constexpr int kLegendWidth = 170;
+constexpr int kLegendWidth = 240;  // the comparison's table takes the legend's place at its width
 // Until a history is loaded, the slider moves over 0 to 10.
 constexpr int kInitialMaximum = 10;
 // Records past this many get a tick a year, not one each.
@@ -302,6 +302,8 @@ void MainWindow::buildControllers(QBoxLayout* beside)
     };
     comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, legend_, beside}, openSave);
     connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
+    connect(comparison_, &ComparisonController::exported, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
 
     exports_ = new ExportController(dialogs_, this, openSave);
     // Each record is on screen, with its date, while its frames are written.

@@ -31,8 +31,7 @@ QString QtDialogs::chooseFile(QWidget* owner, const FileDialogSettings& settings
     // A typed name of a missing file is accepted; the load reports it.
     dialog.setFileMode(settings.kind == FileDialogSettings::Kind::Folder ? QFileDialog::Directory
                                                                          : QFileDialog::AnyFile);
-    // An existing file is replaced without asking, as the export commands expect.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.confirmOverwrite);
     if (!settings.filter.isEmpty())
         dialog.setNameFilter(settings.filter);
     dialog.setDefaultSuffix(settings.defaultSuffix);

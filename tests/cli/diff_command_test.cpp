@@ -1,4 +1,5 @@
 #include "export/comparison_report.h"
+#include "export/comparison_sheet.h"
 #include "export/map_snapshot.h"
 #include "export/record_comparison.h"
 #include "history/history_store.h"
@@ -80,7 +81,12 @@ TEST_F(DiffCommandTest, WritesThePictureOfTheComparisonAtTheSecondRecord)
     ASSERT_EQ(bmp.exitCode, 0) << bmp.err;
     EXPECT_EQ(testing::fileBytes(dir.file("DIFF.BMP")),
               encodeMapSnapshot(comparisonPicture(compare(1, 0), painter)).toStdString());
-    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"DIFF.BMP", "diff.png", "war.sav"}));
+
+    const auto sheet = diff("--from 0 --to 1 --sheet -o '" + dir.file("sheet.png") + "'");
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    EXPECT_TRUE(testing::sameColours(QImage(QString::fromStdString(dir.file("sheet.png"))),
+                                     comparisonSheet(compare(0, 1), painter)));
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"DIFF.BMP", "diff.png", "sheet.png", "war.sav"}));
 }
 
 TEST_F(DiffCommandTest, BadRequestsGetAMessageAndWriteNothing)
@@ -98,7 +104,8 @@ TEST_F(DiffCommandTest, BadRequestsGetAMessageAndWriteNothing)
         {"--from 0 --to 1 -o '" + dir.file("diff.gif") + "'", 2, "names no picture format: use .png or .bmp"},
         {"--from 0 --to 1 -o '" + dir.file("diff") + "'", 2, "names no picture format"},
         {"--to 1" + picture, 2, "--from and --to are needed"},
-        {"--from 0 --to 1 --scale 2", 2, "--scale applies to the picture (-o) only"},
+        {"--from 0 --to 1 --sheet", 2, "--scale and --sheet apply to the picture (-o) only"},
+        {"--from 0 --to 1 --scale 2", 2, "--scale and --sheet apply to the picture (-o) only"},
         {"--from 0 --to 1 --scale 9" + picture, 2, "--scale takes a whole number from 1 to 8"},
         {"--from 0 --to 1 --bogus", 2, "Unknown option 'bogus'"},
         {"--from 0 --to 1 -o '" + dir.file("missing/diff.png") + "'", 1, "missing/diff.png\": No such file"},

@@ -25,7 +25,7 @@ protected:
     // The map of `record` with its date, as a 16-bit frame decoded to rgb24.
     std::string expectedFrame(int record)
     {
-        return testing::expectedRgb24From16Bits(testing::datedReferenceMap(
+        return testing::expectedRgb24From16Bits(testing::sharedReferenceMap(
             savegen::syntheticWar(options.records, options.seed)[record].ownerCodes, record));
     }
     QStringList filesInDir() const

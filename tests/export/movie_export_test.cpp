@@ -49,7 +49,7 @@ protected:
     // What a frame of `record` shows, painted independently of the export.
     QImage expectedPicture(int record, int scale = 1, const std::string& title = {}) const
     {
-        const QImage picture = testing::datedReferenceMap(war_[std::size_t(record)].ownerCodes, record, title);
+        const QImage picture = testing::sharedReferenceMap(war_[std::size_t(record)].ownerCodes, record, title);
         return picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
 

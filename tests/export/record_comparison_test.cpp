@@ -1,8 +1,11 @@
 #include "export/comparison_report.h"
+#include "export/comparison_sheet.h"
 #include "export/date_overlay.h"
 #include "export/record_comparison.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/province_tables.h"
+#include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
 #include "support/known_changes.h"
 #include "support/reference_fill.h"
@@ -163,6 +166,48 @@ TEST_F(RecordComparisonTest, TheDatesAreWrittenBottomLeftAndTheScaleRepeatsEachP
     for (int y = 0; y < scaled.height(); ++y)
         for (int x = 0; x < scaled.width(); ++x)
             ASSERT_EQ(scaled.pixel(x, y), picture.pixel(x / 3, y / 3)) << x << "," << y;
+}
+
+// The sheet to share: the comparison's map whole, below a caption and beside
+// the owners' table, with white margins all round.
+TEST_F(RecordComparisonTest, TheSheetHoldsTheMapTheCaptionAndAColouredRowForEveryOwner)
+{
+    const RecordComparison comparison = compare(0, 1);
+    const QImage map = scaledSharp(painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces()), 2)
+                           .convertToFormat(QImage::Format_RGB32);
+    const QImage sheet = comparisonSheet(comparison, painter, 2).convertToFormat(QImage::Format_RGB32);
+
+    QPoint mapAt(-1, -1);
+    for (int y = 0; y < 100 && mapAt.x() < 0; ++y)
+        for (int x = 0; x < 40 && mapAt.x() < 0; ++x)
+            if (sheet.pixel(x, y) == map.pixel(0, 0) && sheet.copy(QRect(QPoint(x, y), map.size())) == map)
+                mapAt = QPoint(x, y);
+    ASSERT_GE(mapAt.x(), 12) << "the map whole, with a margin on the left";
+    EXPECT_GE(sheet.height() - mapAt.y() - map.height(), 12) << "and below";
+    EXPECT_GT(sheet.width() - mapAt.x() - map.width(), 150) << "the table beside it";
+
+    // The caption's letters above the map, clear of the sheet's edges.
+    int inked = 0;
+    for (int y = 0; y < mapAt.y(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const bool white = sheet.pixel(x, y) == 0xFFFFFFFFu;
+            if (y < 12 || x < 12)
+                ASSERT_TRUE(white) << x << "," << y;
+            inked += !white;
+        }
+    EXPECT_GT(inked, 300);
+
+    // Each owner of the table shows its colour beside the map.
+    const auto swatchPixels = [&](QRgb colour) {
+        int count = 0;
+        for (int y = mapAt.y(); y < sheet.height(); ++y)
+            for (int x = mapAt.x() + map.width(); x < sheet.width(); ++x)
+                count += sheet.pixel(x, y) == (colour | 0xFF000000u);
+        return count;
+    };
+    for (const OwnerBalance& owner : comparison.holdings.owners)
+        if (owner.owner < kOwnerPaletteSize)
+            EXPECT_GT(swatchPixels(kOwnerPalette[owner.owner]), 40) << int(owner.owner);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // 移動 > "比較...": the comparison's picture and table in the window, the
 // ways back to the record shown, and saving the picture.
 
+#include "export/comparison_sheet.h"
 #include "export/map_snapshot.h"
 #include "export/record_comparison.h"
 #include "history/calendar.h"
 #include "support/known_changes.h"
 #include "support/reference_fill.h"
 #include "support/save_files.h"
+#include "ui/comparison_controller.h"
 #include "ui/comparison_panel.h"
 #include "ui/legend_panel.h"
 #include "window_fixture.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,6 +50,10 @@ protected:
     QImage expectedPicture(const RecordComparison& comparison, int scale = 1)
     {
         return comparisonPicture(comparison, painter_, scale).convertToFormat(QImage::Format_RGB32);
+    }
+    QImage expectedSheet(const RecordComparison& comparison)
+    {
+        return comparisonSheet(comparison, painter_, kSheetScale).convertToFormat(QImage::Format_RGB32);
     }
     QImage recordMap(int record) const
     {
@@ -139,7 +146,7 @@ TEST_F(ComparisonTest, EscapeAndAnyOtherRecordShownReturnToTheRecordsMap)
         const QSize size = window.size();
         compareWith(0);
         ASSERT_TRUE(comparing());
-        EXPECT_GT(window.width(), size.width()) << "room for the table";
+        EXPECT_EQ(window.size(), size) << "the table takes the legend's place at its width";
         leave();
         EXPECT_FALSE(comparing());
         EXPECT_EQ(window.size(), size);
@@ -190,7 +197,7 @@ TEST_F(ComparisonTest, ThePictureIsSavedAsPngOrBmpAndAFailureIsReported)
     };
     openKnownChanges(2);
     compareWith(0);
-    const QImage expected = expectedPicture(comparison(0, 2));
+    const QImage expected = expectedSheet(comparison(0, 2));
     auto* save = window.findChild<QPushButton*>(QStringLiteral("saveComparisonButton"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +208,8 @@ TEST_F(ComparisonTest, ThePictureIsSavedAsPngOrBmpAndAFailureIsReported)
         if (c.box == MessageKind::Plain) {
             EXPECT_TRUE(boxes().empty());
             EXPECT_TRUE(QImage(utf8(path)).convertToFormat(QImage::Format_RGB32) == expected);
+            EXPECT_TRUE(status().startsWith(QFileInfo(utf8(path)).fileName() + QStringLiteral(" を書き出しました (")))
+                << status().toStdString();
         } else {
             ASSERT_EQ(boxes().size(), 1u);
             EXPECT_EQ(boxes().front().kind, c.box);
@@ -209,6 +218,7 @@ TEST_F(ComparisonTest, ThePictureIsSavedAsPngOrBmpAndAFailureIsReported)
     }
     const FileDialogSettings& settings = dialogs.fileSettings.back();
     EXPECT_TRUE(settings.filter.contains(QStringLiteral("*.png")) && settings.filter.contains(QStringLiteral("*.bmp")));
+    EXPECT_TRUE(settings.confirmOverwrite);
     EXPECT_TRUE(comparing()) << "saving leaves the comparison on screen";
 }
 

@@ -13,7 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <fstream>
 
 namespace senki {
 namespace {
@@ -213,6 +218,70 @@ TEST_F(ExportCommandsTest, ASharedMovieRemembersItsChoices)
     EXPECT_EQ(dialogs.offeredShareMovies[1].title, "Fall Gelb");
     EXPECT_EQ(dialogs.offeredShareMovies[1].last, 3);
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.gif")));
+}
+
+// The snapshot and the movie each offer their own last name, and the share
+// dialog the last name with the extension of the format chosen now: a name of
+// another kind is never offered, so no file is replaced by one of another kind.
+// Each export ends with its name and size in the status bar; the dialogs we
+// added ask before replacing a file, the two first ones do not.
+TEST_F(ExportCommandsTest, EachDialogOffersANameOfItsOwnKindAndEachExportSaysWhatItWrote)
+{
+    open(save(2));
+    const auto toldWritten = [&](const char* name) {
+        EXPECT_TRUE(status().startsWith(QString::fromUtf8(name) + QStringLiteral(" を書き出しました (")))
+            << status().toStdString();
+    };
+    exportThrough("saveMapAction", dir.file("map.bmp"));
+    toldWritten("map.bmp");
+    exportThrough("saveMovieAction", dir.file("war.avi"));
+    toldWritten("war.avi");
+    exportThrough("saveMapAction", "");
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("map.bmp")));
+    EXPECT_FALSE(saveDialogSettings().confirmOverwrite);
+    exportThrough("saveMovieAction", "");
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("war.avi")));
+    EXPECT_FALSE(saveDialogSettings().confirmOverwrite);
+
+    MovieRequest chosen;
+    chosen.format = MovieFormat::Mp4;
+    chosen.last = 1;
+    dialogs.shareMovieAnswer = [&](const MovieRequest&) { return std::optional(chosen); };
+    exportThrough("shareMovieAction", dir.file("share.mp4"));
+    toldWritten("share.mp4");
+    EXPECT_TRUE(saveDialogSettings().confirmOverwrite);
+    chosen.format = MovieFormat::Gif;
+    exportThrough("shareMovieAction", "");
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("share.gif")));
+
+    dialogs.warPageAnswer = [&](const WarPageOptions& previous) { return std::optional(previous); };
+    exportThrough("warPageAction", dir.file("war.html"));
+    toldWritten("war.html");
+    EXPECT_TRUE(saveDialogSettings().confirmOverwrite);
+}
+
+// ムービーで保存 shows its progress while the frames are written; 中断 stops
+// it and leaves neither the partial movie nor an earlier one harmed.
+TEST_F(ExportCommandsTest, AbortingTheFramesLeavesNoPartialMovie)
+{
+    open(save(40));
+    const std::string movie = dir.file("war.avi");
+    std::ofstream(movie) << "an earlier movie";
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("progressWindow") && widget->isVisible()) {
+                progressShown = true;
+                widget->findChild<QPushButton*>(QStringLiteral("abortButton"))->click();
+            }
+    });
+    exportThrough("saveMovieAction", movie);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(codecChoices, 0) << "no codec is asked for";
+    EXPECT_TRUE(boxes().empty()) << "the user stopped it: nothing to tell";
+    EXPECT_EQ(testing::fileBytes(movie), "an earlier movie");
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"war.avi", "war1.sav"}));
+    EXPECT_EQ(caption(), QString::fromStdString(recordCaption(0))) << "the slider's record is shown again";
 }
 
 TEST_F(ExportCommandsTest, PngFramesGoIntoTheChosenFolder)

@@ -1,10 +1,10 @@
 // The pictures of a movie of the war and their timing, as `senki-export
 // movie` makes them: one picture a record, its map as the viewer paints it
-// with the date in the corner and the title beside it, every pixel a
+// with the date in the corner and the title beside it, both outlined, every pixel a
 // scale × scale square; each record lasts its frames at the frame rate.
 
 import { recordDateText } from './calendar.mjs';
-import { drawDateOverlay } from './letters.mjs';
+import { drawDateOverlayOutlined } from './letters.mjs';
 import { scaledSharp } from './painter.mjs';
 
 export const kMaxScale = 8;
@@ -75,7 +75,7 @@ export class FrameComposer {
     compose(record) {
         const { width, height } = this.painter;
         this.painter.paint(this.war.ownersOf(record), this.map);
-        drawDateOverlay({ pixels: this.map, width, height }, this.letters, recordDateText(record), this.title,
+        drawDateOverlayOutlined({ pixels: this.map, width, height }, this.letters, recordDateText(record), this.title,
             this.rasterise);
         return scaledSharp(this.map, width, height, this.scale);
     }

@@ -38,30 +38,27 @@ function stamp(picture, shape, left, top, colour, rows = [-Infinity, Infinity]) 
 }
 
 // The date in white at the bottom left of `picture` ({ pixels, width,
-// height }), and the title beside it when there is one.
-export function drawDateOverlay(picture, letters, date, title = '', rasterise = null) {
+// height }) and the title beside it when there is one, each letter ringed
+// by a one-pixel outline, so that they stay readable on any owner's colour
+// and on the lightest map: the movies carry them so. The letters are cut to
+// the strip of the bottom margin and one row above it before they are
+// outlined.
+export function drawDateOverlayOutlined(picture, letters, text, title = '', rasterise = null) {
     const top = picture.height - letters.bottomMargin;
-    const dateShape = textShape(letters, date);
-    stamp(picture, dateShape, 0, top, kWhite);
+    const dateShape = textShape(letters, text);
+    const shapes = [[dateShape, 0]];
     if (title) {
         const titleShape = textShape(letters, title) ?? rasterise?.(title);
         if (titleShape)
-            stamp(picture, titleShape, dateShape.advance + letters.titleGap, top, kWhite);
+            shapes.push([titleShape, dateShape.advance + letters.titleGap]);
     }
-}
-
-// The text as drawDateOverlay draws the date, each letter ringed by a
-// one-pixel outline, for pictures whose corner may be as light as the
-// letters. The letters are cut to the strip of the bottom margin and one
-// row above it before they are outlined.
-export function drawDateOverlayOutlined(picture, letters, text) {
-    const top = picture.height - letters.bottomMargin;
-    const shape = textShape(letters, text);
     const strip = [-1, letters.bottomMargin];
     const outline = pixelValue(letters.outline);
-    for (let dy = -1; dy <= 1; ++dy)
-        for (let dx = -1; dx <= 1; ++dx)
-            if (dx !== 0 || dy !== 0)
-                stamp(picture, shape, dx, top + dy, outline, strip);
-    stamp(picture, shape, 0, top, kWhite, strip);
+    for (const [shape, left] of shapes)
+        for (let dy = -1; dy <= 1; ++dy)
+            for (let dx = -1; dx <= 1; ++dx)
+                if (dx !== 0 || dy !== 0)
+                    stamp(picture, shape, left + dx, top + dy, outline, strip);
+    for (const [shape, left] of shapes)
+        stamp(picture, shape, left, top, kWhite, strip);
 }
