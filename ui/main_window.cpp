@@ -139,6 +139,7 @@ void MainWindow::buildControls()
     playButton_ = new QPushButton(text(kPlayButtonCaption), client);
     playButton_->setObjectName(QStringLiteral("playButton"));
     playButton_->setFocusPolicy(Qt::NoFocus);  // the keys stay with the timeline
+    playButton_->setEnabled(false);            // until there is a war to play
     playButton_->setFixedWidth(playButton_->fontMetrics().horizontalAdvance(text(kPauseButtonCaption)) +
                                kButtonPadding);
     connect(playButton_, &QPushButton::clicked, this, [this] { run([this] { toggleAutoPlay(); }); });
@@ -439,6 +440,7 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
     yearScale_->setRecords(summary_.records());
     welcome_->hide();
     compareAction_->setEnabled(true);
+    playButton_->setEnabled(true);
 }
 
 void MainWindow::reloadHistory()
