@@ -27,10 +27,12 @@ using PerScale = std::array<double, kMaxScale>;  // [scale - 1]
 // scale alone: a key frame and its repeats from record 60 of the demo save
 // at 240 frames; a new record's date from records 500 to 520 of a war of 600
 // records (no province changing hands) at one and at fifteen frames a
-// record; the provinces from records 0 to 45; the container from the file's
+// record; the provinces checked on records 0 to 40 of the demo, where most
+// records change hands; the container from the file's
 // size against its packets'. The key frames do not grow steadily with the
-// scale: at 4 and 8 the map's pixels fall on whole coding blocks. WebM's
-// and AVI's new records at scale 8 are guesses from the demo's records 60 to 62.
+// scale: at 4 and 8 the map's pixels fall on whole coding blocks. Where a
+// repeat measured on the one record came out larger than the 600-record war
+// allows (AVI at 4 and 8, WebM at 8), it was fitted to that war.
 struct VideoCosts {
     PerScale keyFrame;
     PerScale repeatedFrame;
@@ -53,9 +55,9 @@ constexpr VideoCosts kMp4{
 
 constexpr VideoCosts kWebM{
     .keyFrame = {43873, 80197, 154879, 89932, 238469, 229120, 312313, 127102},
-    .repeatedFrame = {38, 61, 98, 182, 199, 292, 329, 866},
-    .newRecordAtOneFrame = {138, 217, 378, 210, 463, 528, 686, 4000},
-    .newRecordAtFifteen = {316, 466, 755, 421, 787, 778, 1174, 16312},
+    .repeatedFrame = {38, 61, 98, 182, 199, 292, 329, 728},
+    .newRecordAtOneFrame = {138, 217, 378, 210, 463, 528, 686, 862},
+    .newRecordAtFifteen = {316, 466, 755, 421, 787, 778, 1174, 1200},
     .provincePerScale = 330,
     .containerPerFrame = 6,
     .containerOnce = 460,
@@ -65,9 +67,9 @@ constexpr VideoCosts kWebM{
 // the other codecs of an AVI movie.
 constexpr VideoCosts kAviH264{
     .keyFrame = {38841, 61866, 119848, 72506, 193457, 187927, 256410, 108113},
-    .repeatedFrame = {41, 102, 158, 1494, 360, 577, 713, 9206},
-    .newRecordAtOneFrame = {50, 149, 501, 73, 890, 645, 1304, 1000},
-    .newRecordAtFifteen = {493, 750, 2083, 800, 3145, 1846, 3328, 4220},
+    .repeatedFrame = {41, 102, 158, 1494, 360, 577, 713, 7391},
+    .newRecordAtOneFrame = {50, 149, 501, 73, 890, 645, 1304, 50},
+    .newRecordAtFifteen = {493, 750, 2083, 800, 3145, 1846, 3328, 1000},
     .provincePerScale = 130,
     .containerPerFrame = 24.5,
     .containerOnce = 5800,
@@ -80,8 +82,8 @@ constexpr PerScale kGifFirstPicture = {61455, 159268, 280360, 417885, 565653, 71
 constexpr double kGifNewRecordPerScale = 69;
 constexpr double kGifProvincePerScale = 560;
 
-// One PNG file of record 60 of the demo (scale 8 carried on from the others).
-constexpr PerScale kPngFrame = {55629, 70266, 80998, 94527, 106694, 121823, 136133, 150000};
+// One PNG file of record 60 of the demo.
+constexpr PerScale kPngFrame = {55629, 70266, 80998, 94527, 106694, 121823, 136133, 158459};
 
 // An AVI movie of full frames: the headers, then each frame as a chunk with
 // its entries in the two indexes.
