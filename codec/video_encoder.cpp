@@ -25,6 +25,9 @@ constexpr int kVp9RateFactor = 32;
 constexpr int kVp9Speed = 5;
 // Frames above this many pixels are larger than the map's own.
 constexpr int kLargeFramePixels = 560 * 376;
+// The pixel format the encoder is chosen for: the 16-bit frames of the
+// viewer's own movies.
+constexpr AVPixelFormat kSourceFormat = AV_PIX_FMT_RGB555LE;
 
 bool supports(const AVCodec* codec, AVPixelFormat format)
 {
@@ -66,6 +69,13 @@ void frameAlignment(const AVCodec* codec, const AVPixFmtDescriptor* format, int&
     } else if (codec->id == AV_CODEC_ID_MSVIDEO1 || codec->id == AV_CODEC_ID_CINEPAK) {
         alignX = alignY = 4;
     }
+}
+
+QSize codedSize(const AVCodec* codec, AVPixelFormat format, QSize pictures)
+{
+    int alignX = 1, alignY = 1;
+    frameAlignment(codec, av_pix_fmt_desc_get(format), alignX, alignY);
+    return {(pictures.width() + alignX - 1) / alignX * alignX, (pictures.height() + alignY - 1) / alignY * alignY};
 }
 
 // Fills the padding right of and below the first `width` × `height` pixels of
@@ -115,6 +125,14 @@ double rateFactorOf(int quality)
 
 }  // namespace
 
+QSize codedFrameSize(const CodecEntry& entry, QSize pictures)
+{
+    const AVCodec* codec = entry.encoder ? avcodec_find_encoder_by_name(entry.encoder) : nullptr;
+    if (!codec)
+        return pictures;
+    return codedSize(codec, encoderFormat(entry, codec, kSourceFormat), pictures);
+}
+
 Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& options, const EncoderSetup& setup)
 {
     const AVCodec* codec = entry.encoder ? avcodec_find_encoder_by_name(entry.encoder) : nullptr;
@@ -129,12 +147,10 @@ Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& o
     AVCodecContext* c = context_.get();
     width_ = setup.width;
     height_ = setup.height;
-    c->pix_fmt = encoderFormat(entry, codec, AV_PIX_FMT_RGB555LE);
-    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(c->pix_fmt);
-    int alignX = 1, alignY = 1;
-    frameAlignment(codec, desc, alignX, alignY);
-    c->width = (width_ + alignX - 1) / alignX * alignX;
-    c->height = (height_ + alignY - 1) / alignY * alignY;
+    c->pix_fmt = encoderFormat(entry, codec, kSourceFormat);
+    const QSize coded = codedSize(codec, c->pix_fmt, {width_, height_});
+    c->width = coded.width();
+    c->height = coded.height();
     c->time_base = AVRational{setup.rateDen, setup.rateNum};
     c->framerate = AVRational{setup.rateNum, setup.rateDen};
     c->sample_aspect_ratio = AVRational{1, 1};

@@ -17,9 +17,16 @@
 #include "codec/compression_options.h"
 #include "codec/ffmpeg_handles.h"
 
+#include <QSize>
+
 #include <cstdint>
 
 namespace senki {
+
+// The size of the frames that `codec` codes for pictures of size `pictures`:
+// padded to its blocks as above, or the same. The pictures as they are for
+// full frames or a codec this machine cannot encode with.
+QSize codedFrameSize(const CodecEntry& codec, QSize pictures);
 
 struct EncoderSetup {
     int width = 0;  // of the frames given; the codec's may be padded

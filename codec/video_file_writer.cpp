@@ -24,7 +24,9 @@ const char* muxerName(VideoContainer container)
     return "avi";
 }
 
-const CodecEntry* codecOf(const VideoFileSettings& settings)
+}  // namespace
+
+const CodecEntry* videoCodecOf(const VideoFileSettings& settings)
 {
     switch (settings.container) {
     case VideoContainer::Mp4: return findCodec(fourcc("H264"));
@@ -34,14 +36,12 @@ const CodecEntry* codecOf(const VideoFileSettings& settings)
     return nullptr;
 }
 
-}  // namespace
-
 VideoFileWriter::~VideoFileWriter() = default;
 
 Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileSettings& settings,
                                                                 const AtomicFile& file)
 {
-    const CodecEntry* codec = codecOf(settings);
+    const CodecEntry* codec = videoCodecOf(settings);
     if (!codec || !codec->encoder)
         return fail("no codec to compress with: " + fourccText(settings.options.codec));
     std::unique_ptr<VideoFileWriter> writer(new VideoFileWriter);

@@ -43,6 +43,10 @@ struct VideoFileSettings {
     bool sixteenBitColour = false;
 };
 
+// The codec that a movie of `settings` is compressed with; nullptr for an
+// AVI codec that the catalogue does not know.
+const CodecEntry* videoCodecOf(const VideoFileSettings& settings);
+
 class VideoFileWriter {
 public:
     // Starts the movie in `file`, which must stay open as long as the writer

@@ -118,26 +118,9 @@ double durationSeconds(const MovieRequest& request)
     return double(totalFrames(request)) / request.frameRate;
 }
 
-std::int64_t estimatedBytes(const MovieRequest& request)
+int sharpScale(MovieFormat format)
 {
-    if (request.maxBytes > 0)
-        return request.maxBytes;
-    const std::int64_t records = std::int64_t(request.last) - request.first + 1;
-    // Bytes of one record at scale 1 and fifteen frames, as measured on the
-    // demo war; a picture N times larger takes about N² times as much.
-    double perRecord = 0;
-    switch (request.format) {
-    case MovieFormat::Mp4: perRecord = 4'200; break;
-    case MovieFormat::WebM: perRecord = 4'000; break;
-    case MovieFormat::Gif: perRecord = 850 * 15.0 / request.framesPerRecord; break;
-    case MovieFormat::PngFrames: perRecord = 127'000 * 15.0; break;
-    case MovieFormat::Avi:
-        perRecord = request.aviCompression.codec == kFullFramesHandler ? 420'000 * 15.0 : 4'500;
-        break;
-    }
-    const double frames = double(request.framesPerRecord) / 15.0;
-    const double bytes = perRecord * records * frames * request.scale * request.scale;
-    return std::int64_t(bytes);
+    return format == MovieFormat::Mp4 || format == MovieFormat::WebM ? 2 : 1;
 }
 
 Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& history)

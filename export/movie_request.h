@@ -70,9 +70,10 @@ std::int64_t holdFrames(const MovieRequest& request);
 std::int64_t totalFrames(const MovieRequest& request);
 double durationSeconds(const MovieRequest& request);
 
-// A rough idea of the bytes the movie will take, from what the demo war's
-// movies take at each format; a size target is taken as it is.
-std::int64_t estimatedBytes(const MovieRequest& request);
+// The least scale at which a movie of `format` keeps the map's one-pixel
+// borders sharp: MP4 and WebM keep colour at half the resolution each way
+// (4:2:0), so at scale 1 a border's colour runs into the provinces beside it.
+int sharpScale(MovieFormat format);
 
 // Why a request cannot be made from `history`, before anything is written:
 // a range outside the history or backwards, a scale, rate or size out of

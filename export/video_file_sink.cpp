@@ -29,6 +29,16 @@ VideoFileSettings videoSettings(const MovieRequest& request)
     return settings;
 }
 
+QSize movieFrameSize(const MovieRequest& request)
+{
+    const VideoFileSettings settings = videoSettings(request);
+    const QSize pictures(settings.width, settings.height);
+    if (request.format == MovieFormat::Gif || request.format == MovieFormat::PngFrames)
+        return pictures;
+    const CodecEntry* codec = videoCodecOf(settings);
+    return codec ? codedFrameSize(*codec, pictures) : pictures;
+}
+
 VideoFileSink::VideoFileSink(AtomicFile file) : file_(std::move(file))
 {
 }

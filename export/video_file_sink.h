@@ -18,6 +18,11 @@ struct MovieRequest;
 // The container, codec, size, pace and title that `request` asks for.
 VideoFileSettings videoSettings(const MovieRequest& request);
 
+// The size of the frames written for `request`: the map times the scale,
+// padded for a codec that takes whole blocks (H.264's 4:2:0 takes even
+// dimensions: the map's 375 rows become 376).
+QSize movieFrameSize(const MovieRequest& request);
+
 class VideoFileSink : public MovieSink {
 public:
     // Starts the movie of `settings` in a new file beside `output`.

@@ -26,7 +26,7 @@ MovieRequest rememberedShareMovie()
     const QSettings settings;
     MovieRequest request;
     request.format = MovieFormat(settings.value(kShareMovie + "format", int(request.format)).toInt());
-    request.scale = settings.value(kShareMovie + "scale", request.scale).toInt();
+    request.scale = settings.value(kShareMovie + "scale", sharpScale(request.format)).toInt();
     request.first = settings.value(kShareMovie + "first", request.first).toInt();
     request.last = settings.value(kShareMovie + "last", -1).toInt();
     request.framesPerRecord = settings.value(kShareMovie + "framesPerRecord", request.framesPerRecord).toInt();

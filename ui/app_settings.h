@@ -12,7 +12,7 @@
 namespace senki {
 
 // The choices of the last movie shared, without its file; the defaults
-// before any.
+// before any, at the scale that keeps the map's borders sharp.
 MovieRequest rememberedShareMovie();
 void rememberShareMovie(const MovieRequest& request);
 

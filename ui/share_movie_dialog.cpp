@@ -1,6 +1,8 @@
 #include "ui/share_movie_dialog.h"
 
 #include "export/frame_composer.h"
+#include "export/movie_size_estimate.h"
+#include "export/video_file_sink.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "ui/record_spin_box.h"
@@ -64,6 +66,8 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     scale_->setRange(1, kMaxScale);
     scale_->setSuffix(QStringLiteral(" 倍"));
     scale_->setValue(previous.scale);
+    scaleHint_ = new QLabel(QStringLiteral("1 倍では細い境界の色がにじみます"), this);
+    scaleHint_->setObjectName(QStringLiteral("scaleHint"));
     first_ = new RecordSpinBox(this);
     last_ = new RecordSpinBox(this);
     for (RecordSpinBox* record : {first_, last_})
@@ -92,7 +96,10 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("形式:"), format_);
-    form->addRow(QStringLiteral("拡大:"), scale_);
+    auto* scaleRow = new QHBoxLayout;
+    scaleRow->addWidget(scale_);
+    scaleRow->addWidget(scaleHint_);
+    form->addRow(QStringLiteral("拡大:"), scaleRow);
     form->addRow(QStringLiteral("期間:"), recordRangeLayout(first_, last_));
     form->addRow(QStringLiteral("1 記録のフレーム数:"), framesPerRecord_);
     form->addRow(QStringLiteral("フレームレート:"), frameRate_);
@@ -124,6 +131,7 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     layout->addLayout(columns);
     layout->addWidget(buttons);
 
+    connect(format_, &QComboBox::currentIndexChanged, this, &ShareMovieDialog::formatChanged);
     connect(format_, &QComboBox::currentIndexChanged, this, &ShareMovieDialog::choicesChanged);
     for (QSpinBox* box :
          {scale_, framesPerRecord_, frameRate_, static_cast<QSpinBox*>(first_), static_cast<QSpinBox*>(last_)})
@@ -149,29 +157,41 @@ MovieRequest ShareMovieDialog::request() const
     return request;
 }
 
+// A movie whose colour blurs the borders at scale 1 starts at the scale
+// that keeps them sharp; a larger scale chosen before stays.
+void ShareMovieDialog::formatChanged()
+{
+    const int sharp = sharpScale(MovieFormat(format_->currentData().toInt()));
+    if (scale_->value() < sharp)
+        scale_->setValue(sharp);
+}
+
 void ShareMovieDialog::choicesChanged()
 {
     const MovieRequest chosen = request();
     const bool sized = chosen.format == MovieFormat::Mp4 || chosen.format == MovieFormat::WebM;
     maxSize_->setEnabled(sized);
+    scaleHint_->setVisible(chosen.scale < sharpScale(chosen.format));
     MovieRequest checked = chosen;
     if (!sized)
         checked.maxBytes = 0;
     const Result<> valid = checkMovieRequest(checked, history_);
     accept_->setEnabled(bool(valid));
-    estimate_->setText(valid ? QStringLiteral("%1 × %2, %3 秒、%4")
-                                   .arg(kMapWidth * chosen.scale)
-                                   .arg(kMapHeight * chosen.scale)
-                                   .arg(durationSeconds(chosen), 0, 'f', 1)
-                                   .arg(sizeText(estimatedBytes(checked)))
-                             : QString::fromStdString(valid.error().message));
-    if (!valid)
+    if (!valid) {
+        estimate_->setText(QString::fromStdString(valid.error().message));
         return;
+    }
+    const QSize frame = movieFrameSize(chosen);
+    estimate_->setText(QStringLiteral("%1 × %2, %3 秒、%4")
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(durationSeconds(chosen), 0, 'f', 1)
+                           .arg(sizeText(estimatedBytes(checked, history_))));
     // The first frame as the movie shows it, shrunk to fit beside the choices.
     FrameComposer composer(history_, painter_, 1, title_->text());
-    const QImage frame = composer.compose(chosen.first);
+    const QImage first = composer.compose(chosen.first);
     preview_->setPixmap(
-        QPixmap::fromImage(frame.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        QPixmap::fromImage(first.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 }  // namespace senki

@@ -1,7 +1,7 @@
 #pragma once
 // "共有用に書き出す": the choices of a movie to share — its format, scale,
 // range, pace, hold, title and size target — with a preview of its first
-// frame and an estimate of its size.
+// frame, the size of the frames written and an estimate of the file's.
 
 #include "export/movie_request.h"
 #include "map/territory_painter.h"
@@ -29,12 +29,14 @@ public:
     MovieRequest request() const;
 
 private:
+    void formatChanged();
     void choicesChanged();
 
     const HistoryStore& history_;
     TerritoryPainter painter_;
     QComboBox* format_;
     QSpinBox* scale_;
+    QLabel* scaleHint_;
     RecordSpinBox* first_;
     RecordSpinBox* last_;
     QSpinBox* framesPerRecord_;

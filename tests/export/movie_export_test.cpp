@@ -3,6 +3,7 @@
 // or a stop leaves behind.
 
 #include "export/movie_export.h"
+#include "export/video_file_sink.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
@@ -108,6 +109,7 @@ TEST_F(MovieExportTest, EachFormatHoldsThePaintedMapsAtItsPace)
         const Result<MovieSummary> made = make(request(row.name));
         ASSERT_TRUE(made) << made.error().message;
         EXPECT_EQ(made->frames, 12);
+        EXPECT_EQ(movieFrameSize(request(row.name)), QSize(560, row.height)) << "the size the dialog names";
         auto probe = testing::probeVideo(dir_.file(row.name));
         EXPECT_EQ(probe["stderr"], "");
         EXPECT_EQ(probe["codec_name"], row.codec);

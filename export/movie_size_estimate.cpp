@@ -1,0 +1,182 @@
+#include "export/movie_size_estimate.h"
+
+#include "container/bitmap_info.h"
+#include "export/movie_request.h"
+#include "history/history_store.h"
+#include "map/base_map.h"
+#include "map/province_tables.h"
+#include "map/war_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace senki {
+
+namespace {
+
+using PerScale = std::array<double, kMaxScale>;  // [scale - 1]
+
+// What a compressed movie spends, in bytes. A key frame codes the whole map;
+// a frame that repeats the one before costs little; the first frame of a new
+// record codes its new date; a province that changes hands costs its outline
+// and fill, about in proportion to the scale; and the container adds a
+// little for every frame and once for the file.
+//
+// Measured with senki-export and ffprobe's packet sizes, each format and
+// scale alone: a key frame and its repeats from record 60 of the demo save
+// at 240 frames; a new record's date from records 500 to 520 of a war of 600
+// records (no province changing hands) at one and at fifteen frames a
+// record; the provinces checked on records 0 to 40 of the demo, where most
+// records change hands; the container from the file's
+// size against its packets'. The key frames do not grow steadily with the
+// scale: at 4 and 8 the map's pixels fall on whole coding blocks. Where a
+// repeat measured on the one record came out larger than the 600-record war
+// allows (AVI at 4 and 8, WebM at 8), it was fitted to that war.
+struct VideoCosts {
+    PerScale keyFrame;
+    PerScale repeatedFrame;
+    PerScale newRecordAtOneFrame;  // when every frame shows a new record
+    PerScale newRecordAtFifteen;   // when fifteen frames or more show each
+    double provincePerScale;
+    double containerPerFrame;
+    double containerOnce;
+};
+
+constexpr VideoCosts kMp4{
+    .keyFrame = {37367, 58387, 114649, 72213, 184342, 180486, 249224, 119849},
+    .repeatedFrame = {50, 69, 181, 188, 483, 335, 951, 507},
+    .newRecordAtOneFrame = {50, 169, 591, 230, 1179, 719, 2249, 298},
+    .newRecordAtFifteen = {476, 772, 1844, 750, 2309, 2961, 4528, 431},
+    .provincePerScale = 130,
+    .containerPerFrame = 12,
+    .containerOnce = 900,
+};
+
+constexpr VideoCosts kWebM{
+    .keyFrame = {43873, 80197, 154879, 89932, 238469, 229120, 312313, 127102},
+    .repeatedFrame = {38, 61, 98, 182, 199, 292, 329, 728},
+    .newRecordAtOneFrame = {138, 217, 378, 210, 463, 528, 686, 862},
+    .newRecordAtFifteen = {316, 466, 755, 421, 787, 778, 1174, 1200},
+    .provincePerScale = 330,
+    .containerPerFrame = 6,
+    .containerOnce = 460,
+};
+
+// H.264 as in MP4, with the AVI container's index; also the rough guess for
+// the other codecs of an AVI movie.
+constexpr VideoCosts kAviH264{
+    .keyFrame = {38841, 61866, 119848, 72506, 193457, 187927, 256410, 108113},
+    .repeatedFrame = {41, 102, 158, 1494, 360, 577, 713, 7391},
+    .newRecordAtOneFrame = {50, 149, 501, 73, 890, 645, 1304, 50},
+    .newRecordAtFifteen = {493, 750, 2083, 800, 3145, 1846, 3328, 1000},
+    .provincePerScale = 130,
+    .containerPerFrame = 24.5,
+    .containerOnce = 5800,
+};
+
+// A GIF holds one picture a record: the first whole, each later one only
+// the rectangle that changed, the date at least (records 60 to 100 of the
+// demo at one frame each, and 0 to 45 for the provinces).
+constexpr PerScale kGifFirstPicture = {61455, 159268, 280360, 417885, 565653, 719977, 879713, 1044390};
+constexpr double kGifNewRecordPerScale = 69;
+constexpr double kGifProvincePerScale = 560;
+
+// One PNG file of record 60 of the demo.
+constexpr PerScale kPngFrame = {55629, 70266, 80998, 94527, 106694, 121823, 136133, 158459};
+
+// An AVI movie of full frames: the headers, then each frame as a chunk with
+// its entries in the two indexes.
+constexpr std::int64_t kAviHeaderBytes = 4674;
+constexpr std::int64_t kAviFrameOverhead = 8 + 16 + 8;
+
+// x264 starts a key frame every 250 frames; libvpx every ten seconds, as
+// the encoder set-up asks.
+constexpr std::int64_t kX264KeyFrameEvery = 250;
+constexpr std::int64_t kVp9KeyFrameSeconds = 10;
+
+std::int64_t keyFrameInterval(const MovieRequest& request)
+{
+    if (request.format == MovieFormat::Avi && request.aviCompression.keyFrameEvery > 0)
+        return request.aviCompression.keyFrameEvery;
+    if (request.format == MovieFormat::WebM)
+        return kVp9KeyFrameSeconds * request.frameRate;
+    return kX264KeyFrameEvery;
+}
+
+// A new record's date is coded in its first frame and sharpened over the
+// next ones: more frames a record cost more, up to about fifteen.
+double newRecordBytes(const MovieRequest& request, const VideoCosts& costs)
+{
+    const std::size_t s = std::size_t(request.scale - 1);
+    const double sharpened = std::min(request.framesPerRecord - 1, 14) / 14.0;
+    return costs.newRecordAtOneFrame[s] + (costs.newRecordAtFifteen[s] - costs.newRecordAtOneFrame[s]) * sharpened;
+}
+
+double videoBytes(const MovieRequest& request, const RangeActivity& activity, const VideoCosts& costs)
+{
+    const std::size_t s = std::size_t(request.scale - 1);
+    const std::int64_t frames = totalFrames(request);
+    const std::int64_t interval = keyFrameInterval(request);
+    const std::int64_t keys = (frames + interval - 1) / interval;
+    return double(keys) * costs.keyFrame[s] + double(frames - keys) * costs.repeatedFrame[s] +
+           double(activity.records - 1) * newRecordBytes(request, costs) +
+           double(activity.changedProvinces) * costs.provincePerScale * request.scale +
+           double(frames) * costs.containerPerFrame + costs.containerOnce;
+}
+
+double fullFrameAviBytes(const MovieRequest& request)
+{
+    const std::int64_t width = std::int64_t(kMapWidth) * request.scale;
+    const std::int64_t height = std::int64_t(kMapHeight) * request.scale;
+    const std::int64_t frameBytes = std::int64_t(bitmapRowBytes(int(width), 16)) * height;
+    return double(kAviHeaderBytes + totalFrames(request) * (frameBytes + kAviFrameOverhead));
+}
+
+}  // namespace
+
+RangeActivity rangeActivity(const MovieRequest& request, const HistoryStore& history)
+{
+    RangeActivity activity;
+    activity.records = std::int64_t(request.last) - request.first + 1;
+    auto previous = history.readRecord(request.first).ownerCodes;
+    for (std::int32_t record = request.first + 1; record <= request.last; ++record) {
+        const auto owners = history.readRecord(record).ownerCodes;
+        for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province)
+            if (!paintAlike(owners[std::size_t(province)], previous[std::size_t(province)]))
+                ++activity.changedProvinces;
+        previous = owners;
+    }
+    return activity;
+}
+
+std::int64_t estimatedBytes(const MovieRequest& request, const RangeActivity& activity)
+{
+    if (request.maxBytes > 0)
+        return request.maxBytes;
+    const std::size_t s = std::size_t(request.scale - 1);
+    double bytes = 0;
+    switch (request.format) {
+    case MovieFormat::Mp4: bytes = videoBytes(request, activity, kMp4); break;
+    case MovieFormat::WebM: bytes = videoBytes(request, activity, kWebM); break;
+    case MovieFormat::Gif:
+        bytes = kGifFirstPicture[s] + double(activity.records - 1) * kGifNewRecordPerScale * request.scale +
+                double(activity.changedProvinces) * kGifProvincePerScale * request.scale;
+        break;
+    case MovieFormat::PngFrames: bytes = double(totalFrames(request)) * kPngFrame[s]; break;
+    case MovieFormat::Avi:
+        bytes = request.aviCompression.codec == kFullFramesHandler ? fullFrameAviBytes(request)
+                                                                   : videoBytes(request, activity, kAviH264);
+        break;
+    }
+    return std::llround(bytes);
+}
+
+std::int64_t estimatedBytes(const MovieRequest& request, const HistoryStore& history)
+{
+    if (request.maxBytes > 0)
+        return request.maxBytes;
+    return estimatedBytes(request, rangeActivity(request, history));
+}
+
+}  // namespace senki
