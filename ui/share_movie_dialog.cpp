@@ -57,12 +57,14 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     setWindowTitle(QStringLiteral("共有用に書き出す"));
 
     format_ = new QComboBox(this);
+    format_->setObjectName(QStringLiteral("format"));
     for (const MovieFormat format : kFormats) {
         format_->addItem(movieFormatName(format), int(format));
         if (format == previous.format)
             format_->setCurrentIndex(format_->count() - 1);
     }
     scale_ = new QSpinBox(this);
+    scale_->setObjectName(QStringLiteral("scale"));
     scale_->setRange(1, kMaxScale);
     scale_->setSuffix(QStringLiteral(" 倍"));
     scale_->setValue(previous.scale);
