@@ -109,6 +109,7 @@ void ExportController::saveMovie(const HistoryStore& history, const TerritoryPai
         aviWriter.setHeight(std::uint16_t(frameSize.height()));
         const Result<> written = [&] {
             ProgressWindow window(QString::fromUtf8(kMovieFramesLabel));
+            window.setWindowModality(Qt::ApplicationModal);  // the war stays as it is while it is read
             window.showCentred();
             const std::int64_t records = std::int64_t(history.lastIndex()) + 1;
             Result<> result =
@@ -151,6 +152,7 @@ void ExportController::shareMovie(const HistoryStore& history, const TerritoryPa
 
     const Result<MovieSummary> made = [&] {
         ProgressWindow window(QString::fromUtf8(kSharingLabel));
+        window.setWindowModality(Qt::ApplicationModal);
         window.showCentred();
         Result<MovieSummary> result =
             exportMovie(history, painter, *request, [&window](int percent) { return window.report(percent); });

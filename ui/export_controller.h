@@ -40,6 +40,9 @@ public:
     void shareMovie(const HistoryStore& history, const TerritoryPainter& painter);
     // The war page.
     void exportWarPage(const HistoryStore& history);
+    // Whether a movie is being made from the history given to it, which must
+    // stay as it is until then.
+    bool busy() const { return savingMovie_; }
 
 signals:
     // The AVI movie has written the frames of `record`, which show `picture`.

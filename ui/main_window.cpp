@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace senki {
 
@@ -183,7 +184,13 @@ void MainWindow::buildControls()
     connect(playTimer_, &QTimer::timeout, this, [this] { run([this] { playNextRecord(); }); });
 
     saveWatcher_ = new SaveWatcher(this);
-    connect(saveWatcher_, &SaveWatcher::changed, this, [this] { run([this] { reloadHistory(); }); });
+    connect(saveWatcher_, &SaveWatcher::changed, this, [this] {
+        // A movie reads the war as it writes it: the save is read again once it is done.
+        if (exports_->busy())
+            reloadPending_ = true;
+        else
+            run([this] { reloadHistory(); });
+    });
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
@@ -326,11 +333,19 @@ void MainWindow::saveMapSnapshot()
 void MainWindow::saveMovie()
 {
     exports_->saveMovie(history_, maps_->painter(), mapView_->picture().size());
+    reloadIfPending();
 }
 
 void MainWindow::shareMovie()
 {
     exports_->shareMovie(history_, maps_->painter());
+    reloadIfPending();
+}
+
+void MainWindow::reloadIfPending()
+{
+    if (std::exchange(reloadPending_, false))
+        reloadHistory();
 }
 
 void MainWindow::exportWarPage()

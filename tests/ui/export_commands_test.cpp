@@ -9,6 +9,7 @@
 #include "support/dated_map.h"
 #include "support/movie_probe.h"
 #include "support/reference_fill.h"
+#include "ui/save_watcher.h"
 #include "window_fixture.h"
 
 #include <QDir>
@@ -282,6 +283,26 @@ TEST_F(ExportCommandsTest, AbortingTheFramesLeavesNoPartialMovie)
     EXPECT_EQ(testing::fileBytes(movie), "an earlier movie");
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"war.avi", "war1.sav"}));
     EXPECT_EQ(caption(), QString::fromStdString(recordCaption(0))) << "the slider's record is shown again";
+}
+
+// The game writes the save while a movie is made of it: the movie is of the
+// war as it was when it began, and the window reads the save once it is done.
+TEST_F(ExportCommandsTest, ASaveWrittenDuringAMovieIsReadOnceTheMovieIsDone)
+{
+    const std::string opened = save(3);
+    open(opened);
+    const std::string longer = save(5);
+    QTimer::singleShot(0, [&] {
+        std::filesystem::copy_file(longer, opened, std::filesystem::copy_options::overwrite_existing);
+        emit window.findChild<SaveWatcher*>()->changed();
+        EXPECT_EQ(window.history().lastIndex(), 2) << "not while the movie is made";
+    });
+    const std::string movie = dir.file("war.avi");
+    exportThrough("saveMovieAction", movie);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(testing::probeVideo(movie)["nb_read_frames"], "45");
+    EXPECT_TRUE(frame(movie, 30) == expectedFrame(3, 2));
+    EXPECT_EQ(window.history().lastIndex(), 4) << "read once the movie was done";
 }
 
 TEST_F(ExportCommandsTest, PngFramesGoIntoTheChosenFolder)
