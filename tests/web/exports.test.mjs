@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { gifDurations, movieRequest } from '../../web/src/frames.mjs';
-import { GifFile, changedArea } from '../../web/src/gif_file.mjs';
+import { ColourTable, GifFile, changedArea, kMaxGifColours } from '../../web/src/gif_file.mjs';
+import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 
 const war = { first: 10, last: 40 };
@@ -45,6 +46,20 @@ test('the rectangle that changed between two pictures', () => {
             after[i] = 1;
         assert.deepEqual(changedArea(before, after, 4, 3), area, `changes at ${changes}`);
     }
+});
+
+test('a GIF\'s colours: the palette in the order of their values, every pixel its index, no more than a GIF holds', () => {
+    const pixels = (...rgbs) => Uint32Array.from(rgbs, pixelValue);
+    const table = new ColourTable();
+    assert.ok(table.add(pixels(0xffffff, 0x123456, 0x123456, 0x000001)));
+    assert.ok(table.add(pixels(0x123457, 0xffffff)));
+    assert.deepEqual(table.palette(), [0x000001, 0x123456, 0x123457, 0xffffff]);
+    assert.deepEqual([...table.indexes(pixels(0x123457, 0x000001, 0xffffff, 0x123456))], [2, 0, 3, 1]);
+    assert.throws(() => table.indexes(pixels(0x654321)), /パレットにない色/);
+
+    const crowded = new ColourTable();
+    assert.ok(crowded.add(Uint32Array.from({ length: kMaxGifColours }, (_, i) => pixelValue(i))));
+    assert.equal(crowded.add(pixels(0xabcdef)), false, 'one colour more than a GIF holds');
 });
 
 test('a GIF file: header, the palette, a loop, the pictures, the title as a comment', () => {

@@ -8,7 +8,7 @@
 import lzwEncode from 'gifenc/src/lzwEncode.js';
 import createStream from 'gifenc/src/stream.js';
 
-import { rgbOfPixel } from './painter.mjs';
+import { colourKey, pixelValue, rgbOfPixel } from './painter.mjs';
 
 export const kMaxGifColours = 255;
 
@@ -127,21 +127,52 @@ export function changedArea(before, after, width, height) {
     return { x: x0, y: y0, width: x1 - x0 + 1, height: y1 - y0 + 1 };
 }
 
-// The palette index of every pixel (Uint32Array of RGBA pixels) through
-// `indexOf`, a Map from 0xRRGGBB to index.
-export function indexPicture(pixels, indexOf) {
-    const indexes = new Uint8Array(pixels.length);
-    let last = -1, lastIndex = 0;
-    for (let i = 0; i < pixels.length; ++i) {
-        const pixel = pixels[i];
-        if (pixel !== last) {
-            const index = indexOf.get(rgbOfPixel(pixel));
-            if (index === undefined)
-                throw new Error('GIF のパレットにない色があります');
-            last = pixel;
-            lastIndex = index;
-        }
-        indexes[i] = lastIndex;
+// The colours of a movie's pictures and, once they are all known, their
+// palette indexes: a table with a slot for every colour, so that a pixel is
+// looked up in one step (the sea's texture changes colour at nearly every
+// pixel, which a Map would take a lookup each for).
+export class ColourTable {
+    constructor() {
+        this.slots = new Uint8Array(1 << 24); // 0: not seen; then 1, or the palette index + 1
+        this.colours = []; // 0xRRGGBB, in the order first seen
     }
-    return indexes;
+
+    // Takes the colours of `pixels` (Uint32Array of RGBA pixels); false once
+    // there are more than a GIF can hold.
+    add(pixels) {
+        const { slots, colours } = this;
+        for (let i = 0; i < pixels.length; ++i) {
+            const key = colourKey(pixels[i]);
+            if (slots[key] === 0) {
+                slots[key] = 1;
+                colours.push(rgbOfPixel(pixels[i]));
+                if (colours.length > kMaxGifColours)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The palette of the colours taken, in the order of their values (as the
+    // program's), each slot now holding its index.
+    palette() {
+        const palette = [...this.colours].sort((a, b) => a - b);
+        palette.forEach((rgb, index) => {
+            this.slots[colourKey(pixelValue(rgb))] = index + 1;
+        });
+        return palette;
+    }
+
+    // The palette index of every pixel, after palette().
+    indexes(pixels) {
+        const { slots } = this;
+        const indexes = new Uint8Array(pixels.length);
+        for (let i = 0; i < pixels.length; ++i) {
+            const slot = slots[colourKey(pixels[i])];
+            if (slot === 0)
+                throw new Error('GIF のパレットにない色があります');
+            indexes[i] = slot - 1;
+        }
+        return indexes;
+    }
 }

@@ -17,6 +17,12 @@ export function rgbOfPixel(pixel) {
     return kLittleEndian ? ((pixel & 0xff) << 16) | (pixel & 0xff00) | ((pixel >> 16) & 0xff) : pixel >>> 8;
 }
 
+// A pixel's three colour bytes as one number below 2^24, in the pixel's own
+// byte order: as unique as the colour, and one step to take.
+export function colourKey(pixel) {
+    return kLittleEndian ? pixel & 0xffffff : pixel >>> 8;
+}
+
 // An owner's colour muted: two thirds of the way to white. White stays white.
 export function mutedColour(rgb) {
     let muted = 0;

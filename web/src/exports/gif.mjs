@@ -3,8 +3,7 @@
 // adds none), the second writes them.
 
 import { FrameComposer, gifDurations, recordCount } from '../frames.mjs';
-import { GifFile, indexPicture, kMaxGifColours } from '../gif_file.mjs';
-import { rgbOfPixel } from '../painter.mjs';
+import { ColourTable, GifFile, kMaxGifColours } from '../gif_file.mjs';
 import { pacer } from './pacing.mjs';
 
 export const meta = { format: 'gif', label: 'GIF', extension: 'gif', mime: 'image/gif', maxScale: 8 };
@@ -19,27 +18,20 @@ export async function encode(signal, context, war, request, progress = () => {})
     const steps = 2 * recordCount(request);
     let done = 0;
 
-    const colours = new Set();
+    const colours = new ColourTable();
     const unscaled = new FrameComposer(context, war, 1, request.title);
     for (let record = request.from; record <= request.to; ++record) {
-        const picture = unscaled.compose(record);
-        let previous = -1;
-        for (let i = 0; i < picture.length; ++i)
-            if (picture[i] !== previous)
-                colours.add(rgbOfPixel((previous = picture[i])));
-        if (colours.size > kMaxGifColours)
+        if (!colours.add(unscaled.compose(record)))
             throw new Error(`この動画の色は GIF に収まりません（最大 ${kMaxGifColours} 色）`);
         progress(++done / steps);
         await turn();
     }
-    // In the order of their values, as the program's palette.
-    const palette = [...colours].sort((a, b) => a - b);
-    const indexOf = new Map(palette.map((rgb, i) => [rgb, i]));
+    const palette = colours.palette();
 
     const composer = new FrameComposer(context, war, request.scale, request.title);
     const gif = new GifFile(composer.width, composer.height, palette, request.title);
     for (let record = request.from; record <= request.to; ++record) {
-        gif.addPicture(indexPicture(composer.compose(record), indexOf), durations[record - request.from]);
+        gif.addPicture(colours.indexes(composer.compose(record)), durations[record - request.from]);
         progress(++done / steps);
         await turn();
     }
