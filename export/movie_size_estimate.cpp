@@ -2,9 +2,7 @@
 
 #include "container/bitmap_info.h"
 #include "export/movie_request.h"
-#include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/province_tables.h"
 #include "map/war_summary.h"
 
 #include <algorithm>
@@ -16,6 +14,12 @@ namespace senki {
 namespace {
 
 using PerScale = std::array<double, kMaxScale>;  // [scale - 1]
+
+// What the records of a movie do from one picture to the next.
+struct RangeActivity {
+    std::int64_t records = 0;           // shown, the first included
+    std::int64_t changedProvinces = 0;  // that look different from the record before, summed after the first
+};
 
 // What a compressed movie spends, in bytes. A key frame codes the whole map;
 // a frame that repeats the one before costs little; the first frame of a new
@@ -133,27 +137,17 @@ double fullFrameAviBytes(const MovieRequest& request)
     return double(kAviHeaderBytes + totalFrames(request) * (frameBytes + kAviFrameOverhead));
 }
 
-}  // namespace
-
-RangeActivity rangeActivity(const MovieRequest& request, const HistoryStore& history)
+RangeActivity rangeActivity(const MovieRequest& request, const WarSummary& summary)
 {
     RangeActivity activity;
     activity.records = std::int64_t(request.last) - request.first + 1;
-    auto previous = history.readRecord(request.first).ownerCodes;
-    for (std::int32_t record = request.first + 1; record <= request.last; ++record) {
-        const auto owners = history.readRecord(record).ownerCodes;
-        for (int province = kFirstPaintedProvince; province <= kLastPaintedProvince; ++province)
-            if (!paintAlike(owners[std::size_t(province)], previous[std::size_t(province)]))
-                ++activity.changedProvinces;
-        previous = owners;
-    }
+    for (std::int32_t record = request.first + 1; record <= request.last; ++record)
+        activity.changedProvinces += summary.changes(record);
     return activity;
 }
 
-std::int64_t estimatedBytes(const MovieRequest& request, const RangeActivity& activity)
+std::int64_t bytesOf(const MovieRequest& request, const RangeActivity& activity)
 {
-    if (request.maxBytes > 0)
-        return request.maxBytes;
     const std::size_t s = std::size_t(request.scale - 1);
     double bytes = 0;
     switch (request.format) {
@@ -172,11 +166,13 @@ std::int64_t estimatedBytes(const MovieRequest& request, const RangeActivity& ac
     return std::llround(bytes);
 }
 
-std::int64_t estimatedBytes(const MovieRequest& request, const HistoryStore& history)
+}  // namespace
+
+std::int64_t estimatedBytes(const MovieRequest& request, const WarSummary& summary)
 {
     if (request.maxBytes > 0)
         return request.maxBytes;
-    return estimatedBytes(request, rangeActivity(request, history));
+    return bytesOf(request, rangeActivity(request, summary));
 }
 
 }  // namespace senki

@@ -19,6 +19,7 @@ class QWidget;
 namespace senki {
 
 class HistoryStore;
+class WarSummary;
 
 enum class MessageKind {
     Plain,    // no icon; the caller's caption
@@ -56,10 +57,12 @@ public:
     // from `initial`; nothing when cancelled.
     virtual std::optional<QString> askText(QWidget* owner, const QString& title, const QString& label,
                                            const QString& initial) = 0;
-    // The choices of a movie to share of `history`, starting from
-    // `previous`; nothing when cancelled. The file is chosen afterwards.
+    // The choices of a movie to share of `history` (whose changes `summary`
+    // counts), starting from `previous`; nothing when cancelled. The file is
+    // chosen afterwards.
     virtual std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history,
-                                                         const QImage& baseMap, const MovieRequest& previous) = 0;
+                                                         const WarSummary& summary, const QImage& baseMap,
+                                                         const MovieRequest& previous) = 0;
     // The choices of a war page of `history`, starting from `previous`;
     // nothing when cancelled. The file is chosen afterwards.
     virtual std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
@@ -82,8 +85,8 @@ public:
                                                         const CompressionOptions& previous) override;
     std::optional<QString> askText(QWidget* owner, const QString& title, const QString& label,
                                    const QString& initial) override;
-    std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history, const QImage& baseMap,
-                                                 const MovieRequest& previous) override;
+    std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history, const WarSummary& summary,
+                                                 const QImage& baseMap, const MovieRequest& previous) override;
     std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
                                                 const WarPageOptions& previous) override;
     std::optional<std::int32_t> chooseRecord(QWidget* owner, const HistoryStore& history, const QString& title,

@@ -131,13 +131,14 @@ void ExportController::saveMovie(const HistoryStore& history, const TerritoryPai
     emit movieEnded();
 }
 
-void ExportController::shareMovie(const HistoryStore& history, const TerritoryPainter& painter)
+void ExportController::shareMovie(const HistoryStore& history, const WarSummary& summary,
+                                  const TerritoryPainter& painter)
 {
     if (!history.loaded() || movieUnderWay())
         return;
     const QScopedValueRollback<bool> saving(savingMovie_, true);
     std::optional<MovieRequest> request =
-        dialogs_.chooseShareMovie(owner_, history, painter.baseMap(), rememberedShareMovie());
+        dialogs_.chooseShareMovie(owner_, history, summary, painter.baseMap(), rememberedShareMovie());
     if (!request)
         return;
     rememberShareMovie(*request);

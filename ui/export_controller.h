@@ -20,6 +20,7 @@ class CompressingResave;
 class Dialogs;
 class HistoryStore;
 class TerritoryPainter;
+class WarSummary;
 
 // Shown when a movie is asked for while an earlier one is still being saved.
 inline constexpr const char* kExportRunningMessage = "ムービーの保存が終わるまでお待ちください.";
@@ -37,7 +38,7 @@ public:
     // window offers to stop, then compressed with the codec the user chooses.
     void saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize);
     // A movie to share, in the format and with the choices of the share dialog.
-    void shareMovie(const HistoryStore& history, const TerritoryPainter& painter);
+    void shareMovie(const HistoryStore& history, const WarSummary& summary, const TerritoryPainter& painter);
     // The war page.
     void exportWarPage(const HistoryStore& history);
     // Whether a movie is being made from the history given to it, which must

@@ -338,7 +338,7 @@ void MainWindow::saveMovie()
 
 void MainWindow::shareMovie()
 {
-    exports_->shareMovie(history_, maps_->painter());
+    exports_->shareMovie(history_, summary_, maps_->painter());
     reloadIfPending();
 }
 

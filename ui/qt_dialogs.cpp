@@ -62,9 +62,10 @@ std::optional<QString> QtDialogs::askText(QWidget* owner, const QString& title, 
 }
 
 std::optional<MovieRequest> QtDialogs::chooseShareMovie(QWidget* owner, const HistoryStore& history,
-                                                        const QImage& baseMap, const MovieRequest& previous)
+                                                        const WarSummary& summary, const QImage& baseMap,
+                                                        const MovieRequest& previous)
 {
-    ShareMovieDialog dialog(owner, history, baseMap, previous);
+    ShareMovieDialog dialog(owner, history, summary, baseMap, previous);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.request();

@@ -5,6 +5,7 @@
 #include "export/video_file_sink.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/war_summary.h"
 #include "ui/record_spin_box.h"
 
 #include <QComboBox>
@@ -47,10 +48,11 @@ QString movieFormatName(MovieFormat format)
     return {};
 }
 
-ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, const QImage& baseMap,
-                                   const MovieRequest& previous)
+ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, const WarSummary& summary,
+                                   const QImage& baseMap, const MovieRequest& previous)
     : QDialog(owner),
       history_(history),
+      summary_(summary),
       painter_(baseMap)
 {
     setObjectName(QStringLiteral("shareMovieDialog"));
@@ -188,7 +190,7 @@ void ShareMovieDialog::choicesChanged()
                            .arg(frame.width())
                            .arg(frame.height())
                            .arg(durationSeconds(chosen), 0, 'f', 1)
-                           .arg(sizeText(estimatedBytes(checked, history_))));
+                           .arg(sizeText(estimatedBytes(checked, summary_))));
     // The first frame as the movie shows it, shrunk to fit beside the choices.
     FrameComposer composer(history_, painter_, 1, title_->text());
     const QImage first = composer.compose(chosen.first);

@@ -18,12 +18,15 @@ class QSpinBox;
 namespace senki {
 
 class HistoryStore;
+class WarSummary;
 class RecordSpinBox;
 
 class ShareMovieDialog : public QDialog {
 public:
     // Opens on the choices of `previous`, within the records of `history`.
-    ShareMovieDialog(QWidget* owner, const HistoryStore& history, const QImage& baseMap, const MovieRequest& previous);
+    // `summary` counts the changes of `history`.
+    ShareMovieDialog(QWidget* owner, const HistoryStore& history, const WarSummary& summary, const QImage& baseMap,
+                     const MovieRequest& previous);
 
     // The movie chosen, without its file.
     MovieRequest request() const;
@@ -33,6 +36,7 @@ private:
     void choicesChanged();
 
     const HistoryStore& history_;
+    const WarSummary& summary_;
     TerritoryPainter painter_;
     QComboBox* format_;
     QSpinBox* scale_;

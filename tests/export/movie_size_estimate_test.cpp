@@ -9,6 +9,7 @@
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
+#include "map/war_summary.h"
 #include "support/save_files.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
@@ -79,7 +80,7 @@ TEST(MovieSizeEstimateTest, WithinAThirdOfTheFileWritten)
         request.last = row.last;
         request.framesPerRecord = row.framesPerRecord;
         const HistoryStore& history = std::string(row.war) == "demo" ? demo : longWar;
-        const std::int64_t estimate = estimatedBytes(request, history);
+        const std::int64_t estimate = estimatedBytes(request, WarSummary(history));
         const Result<MovieSummary> made = exportMovie(history, painter, request, {});
         ASSERT_TRUE(made) << made.error().message;
         const std::int64_t written = writtenBytes(request, made->frames);

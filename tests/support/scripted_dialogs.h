@@ -57,7 +57,7 @@ public:
         return answer;
     }
 
-    std::optional<MovieRequest> chooseShareMovie(QWidget*, const HistoryStore&, const QImage&,
+    std::optional<MovieRequest> chooseShareMovie(QWidget*, const HistoryStore&, const WarSummary&, const QImage&,
                                                  const MovieRequest& previous) override
     {
         offeredShareMovies.push_back(previous);

@@ -5,6 +5,7 @@
 #include "export/movie_size_estimate.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/war_summary.h"
 #include "support/known_changes.h"
 #include "support/save_files.h"
 #include "ui/share_movie_dialog.h"
@@ -20,7 +21,11 @@ namespace {
 
 class ShareMovieDialogTest : public ::testing::Test {
 protected:
-    ShareMovieDialogTest() { history.replace(testing::historyAreaOf(testing::knownChangesWar())); }
+    ShareMovieDialogTest()
+    {
+        history.replace(testing::historyAreaOf(testing::knownChangesWar()));
+        summary = WarSummary(history);
+    }
 
     void choose(ShareMovieDialog& dialog, MovieFormat format)
     {
@@ -38,6 +43,7 @@ protected:
     }
 
     HistoryStore history;
+    WarSummary summary;
     QImage baseMap = loadBaseMap().value();
 };
 
@@ -46,7 +52,7 @@ TEST_F(ShareMovieDialogTest, VideoFormatsTakeTheSharpScaleAndTheSizeWrittenIsNam
     MovieRequest previous;
     previous.format = MovieFormat::Gif;
     previous.last = 2;
-    ShareMovieDialog dialog(nullptr, history, baseMap, previous);
+    ShareMovieDialog dialog(nullptr, history, summary, baseMap, previous);
     EXPECT_EQ(scale(dialog)->value(), 1);
     EXPECT_FALSE(hinted(dialog));
     EXPECT_TRUE(estimate(dialog).startsWith(QStringLiteral("560 × 375,"))) << estimate(dialog).toStdString();
@@ -60,7 +66,7 @@ TEST_F(ShareMovieDialogTest, VideoFormatsTakeTheSharpScaleAndTheSizeWrittenIsNam
     EXPECT_TRUE(hinted(dialog));
     EXPECT_TRUE(estimate(dialog).startsWith(QStringLiteral("560 × 376,"))) << "H.264 takes even sizes";
     const MovieRequest chosen = dialog.request();
-    EXPECT_TRUE(estimate(dialog).endsWith(QStringLiteral("%1 KB").arg((estimatedBytes(chosen, history) + 999) / 1000)))
+    EXPECT_TRUE(estimate(dialog).endsWith(QStringLiteral("%1 KB").arg((estimatedBytes(chosen, summary) + 999) / 1000)))
         << estimate(dialog).toStdString();
 
     scale(dialog)->setValue(3);
