@@ -2,6 +2,7 @@
 
 #include "export/date_overlay.h"
 #include "export/record_comparison.h"
+#include "map/owner_look.h"
 #include "map/province_tables.h"
 #include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
@@ -21,7 +22,6 @@ constexpr int kCellPadding = 10;  // between the table's columns
 constexpr QRgb kPaper = 0xFFFFFFFF;
 constexpr QRgb kInk = 0xFF202020;
 constexpr QRgb kFaintInk = 0xFF707070;
-constexpr QRgb kUnpaintedOwner = 0xFFC0C0C0;  // an owner past the palette, whose land the map leaves as it is
 
 // The sheet's letters: the movies' Japanese gothic face, antialiased, at `pixels`.
 QFont sheetFont(int pixels, bool bold = false)
@@ -34,14 +34,9 @@ QFont sheetFont(int pixels, bool bold = false)
     return font;
 }
 
-QColor ownerColour(std::uint8_t owner)
-{
-    return owner < kOwnerPaletteSize ? QColor::fromRgb(kOwnerPalette[owner]) : QColor::fromRgb(kUnpaintedOwner);
-}
-
 // The owners' table as rows of cells, the heading first.
 struct Table {
-    static constexpr int kColumns = 5;  // owner, at the earlier record, at the later, gained, lost
+    static constexpr int kColumns = int(kOwnerTableHeadings.size());
     std::vector<std::array<QString, kColumns>> rows;
     std::array<int, kColumns> widths{};
     int rowHeight = 0;
@@ -66,12 +61,12 @@ QString signedCount(QChar sign, int count)
 Table ownersTable(const RecordComparison& comparison, const QFontMetrics& metrics)
 {
     Table table;
-    table.rows.push_back({QStringLiteral("所有者"), QStringLiteral("前"), QStringLiteral("後"), QStringLiteral("獲得"),
-                          QStringLiteral("喪失")});
+    auto& headings = table.rows.emplace_back();
+    std::transform(kOwnerTableHeadings.begin(), kOwnerTableHeadings.end(), headings.begin(),
+                   [](const char* heading) { return QString::fromUtf8(heading); });
     for (const OwnerBalance& owner : comparison.holdings.owners)
-        table.rows.push_back({QStringLiteral("所有者 %1").arg(owner.owner), QString::number(owner.atFrom),
-                              QString::number(owner.atTo), signedCount(QLatin1Char('+'), owner.gained),
-                              signedCount(QChar(0x2212), owner.lost)});
+        table.rows.push_back({ownerName(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
+                              signedCount(QLatin1Char('+'), owner.gained), signedCount(QChar(0x2212), owner.lost)});
     for (const auto& row : table.rows)
         for (int column = 0; column < Table::kColumns; ++column)
             table.widths[std::size_t(column)] =
@@ -90,9 +85,14 @@ void drawTable(QPainter& painter, const Table& table, const RecordComparison& co
         int left = topLeft.x();
         if (row > 0) {
             const QRect swatch(left, baseline - table.swatch + 1, table.swatch, table.swatch);
-            painter.fillRect(swatch, ownerColour(comparison.holdings.owners[row - 1].owner));
+            // Framed, and crossed out for an owner that paints none, as in the legend.
+            const std::optional<QColor> colour = ownerColour(comparison.holdings.owners[row - 1].owner);
+            if (colour)
+                painter.fillRect(swatch, *colour);
             painter.setPen(QColor::fromRgb(kInk));
             painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+            if (!colour)
+                painter.drawLine(swatch.bottomLeft(), swatch.topRight());
         }
         left += table.swatch + kCellPadding / 2;
         painter.setPen(QColor::fromRgb(row == 0 ? kFaintInk : kInk));

@@ -9,12 +9,17 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace senki {
 
 class HistoryStore;
 class TerritoryPainter;
+
+// The headings of a comparison's table of owners: the owner, its provinces
+// at the earlier and the later record, what it gained and what it lost.
+inline constexpr std::array<const char*, 5> kOwnerTableHeadings = {"所有者", "前", "後", "獲得", "喪失"};
 
 struct RecordComparison {
     std::int32_t from = 0;  // may be later than `to`: the comparison then runs back in time

@@ -35,8 +35,10 @@ ComparisonPanel::ComparisonPanel(QWidget* parent) : QWidget(parent)
 
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("comparisonTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("所有者"), QStringLiteral("前"), QStringLiteral("後"),
-                                       QStringLiteral("獲得"), QStringLiteral("喪失")});
+    QStringList headings;
+    for (const char* heading : kOwnerTableHeadings)
+        headings.append(QString::fromUtf8(heading));
+    table_->setHorizontalHeaderLabels(headings);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + kRowPadding);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

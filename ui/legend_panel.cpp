@@ -1,10 +1,8 @@
 #include "ui/legend_panel.h"
 
-#include "map/province_tables.h"
-
 #include <QPainter>
-
 #include <QPixmap>
+
 #include <algorithm>
 
 namespace senki {
@@ -12,18 +10,6 @@ namespace senki {
 namespace {
 constexpr int kSwatch = 14;
 }  // namespace
-
-QString ownerName(std::uint8_t owner)
-{
-    return QStringLiteral("所有者 %1").arg(owner);
-}
-
-std::optional<QColor> ownerColour(std::uint8_t owner)
-{
-    if (owner >= kOwnerPaletteSize)
-        return std::nullopt;
-    return QColor::fromRgb(kOwnerPalette[owner]);
-}
 
 QPixmap ownerSwatch(std::uint8_t owner)
 {

@@ -2,6 +2,7 @@
 // The legend beside the map: the owners on the map at the record shown, each
 // with its colour and how many provinces it holds, largest first.
 
+#include "map/owner_look.h"
 #include "map/war_summary.h"
 
 #include <QListWidget>
@@ -21,10 +22,6 @@ private:
     std::vector<OwnerHolding> shown_;
 };
 
-// How a list names an owner and its colour: "所有者 4".
-QString ownerName(std::uint8_t owner);
-// The owner's colour on the map; nothing for codes that paint none.
-std::optional<QColor> ownerColour(std::uint8_t owner);
 // A small square of the owner's colour, framed; crossed out for codes that
 // paint none.
 QPixmap ownerSwatch(std::uint8_t owner);

@@ -1,0 +1,19 @@
+#include "map/owner_look.h"
+
+#include "map/province_tables.h"
+
+namespace senki {
+
+QString ownerName(std::uint8_t owner)
+{
+    return QStringLiteral("所有者 %1").arg(owner);
+}
+
+std::optional<QColor> ownerColour(std::uint8_t owner)
+{
+    if (owner >= kOwnerPaletteSize)
+        return std::nullopt;
+    return QColor::fromRgb(kOwnerPalette[owner]);
+}
+
+}  // namespace senki
