@@ -187,11 +187,8 @@ Result<> VideoEncoder::open(const CodecEntry& entry, const CompressionOptions& o
             result = av_opt_set_int(c->priv_data, "cpu-used", kVp9Speed, 0);
         if (result >= 0)
             result = av_opt_set_int(c->priv_data, "row-mt", 1, 0);
-        // A key frame every ten seconds: the map changes little between
-        // them, and libvpx's default of one every few seconds would spend
-        // most of a small movie on key frames.
         if (options.keyFrameEvery <= 0)
-            c->gop_size = 10 * setup.rateNum / setup.rateDen;
+            c->gop_size = kVp9KeyFrameSeconds * setup.rateNum / setup.rateDen;
     } else if (isQuantiserCodec(codec) && !byDataRate && entry.takesQuality) {
         const int quantiser = options.quality >= 0 ? quantiserOf(options.quality) : kDefaultQuantiser;
         c->flags |= AV_CODEC_FLAG_QSCALE;

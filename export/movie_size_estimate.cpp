@@ -1,5 +1,6 @@
 #include "export/movie_size_estimate.h"
 
+#include "codec/video_encoder.h"
 #include "container/bitmap_info.h"
 #include "export/movie_request.h"
 #include "map/base_map.h"
@@ -94,17 +95,15 @@ constexpr PerScale kPngFrame = {55629, 70266, 80998, 94527, 106694, 121823, 1361
 constexpr std::int64_t kAviHeaderBytes = 4674;
 constexpr std::int64_t kAviFrameOverhead = 8 + 16 + 8;
 
-// x264 starts a key frame every 250 frames; libvpx every ten seconds, as
-// the encoder set-up asks.
+// x264 starts a key frame every 250 frames unless asked otherwise.
 constexpr std::int64_t kX264KeyFrameEvery = 250;
-constexpr std::int64_t kVp9KeyFrameSeconds = 10;
 
 std::int64_t keyFrameInterval(const MovieRequest& request)
 {
     if (request.format == MovieFormat::Avi && request.aviCompression.keyFrameEvery > 0)
         return request.aviCompression.keyFrameEvery;
     if (request.format == MovieFormat::WebM)
-        return kVp9KeyFrameSeconds * request.frameRate;
+        return std::int64_t(kVp9KeyFrameSeconds) * request.frameRate;
     return kX264KeyFrameEvery;
 }
 
