@@ -16,4 +16,9 @@ const char* fileKindName(mode_t mode);
 // not lead to a file.
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// Whether the two names lead to plain files of the same bytes. One file
+// seen through an overlay mount and through the folder beneath it has two
+// devices and inodes: only its bytes tell that it is one.
+bool sameContent(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace senki

@@ -23,8 +23,14 @@ void catchInterrupts()
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : kStopSignals)
+    for (const int signal : kStopSignals) {
+        // A signal ignored from the start stays ignored: nohup, and a shell's
+        // background jobs, ask for the export to go on.
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 int interruption()

@@ -4,7 +4,8 @@
 // flag, the job's progress callback sees it and stops the job, which removes
 // what it made; the program then ends with 128 + the signal's number. A
 // signal that comes once the job's file has taken its name is too late to
-// undo it: the file is whole, and the program ends as it would have.
+// undo it: the file is whole, and the program ends as it would have. A
+// signal that the program was started with ignored (nohup) stays ignored.
 
 namespace senki::cli {
 

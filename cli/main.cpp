@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 #include "cli/nearest_name.h"
+#include "cli/standard_output.h"
 
 #include <QtGlobal>
 
@@ -70,11 +71,11 @@ int main(int argc, char** argv)
     }
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         std::fputs(kUsage, stdout);
-        return senki::cli::kSucceeded;
+        return senki::cli::closeStandardOutput(senki::cli::kSucceeded);
     }
     if (!std::strcmp(argv[1], "--version")) {
         std::printf("senki-export %s\n", senki::kVersion);
-        return senki::cli::kSucceeded;
+        return senki::cli::closeStandardOutput(senki::cli::kSucceeded);
     }
     qInstallMessageHandler(quietQt);
     senki::cli::catchInterrupts();
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
         senki::cli::Arguments arguments;
         for (int i = 2; i < argc; ++i)
             arguments << QString::fromLatin1(argv[i]);
-        return command.run(arguments);
+        return senki::cli::closeStandardOutput(command.run(arguments));
     }
     std::vector<std::string> names;
     for (const Command& command : kCommands)

@@ -60,6 +60,13 @@ void IoDeleter::operator()(AVIOContext* context) const
     avio_context_free(&context);
 }
 
+std::string fileUrl(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return "file:" + (error ? path : absolute).native();
+}
+
 std::string reason(int error)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -51,6 +51,15 @@ using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
 using IoPtr = std::unique_ptr<AVIOContext, IoDeleter>;
 
+// The address by which FFmpeg opens the file at `path` and nothing else: the
+// "file:" protocol with the absolute path. A bare name such as
+// "war:1940.mp4" or "pipe:0/war.mp4" would be read as another protocol.
+std::string fileUrl(const std::filesystem::path& path);
+
+// The only protocol our inputs and outputs may use, for FFmpeg's
+// protocol_whitelist: a file may not lead FFmpeg to open anything else.
+inline constexpr const char* kFileProtocolOnly = "file";
+
 // FFmpeg's text for one of its error codes.
 std::string reason(int error);
 

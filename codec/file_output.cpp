@@ -70,11 +70,17 @@ Result<FileOutput> FileOutput::open(const AtomicFile& file, const char* format, 
     if (!io)
         return ffmpeg::writeFailure(file.target(), io.error());
     output.io_ = std::move(*io);
+    // The name is only for the muxers that open the file again, as MP4's
+    // fast start does to move its index to the front.
     AVFormatContext* muxer = nullptr;
-    if (const int result = avformat_alloc_output_context2(&muxer, nullptr, format, file.temporaryPath().c_str());
+    if (const int result =
+            avformat_alloc_output_context2(&muxer, nullptr, format, ffmpeg::fileUrl(file.temporaryPath()).c_str());
         result < 0)
         return ffmpeg::writeFailure(file.target(), what, result);
     output.muxer_.reset(muxer);
+    muxer->protocol_whitelist = av_strdup(ffmpeg::kFileProtocolOnly);
+    if (!muxer->protocol_whitelist)
+        return ffmpeg::writeFailure(file.target(), what, AVERROR(ENOMEM));
     muxer->pb = output.io_.get();
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
     output.packet_.reset(av_packet_alloc());

@@ -2,172 +2,208 @@
 
 #include "container/bitmap_info.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-#include <libavutil/opt.h>
-#include <libavutil/pixfmt.h>
-}
-
 #include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace senki {
 
 namespace {
 
-constexpr AVRational kCentiseconds{1, 100};
+constexpr std::size_t kWriteChunk = 1 << 16;
+constexpr std::size_t kColourCount = std::size_t(1) << 24;
 
-// A comment extension block holding `text`, in sub-blocks of at most 255 bytes.
-std::string commentBlock(const std::string& text)
+void appendShort(std::string& out, int value)
 {
-    std::string block = "\x21\xFE";
+    out += char(value & 0xFF);
+    out += char((value >> 8) & 0xFF);
+}
+
+// A comment extension holding `text`, in sub-blocks of at most 255 bytes.
+void appendComment(std::string& out, const std::string& text)
+{
+    out += "\x21\xFE";
     for (std::size_t at = 0; at < text.size(); at += 255) {
-        const std::string part = text.substr(at, 255);
-        block += char(part.size());
-        block += part;
+        const std::size_t size = std::min<std::size_t>(255, text.size() - at);
+        out += char(size);
+        out.append(text, at, size);
     }
-    block += '\0';
-    return block;
+    out += '\0';
 }
 
 }  // namespace
 
-GifWriter::~GifWriter()
+std::vector<int> gifFrameDelays(std::int64_t centiseconds)
 {
-    // FFmpeg's GIF muxer frees the picture it holds back only as it writes
-    // the trailer: a movie given up (a failure, an interrupt) still has it
-    // written, into memory and never into the file.
-    if (!headerWritten_ || trailerWritten_)
-        return;
-    AVIOContext* scratch = nullptr;
-    if (avio_open_dyn_buf(&scratch) < 0)
-        return;
-    output_.muxer()->pb = scratch;
-    av_write_trailer(output_.muxer());
-    std::uint8_t* bytes = nullptr;
-    avio_close_dyn_buf(scratch, &bytes);
-    av_free(bytes);
-    output_.muxer()->pb = nullptr;
+    std::vector<int> delays;
+    for (; centiseconds > kMaxGifDelay; centiseconds -= kMaxGifDelay)
+        delays.push_back(int(kMaxGifDelay));
+    delays.push_back(int(std::max<std::int64_t>(centiseconds, 0)));
+    return delays;
 }
 
-Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width, int height,
+GifWriter::~GifWriter() = default;
+
+Unexpected GifWriter::failure(const std::string& reason) const
+{
+    return fail("Cannot write file \"" + file_->target().native() + "\": " + reason);
+}
+
+Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width, int height, int scale,
                                                     const std::vector<QRgb>& palette, const std::string& title)
 {
     if (palette.empty() || palette.size() > kMaxGifColours)
         return fail("a GIF takes 1 to " + std::to_string(kMaxGifColours) + " colours, not " +
                     std::to_string(palette.size()));
+    if (width < 1 || height < 1 || scale < 1 || std::int64_t(width) * scale > 0xFFFF ||
+        std::int64_t(height) * scale > 0xFFFF)
+        return fail("a GIF cannot be " + std::to_string(std::int64_t(width) * scale) + " × " +
+                    std::to_string(std::int64_t(height) * scale) + " pixels");
     std::unique_ptr<GifWriter> writer(new GifWriter);
     writer->file_ = &file;
-    writer->path_ = file.target();
     writer->title_ = title;
-    // Unused entries stay fully transparent: the encoder takes the first of
-    // them for the pixels that did not change.
-    writer->palette_.assign(AVPALETTE_COUNT, 0);
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        writer->palette_[i] = 0xFF000000u | (palette[i] & 0xFFFFFFu);
-        writer->indexOf_.emplace(palette[i] & 0xFFFFFFu, std::uint8_t(i));
+    writer->width_ = width;
+    writer->height_ = height;
+    writer->scale_ = scale;
+    writer->transparent_ = std::uint8_t(palette.size());
+    writer->indexOf_.reset(static_cast<std::uint8_t*>(std::calloc(kColourCount, 1)));
+    if (!writer->indexOf_)
+        return fail("not enough memory for a GIF's colours");
+    writer->previous_.resize(std::size_t(width) * height);
+    writer->current_.resize(std::size_t(width) * height);
+
+    std::string& out = writer->buffer_;
+    out += "GIF89a";
+    appendShort(out, width * scale);
+    appendShort(out, height * scale);
+    out += "\xF7";  // a global table of 256 colours, eight bits a channel
+    out += '\0';    // the background: the first colour
+    out += '\0';    // square pixels
+    for (std::size_t i = 0; i < 256; ++i) {
+        const QRgb colour = i < palette.size() ? palette[i] : 0;
+        out += char(qRed(colour));
+        out += char(qGreen(colour));
+        out += char(qBlue(colour));
+        if (i < palette.size())
+            writer->indexOf_.get()[palette[i] & 0xFFFFFFu] = std::uint8_t(i + 1);
     }
-
-    Result<FileOutput> output = FileOutput::open(file, "gif", "cannot set up the GIF file");
-    if (!output)
-        return fail(output.error());
-    writer->output_ = std::move(*output);
-
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);
-    writer->encoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!writer->encoder_)
-        return ffmpeg::writeFailure(writer->path_, Error{"no GIF encoder"});
-    AVCodecContext* encoder = writer->encoder_.get();
-    encoder->width = width;
-    encoder->height = height;
-    encoder->pix_fmt = AV_PIX_FMT_PAL8;
-    encoder->time_base = kCentiseconds;
-    if (const int result = avcodec_open2(encoder, codec, nullptr); result < 0)
-        return ffmpeg::writeFailure(writer->path_, "cannot open the GIF encoder", result);
-
-    Result<AVStream*> stream = writer->output_.addStream(encoder);
-    if (!stream)
-        return fail(stream.error());
-    writer->stream_ = *stream;
-    av_opt_set_int(writer->output_.muxer()->priv_data, "loop", 0, 0);  // for ever
-    if (Result<> header = writer->output_.writeHeader(); !header)
-        return fail(header.error());
-    writer->headerWritten_ = true;
-
-    writer->frame_.reset(av_frame_alloc());
-    if (!writer->frame_)
-        return ffmpeg::writeFailure(writer->path_, "cannot set up the GIF", AVERROR(ENOMEM));
-    AVFrame& frame = *writer->frame_;
-    frame.format = AV_PIX_FMT_PAL8;
-    frame.width = width;
-    frame.height = height;
-    if (const int result = av_frame_get_buffer(&frame, 0); result < 0)
-        return ffmpeg::writeFailure(writer->path_, "cannot set up the GIF", result);
+    out += "\x21\xFF\x0B"
+           "NETSCAPE2.0"
+           "\x03\x01";
+    appendShort(out, 0);  // loops for ever
+    out += '\0';
     return writer;
 }
 
 Result<> GifWriter::index(const QImage& picture)
 {
-    if (int result = av_frame_make_writable(frame_.get()); result < 0)
-        return ffmpeg::writeFailure(path_, "cannot convert a picture", result);
-    AVFrame& frame = *frame_;
-    std::copy(palette_.begin(), palette_.end(), reinterpret_cast<std::uint32_t*>(frame.data[1]));
-    QRgb last = 0xFFFFFFFFu;
-    std::uint8_t lastIndex = 0;
-    for (int y = 0; y < frame.height; ++y) {
+    const std::uint8_t* indexOf = indexOf_.get();
+    for (int y = 0; y < height_; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        std::uint8_t* out = frame.data[0] + std::ptrdiff_t(y) * frame.linesize[0];
-        for (int x = 0; x < frame.width; ++x) {
-            const QRgb colour = in[x] & 0xFFFFFFu;
-            if (colour != last) {
-                const auto found = indexOf_.find(colour);
-                if (found == indexOf_.end())
-                    return ffmpeg::writeFailure(path_, Error{"a colour that the GIF's palette does not hold"});
-                last = colour;
-                lastIndex = found->second;
-            }
-            out[x] = lastIndex;
+        std::uint8_t* out = current_.data() + std::size_t(y) * width_;
+        for (int x = 0; x < width_; ++x) {
+            const std::uint8_t found = indexOf[in[x] & 0xFFFFFFu];
+            if (found == 0)
+                return failure("a colour that the GIF's palette does not hold");
+            out[x] = std::uint8_t(found - 1);
         }
     }
     return {};
 }
 
+GifWriter::Area GifWriter::changedArea() const
+{
+    int top = height_, bottom = -1, left = width_, right = -1;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* now = current_.data() + std::size_t(y) * width_;
+        const std::uint8_t* before = previous_.data() + std::size_t(y) * width_;
+        const auto [first, other] = std::mismatch(now, now + width_, before);
+        if (first == now + width_)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, int(first - now));
+        int last = width_ - 1;
+        while (now[last] == before[last])
+            --last;
+        right = std::max(right, last);
+    }
+    if (bottom < 0)
+        return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void GifWriter::addFrame(const Area& area, bool overPrevious, int delay)
+{
+    // Graphic control: the frame stays for the next one to draw over.
+    buffer_ += "\x21\xF9\x04";
+    buffer_ += char((1 << 2) | (overPrevious ? 1 : 0));
+    appendShort(buffer_, delay);
+    buffer_ += char(overPrevious ? transparent_ : 0);
+    buffer_ += '\0';
+
+    // A frame over the previous one needs at least a pixel: nothing changed
+    // is one transparent pixel.
+    const bool empty = area.width == 0;
+    const int width = empty ? 1 : area.width * scale_;
+    const int height = empty ? 1 : area.height * scale_;
+    buffer_ += '\x2C';
+    appendShort(buffer_, area.x * scale_);
+    appendShort(buffer_, area.y * scale_);
+    appendShort(buffer_, width);
+    appendShort(buffer_, height);
+    buffer_ += '\0';  // no palette of its own, not interlaced
+
+    scaled_.resize(std::size_t(width) * height);
+    if (empty) {
+        scaled_[0] = transparent_;
+    } else {
+        for (int y = 0; y < area.height; ++y) {
+            const std::size_t at = std::size_t(area.y + y) * width_ + area.x;
+            std::uint8_t* row = scaled_.data() + std::size_t(y) * scale_ * width;
+            for (int x = 0; x < area.width; ++x) {
+                const std::uint8_t now = current_[at + x];
+                const std::uint8_t shown = overPrevious && previous_[at + x] == now ? transparent_ : now;
+                std::fill_n(row + std::size_t(x) * scale_, scale_, shown);
+            }
+            for (int copy = 1; copy < scale_; ++copy)
+                std::copy_n(row, width, row + std::size_t(copy) * width);
+        }
+    }
+    lzw_.compress(scaled_.data(), scaled_.size(), buffer_);
+}
+
+Result<> GifWriter::flush(bool all)
+{
+    if (buffer_.empty() || (!all && buffer_.size() < kWriteChunk))
+        return {};
+    if (Result<> written = file_->write(buffer_.data(), buffer_.size()); !written)
+        return written;
+    buffer_.clear();
+    return {};
+}
+
 Result<> GifWriter::addPicture(const QImage& picture, std::int64_t centiseconds)
 {
-    if (picture.width() != frame_->width || picture.height() != frame_->height)
-        return ffmpeg::writeFailure(path_, Error{"a picture of another size than the GIF's"});
+    if (picture.width() != width_ || picture.height() != height_)
+        return failure("a picture of another size than the GIF's");
     if (Result<> indexed = index(rgb32Pixels(picture)); !indexed)
         return indexed;
-    frame_->pts = nextPts_;
-    nextPts_ += centiseconds;
-    lastDuration_ = centiseconds;
-    if (const int result = avcodec_send_frame(encoder_.get(), frame_.get()); result < 0)
-        return ffmpeg::writeFailure(path_, "cannot encode a picture", result);
-    return output_.writePackets(encoder_.get(), stream_);
+    const std::vector<int> delays = gifFrameDelays(centiseconds);
+    const Area whole{0, 0, width_, height_};
+    addFrame(hasPrevious_ ? changedArea() : whole, hasPrevious_, delays.front());
+    // A picture longer than a frame holds goes on in frames that change nothing.
+    for (std::size_t i = 1; i < delays.size(); ++i)
+        addFrame(Area{}, true, delays[i]);
+    std::swap(previous_, current_);
+    hasPrevious_ = true;
+    return flush(false);
 }
 
 Result<> GifWriter::finish()
 {
-    if (const int result = avcodec_send_frame(encoder_.get(), nullptr); result < 0)
-        return ffmpeg::writeFailure(path_, "cannot encode a picture", result);
-    if (Result<> written = output_.writePackets(encoder_.get(), stream_); !written)
-        return written;
-    // The last picture is shown for its own time, not the one before it.
-    av_opt_set_int(output_.muxer()->priv_data, "final_delay", lastDuration_, 0);
-    trailerWritten_ = true;
-    if (Result<> finished = output_.finish(); !finished)
-        return finished;
-    if (title_.empty())
-        return {};
-    // The title goes in a comment before the trailer byte that ends the file.
-    if (::lseek(file_->descriptor(), -1, SEEK_END) < 0)
-        return fail(fileFailure("Cannot write file", path_, errno));
-    const std::string tail = commentBlock(title_) + "\x3B";
-    return file_->write(tail.data(), tail.size());
+    if (!title_.empty())
+        appendComment(buffer_, title_);
+    buffer_ += '\x3B';
+    return flush(true);
 }
 
 }  // namespace senki

@@ -1,62 +1,88 @@
 #pragma once
 // Writes an animated GIF: every picture drawn with one palette made for the
 // movie, so that its colours come out exact, shown for its own number of
-// centiseconds, looping for ever, with the movie's title as a comment.
+// hundredths of a second, looping for ever, with the movie's title as a
+// comment. After the first, each picture is only the rectangle that changed,
+// its unchanged pixels transparent, so that a war whose provinces change a
+// few at a time makes a small file.
 
 #include "base/atomic_file.h"
 #include "base/error.h"
-#include "codec/ffmpeg_handles.h"
-#include "codec/file_output.h"
+#include "codec/gif_lzw.h"
 
 #include <QImage>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
-
-struct AVStream;
 
 namespace senki {
 
-// One palette entry is kept free, so that the encoder can mark the pixels
-// that did not change since the previous picture as transparent.
+// One palette entry is kept free, to mark the pixels that did not change
+// since the previous picture as transparent.
 inline constexpr std::size_t kMaxGifColours = 255;
+
+// The longest delay one GIF frame holds, in hundredths of a second.
+inline constexpr std::int64_t kMaxGifDelay = 65535;
+
+// The delays of the frames that show one picture for `centiseconds`: a
+// picture longer than one frame holds is written as frames of kMaxGifDelay
+// and one of what remains.
+std::vector<int> gifFrameDelays(std::int64_t centiseconds);
 
 class GifWriter {
 public:
     // Starts the GIF in `file`, which must stay open as long as the writer;
-    // failures name its target. `palette` holds every colour the pictures
-    // use (at most kMaxGifColours).
-    static Result<std::unique_ptr<GifWriter>> start(AtomicFile& file, int width, int height,
+    // failures name its target. The pictures are width × height, each pixel
+    // written as a scale × scale square; `palette` holds every colour they
+    // use (1 to kMaxGifColours).
+    static Result<std::unique_ptr<GifWriter>> start(AtomicFile& file, int width, int height, int scale,
                                                     const std::vector<QRgb>& palette, const std::string& title);
     ~GifWriter();
 
-    // Adds `picture` (of the GIF's size), shown for `centiseconds`.
+    // Adds `picture` (width × height), shown for `centiseconds`.
     Result<> addPicture(const QImage& picture, std::int64_t centiseconds);
-    // Finishes the file.
+    // Writes the title and the end of the file.
     Result<> finish();
 
 private:
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
     GifWriter() = default;
-    // The palette index of every pixel; fails on a colour not in the palette.
+    // The palette index of every pixel into current_; fails on a colour
+    // that is not in the palette.
     Result<> index(const QImage& picture);
+    // The rectangle in which current_ differs from previous_; empty when
+    // nothing changed.
+    Area changedArea() const;
+    // Appends a frame showing `area` of current_ (scaled), its pixels that
+    // did not change transparent when `overPrevious`, lasting `delay`.
+    void addFrame(const Area& area, bool overPrevious, int delay);
+    Unexpected failure(const std::string& reason) const;
+    // Writes what is buffered once there is enough of it, or all of it.
+    Result<> flush(bool all);
 
     AtomicFile* file_ = nullptr;
-    std::filesystem::path path_;
     std::string title_;
-    std::vector<std::uint32_t> palette_;  // AVPALETTE_COUNT entries, as FFmpeg keeps a palette
-    std::unordered_map<QRgb, std::uint8_t> indexOf_;
-    FileOutput output_;
-    ffmpeg::CodecContextPtr encoder_;
-    AVStream* stream_ = nullptr;
-    ffmpeg::FramePtr frame_;
-    std::int64_t nextPts_ = 0;  // in centiseconds
-    std::int64_t lastDuration_ = 0;
-    bool headerWritten_ = false;
-    bool trailerWritten_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    int scale_ = 1;
+    std::uint8_t transparent_ = 0;  // the palette's free entry
+    // Every 24-bit colour's palette index plus one, 0 for none: a picture's
+    // colours change at nearly every pixel of the textured sea, and this
+    // costs one read each. The table is mostly untouched, zero pages.
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> indexOf_{nullptr, &std::free};
+    std::vector<std::uint8_t> previous_;
+    std::vector<std::uint8_t> current_;
+    bool hasPrevious_ = false;
+    std::vector<std::uint8_t> scaled_;  // a frame's indexes as written
+    GifLzw lzw_;
+    std::string buffer_;  // bytes not yet written
 };
 
 }  // namespace senki

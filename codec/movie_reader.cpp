@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 }
 
 namespace senki {
@@ -18,7 +19,11 @@ Result<> MovieReader::openFile(const std::filesystem::path& path)
     path_ = path;
 
     AVFormatContext* input = nullptr;
-    if (const int result = avformat_open_input(&input, path.c_str(), nullptr, nullptr); result < 0)
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", ffmpeg::kFileProtocolOnly, 0);
+    const int result = avformat_open_input(&input, ffmpeg::fileUrl(path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
         return failure("cannot open " + path.native(), result);
     input_.reset(input);
     if (const int result = avformat_find_stream_info(input, nullptr); result < 0)

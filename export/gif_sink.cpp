@@ -1,7 +1,7 @@
 #include "export/gif_sink.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 
 namespace senki {
@@ -11,17 +11,20 @@ namespace {
 // Gathers the colours of the pictures it is given.
 class ColourCollector : public PictureSink {
 public:
-    explicit ColourCollector(const std::filesystem::path& output) : output_(output) {}
+    explicit ColourCollector(const std::filesystem::path& output) : output_(output), seen_(kColourCount) {}
 
     Result<> add(const QImage& picture, const PlannedPicture&) override
     {
         for (int y = 0; y < picture.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            QRgb previous = ~0u;  // no colour: the alpha byte is masked off below
-            // The map is long runs of one colour: a run costs one look-up.
-            for (int x = 0; x < picture.width(); ++x)
-                if (const QRgb colour = row[x] & 0xFFFFFFu; colour != previous)
-                    colours_.insert(previous = colour);
+            for (int x = 0, width = picture.width(); x < width; ++x) {
+                // One bit a colour: the textured sea changes colour at nearly every pixel.
+                const QRgb colour = row[x] & 0xFFFFFFu;
+                if (!seen_[colour]) {
+                    seen_[colour] = true;
+                    colours_.push_back(colour);
+                }
+            }
         }
         if (colours_.size() > kMaxGifColours)
             return fail("Cannot write file \"" + output_.native() +
@@ -29,11 +32,19 @@ public:
         return {};
     }
 
-    std::vector<QRgb> colours() const { return {colours_.begin(), colours_.end()}; }
+    // In the order of their values.
+    std::vector<QRgb> colours() const
+    {
+        std::vector<QRgb> sorted = colours_;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
 
 private:
+    static constexpr std::size_t kColourCount = std::size_t(1) << 24;
     const std::filesystem::path& output_;
-    std::set<QRgb> colours_;
+    std::vector<bool> seen_;
+    std::vector<QRgb> colours_;
 };
 
 }  // namespace
@@ -47,11 +58,19 @@ Result<std::vector<QRgb>> gifPalette(const FramePlan& plan, const FrameComposer&
     return collector.colours();
 }
 
+std::int64_t gifCentiseconds(const PlannedPicture& shown, int frameRate)
+{
+    // A GIF counts in hundredths: each picture lasts from its first frame's
+    // time to the next picture's, both rounded, so that the times add up.
+    const auto centisecond = [frameRate](std::int64_t frame) { return std::llround(frame * 100.0 / frameRate); };
+    return centisecond(shown.firstFrame + shown.frames) - centisecond(shown.firstFrame);
+}
+
 GifSink::GifSink(AtomicFile file, int frameRate) : file_(std::move(file)), frameRate_(frameRate)
 {
 }
 
-Result<std::unique_ptr<GifSink>> GifSink::open(const std::filesystem::path& output, int width, int height,
+Result<std::unique_ptr<GifSink>> GifSink::open(const std::filesystem::path& output, int width, int height, int scale,
                                                const std::vector<QRgb>& palette, int frameRate,
                                                const std::string& title)
 {
@@ -59,7 +78,7 @@ Result<std::unique_ptr<GifSink>> GifSink::open(const std::filesystem::path& outp
     if (!file)
         return fail(file.error());
     std::unique_ptr<GifSink> sink(new GifSink(std::move(*file), frameRate));
-    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(sink->file_, width, height, palette, title);
+    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(sink->file_, width, height, scale, palette, title);
     if (!writer)
         return fail(writer.error());
     sink->writer_ = std::move(*writer);
@@ -68,10 +87,7 @@ Result<std::unique_ptr<GifSink>> GifSink::open(const std::filesystem::path& outp
 
 Result<> GifSink::add(const QImage& picture, const PlannedPicture& shown)
 {
-    // A GIF counts in centiseconds: each picture lasts from its first frame's
-    // time to the next picture's, both rounded, so that the times add up.
-    const auto centisecond = [this](std::int64_t frame) { return std::llround(frame * 100.0 / frameRate_); };
-    return writer_->addPicture(picture, centisecond(shown.firstFrame + shown.frames) - centisecond(shown.firstFrame));
+    return writer_->addPicture(picture, gifCentiseconds(shown, frameRate_));
 }
 
 Result<MovieSummary> GifSink::finish(const ProgressReport& progress)

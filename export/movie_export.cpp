@@ -99,21 +99,21 @@ Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer
     return MovieSummary{plan.frames, bestBytes};
 }
 
-// Two passes over the plan, each half of the progress: the palette, from
-// the pictures at their own size (scaling adds no colour), then the GIF.
+// Two passes over the plan, each half of the progress: the palette, then
+// the GIF, both from the pictures at their own size (scaling adds no
+// colour, and the writer scales the palette's indexes).
 Result<MovieSummary> writeGif(const HistoryStore& history, const TerritoryPainter& painter, const FramePlan& plan,
-                              const FrameComposer& composer, const MovieRequest& request,
-                              const ProgressCallback& callback)
+                              const MovieRequest& request, const ProgressCallback& callback)
 {
     const FrameComposer unscaled(history, painter, 1, QString::fromStdString(request.title));
     const Result<std::vector<QRgb>> palette =
         gifPalette(plan, unscaled, request.output, ProgressReport(callback, plan.frames, 0, 2));
     if (!palette)
         return fail(palette.error());
-    return writeMovie(plan, composer,
-                      GifSink::open(request.output, kMapWidth * request.scale, kMapHeight * request.scale, *palette,
-                                    request.frameRate, request.title),
-                      ProgressReport(callback, plan.frames, 1, 2));
+    return writeMovie(
+        plan, unscaled,
+        GifSink::open(request.output, kMapWidth, kMapHeight, request.scale, *palette, request.frameRate, request.title),
+        ProgressReport(callback, plan.frames, 1, 2));
 }
 
 Result<MovieSummary> writeFullFrameAvi(const FramePlan& plan, const FrameComposer& composer,
@@ -144,7 +144,7 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPai
     const FrameComposer composer(history, painter, request.scale, QString::fromStdString(request.title));
     const ProgressReport frames(progress, plan.frames);
     switch (request.format) {
-    case MovieFormat::Gif: return writeGif(history, painter, plan, composer, request, progress);
+    case MovieFormat::Gif: return writeGif(history, painter, plan, request, progress);
     case MovieFormat::PngFrames: {
         PngFramesSink sink(request.output, request.title);
         return writeMovie(plan, composer, sink, frames);

@@ -13,17 +13,23 @@ Unexpected isTheSave(const std::filesystem::path& output, const std::filesystem:
                 "\" that is being read: the export would replace it; choose another name");
 }
 
+// The save by another name, or seen through another mount (its bytes).
+bool isSave(const std::filesystem::path& output, const std::filesystem::path& save)
+{
+    return sameFile(output, save) || sameContent(output, save);
+}
+
 }  // namespace
 
 Result<> checkNotTheSave(const std::filesystem::path& output, const std::filesystem::path& save)
 {
     if (movieFormatOf(output) == MovieFormat::PngFrames) {
         for (const ExistingFrame& frame : existingFrames(output))
-            if (sameFile(frame.path, save))
+            if (isSave(frame.path, save))
                 return isTheSave(frame.path, save);
         return {};
     }
-    if (sameFile(output, save))
+    if (isSave(output, save))
         return isTheSave(output, save);
     return {};
 }

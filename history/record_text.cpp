@@ -32,6 +32,36 @@ std::string plainText(std::string_view text)
     return first == std::string::npos ? std::string() : plain.substr(first, plain.find_last_not_of(' ') - first + 1);
 }
 
+std::size_t characterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char byte : utf8)
+        count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return count;
+}
+
+bool isLeapYear(std::int64_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(std::int64_t year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The text as given, cut short for a message.
+std::string quoted(std::string_view text)
+{
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+            starts && ++characters > kMaxRecordTextLength)
+            return std::string(text.substr(0, i)) + "…";
+    return std::string(text);
+}
+
 // A year, a month and, when given, its half: 上旬 or 下旬, 上 or 下, or a day.
 const std::regex& datePattern()
 {
@@ -45,6 +75,8 @@ const std::regex& datePattern()
 RecordText readRecordText(std::string_view text, std::int32_t lastIndex)
 {
     using Reading = RecordText::Reading;
+    if (characterCount(text) > kMaxRecordTextLength)
+        return {};
     const std::string plain = plainText(text);
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), number);
@@ -63,7 +95,7 @@ RecordText readRecordText(std::string_view text, std::int32_t lastIndex)
     const std::int64_t year = std::stoll(date[1]);
     const int month = std::stoi(date[2]);
     const int day = date[5].matched ? std::stoi(date[5]) : 1;
-    if (month < 1 || month > 12 || day < 1 || day > 31)
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
         return {};
     const int half = date[4].matched || day > 15 ? 1 : 0;
     const std::int64_t record = recordOfHalfMonth(year, month, half);
@@ -75,7 +107,7 @@ RecordText readRecordText(std::string_view text, std::int32_t lastIndex)
 Result<std::int32_t> parseRecord(std::string_view text, std::int32_t lastIndex)
 {
     const RecordText read = readRecordText(text, lastIndex);
-    const std::string given(text);
+    const std::string given = quoted(text);
     const std::string range = "the history holds " + recordDateText(0) + " to " + recordDateText(lastIndex) +
                               ", records 0 to " + std::to_string(lastIndex);
     switch (read.reading) {

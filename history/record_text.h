@@ -3,10 +3,11 @@
 // way players write dates. The window shows 1940/03/上旬; 1940/3 (the first
 // half), 1940/03/下, 1940年3月下旬, 1940-3-20 (a day past the 15th is the
 // second half) and full-width digits name records too, so that no input
-// method is needed.
+// method is needed. A day the month does not have (1940/02/30) names none.
 
 #include "base/error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,10 @@ struct RecordText {
     std::int64_t record = 0;  // the record named, held or not; negative before the war
     bool byNumber = false;    // named by its number rather than its date
 };
+
+// A longer text, blanks included, names no record: it is refused before it
+// is read, so that no text costs more than a date does.
+inline constexpr std::size_t kMaxRecordTextLength = 64;  // characters
 
 // What `text` names, for a history of records 0 to `lastIndex`.
 RecordText readRecordText(std::string_view text, std::int32_t lastIndex);

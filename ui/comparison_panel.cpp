@@ -32,6 +32,7 @@ ComparisonPanel::ComparisonPanel(QWidget* parent) : QWidget(parent)
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("comparisonHeading"));
     heading_->setWordWrap(true);
+    heading_->setTextFormat(Qt::PlainText);
 
     table_ = new QTableWidget(0, ColumnCount, this);
     table_->setObjectName(QStringLiteral("comparisonTable"));

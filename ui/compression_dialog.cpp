@@ -51,6 +51,7 @@ CompressionDialog::CompressionDialog(QWidget* owner, const std::filesystem::path
     compressed_ = new QLabel(this);
     note_ = new QLabel(this);
     note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
     // Both pictures at full size where the screen has room, the codec's
     // artefacts being what to judge; smaller on a small screen, so that the
     // dialog and its buttons stay on it.

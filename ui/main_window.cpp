@@ -11,6 +11,7 @@
 #include "ui/holdings_chart.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
+#include "ui/plain_text.h"
 #include "ui/save_watcher.h"
 #include "ui/timeline_slider.h"
 #include "ui/value_chart.h"
@@ -388,10 +389,9 @@ void MainWindow::fillRecentFilesMenu()
     const QStringList files = recentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString& file = files[i];
-        QAction* action = recentFilesMenu_->addAction(
-            QStringLiteral("&%1 %2  (%3)")
-                .arg(i + 1)
-                .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(QFileInfo(file).path())));
+        QAction* action = recentFilesMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            literalMenuText(QStringLiteral("%1  (%2)")
+                                .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(QFileInfo(file).path())))));
         connect(action, &QAction::triggered, this, [this, file] { openFile(file); });
     }
     if (files.isEmpty()) {

@@ -44,8 +44,11 @@ void MainWindow::goToPreviousChange()
 namespace {
 
 // Why `given` names no record of a history of records 0 to `last`, in words.
-QString recordTextProblem(const RecordText& read, const QString& given, std::int32_t last)
+QString recordTextProblem(const RecordText& read, const QString& typed, std::int32_t last)
 {
+    // A text too long to be a date is named by its beginning.
+    const QString given =
+        typed.size() > qsizetype(kMaxRecordTextLength) ? typed.left(kMaxRecordTextLength) + QStringLiteral("…") : typed;
     switch (read.reading) {
     case RecordText::Reading::BeforeTheWar:
         return read.byNumber ? QStringLiteral("記録 %1 はありません").arg(given)

@@ -23,6 +23,7 @@ ProgressWindow::ProgressWindow(const QString& label)
     setFixedSize(kClientWidth, kClientHeight);
 
     label_ = new QLabel(label, this);
+    label_->setTextFormat(Qt::PlainText);
     label_->move(8, 8);
     label_->adjustSize();
 

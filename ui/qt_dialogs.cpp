@@ -20,6 +20,7 @@ void QtDialogs::showMessage(QWidget* owner, MessageKind kind, const QString& cap
                           : kind == MessageKind::Error ? QString::fromUtf8(kErrorCaption)
                                                        : caption;
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // the text may name a file, whatever its name holds
     box.exec();
 }
 

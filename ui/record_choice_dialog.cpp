@@ -44,6 +44,7 @@ RecordChoiceDialog::RecordChoiceDialog(QWidget* owner, const HistoryStore& histo
 
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(label, this);
+    caption->setTextFormat(Qt::PlainText);
     caption->setBuddy(date_);
     layout->addWidget(caption);
     layout->addWidget(date_);

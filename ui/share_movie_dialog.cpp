@@ -117,6 +117,7 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     estimate_ = new QLabel(this);
     estimate_->setObjectName(QStringLiteral("estimate"));
     estimate_->setWordWrap(true);
+    estimate_->setTextFormat(Qt::PlainText);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     accept_ = buttons->button(QDialogButtonBox::Ok);

@@ -35,6 +35,7 @@ WarPageDialog::WarPageDialog(QWidget* owner, const HistoryStore& history, const 
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("note"));
     note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("期間:"), recordRangeLayout(first_, last_));

@@ -1,5 +1,7 @@
 #include "ui/welcome_panel.h"
 
+#include "ui/plain_text.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -58,12 +60,12 @@ void WelcomePanel::showRecentFiles(const QStringList& files)
     if (!files.isEmpty())
         list->addWidget(new QLabel(QStringLiteral("最近使ったファイル:"), recent_));
     for (const QString& file : files) {
-        auto* button =
-            new QPushButton(QStringLiteral("%1  (%2)")
-                                .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(QFileInfo(file).path())),
-                            recent_);
+        auto* button = new QPushButton(
+            literalMenuText(QStringLiteral("%1  (%2)")
+                                .arg(QFileInfo(file).fileName(), QDir::toNativeSeparators(QFileInfo(file).path()))),
+            recent_);
         button->setFlat(true);
-        button->setToolTip(QDir::toNativeSeparators(file));
+        button->setToolTip(literalToolTip(QDir::toNativeSeparators(file)));
         button->setStyleSheet(QStringLiteral("text-align: left"));
         connect(button, &QPushButton::clicked, this, [this, file] { emit recentFileRequested(file); });
         list->addWidget(button);

@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -62,6 +64,33 @@ const Output kOutputs[] = {
     {"PngFrames", "movie", kOneFrameARecord, kFromTheThird, "frames/%05d.png", "frames/00001.png"},
     {"DiffPicture", "diff", {"--from", "1", "--to", "4"}, {"--from", "2", "--to", "5"}, "war.png", "war.png"},
     {"WarPage", "html", {"--from", "1", "--to", "4"}, {"--from", "2", "--to", "5"}, "war.html", "war.html"},
+};
+
+// `lower` seen through an overlay mount at `scratch`/merged while it lives.
+class OverlayMount {
+public:
+    OverlayMount(const std::filesystem::path& lower, const std::filesystem::path& scratch) : merged_(scratch / "merged")
+    {
+        for (const char* folder : {"upper", "work", "merged"})
+            std::filesystem::create_directories(scratch / folder);
+        const std::string options = "lowerdir=" + lower.string() + ",upperdir=" + (scratch / "upper").string() +
+                                    ",workdir=" + (scratch / "work").string();
+        mounted_ = ::mount("overlay", merged_.c_str(), "overlay", 0, options.c_str()) == 0;
+    }
+    ~OverlayMount()
+    {
+        if (mounted_)
+            ::umount(merged_.c_str());
+    }
+    OverlayMount(const OverlayMount&) = delete;
+    OverlayMount& operator=(const OverlayMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::filesystem::path& folder() const { return merged_; }
+
+private:
+    std::filesystem::path merged_;
+    bool mounted_ = false;
 };
 
 class FaultTableTest : public ::testing::TestWithParam<Output> {
@@ -392,18 +421,29 @@ TEST_P(FaultTableTest, NamesThatAreNotUtf8AreKeptByteForByte)
 // However -o spells the save being read (its own name, through "./", a
 // symbolic link or another hard link), nothing is written: a usage error,
 // and the save and the folder as they were.
+// Through an overlay mount too: the save read through the mount, the output
+// named in the folder beneath it, where the two names have two devices.
 TEST_P(FaultTableTest, TheSaveBeingReadIsNeverTheOutput)
 {
     const std::string saveBytes = testing::fileBytes(save_);
-    for (const std::string_view spelling : {"itself", "dotted", "symlink", "hardlink"}) {
+    for (const std::string_view spelling : {"itself", "dotted", "symlink", "hardlink", "overlay"}) {
         SCOPED_TRACE(spelling);
         testing::TempDir dir;
         const std::filesystem::path file = dir.path() / output().file;
         std::filesystem::create_directories(file.parent_path());
         std::string save = file.string();
         std::vector<std::string> line = commandLine(dir.path(), save);
+        testing::TempDir mounts;  // beside the folder, never in it
+        std::optional<OverlayMount> overlay;
         if (spelling == "itself" || spelling == "dotted") {
             std::filesystem::copy_file(save_, file);
+        } else if (spelling == "overlay") {
+            std::filesystem::copy_file(save_, file);
+            overlay.emplace(file.parent_path(), mounts.path());
+            if (!overlay->mounted())
+                continue;  // mounting needs root
+            save = (overlay->folder() / file.filename()).string();
+            line = commandLine(dir.path(), save);
         } else {
             save = dir.file("war.sav");
             std::filesystem::copy_file(save_, save);
@@ -482,6 +522,28 @@ TEST_P(FaultTableTest, ALongNameThatTheFileSystemTakesIsWritten)
     EXPECT_FALSE(hasPartFile(dir));
 }
 
+// Names that FFmpeg would read as an address (a protocol before a colon),
+// given relative to the folder the program runs in: a folder "pipe:0" and a
+// file "war:1940…" are files like any other, whatever standard input holds.
+TEST_P(FaultTableTest, NamesThatLookLikeAddressesAreFiles)
+{
+    const std::filesystem::path target(output().target);
+    for (const std::string folder : {"pipe:0", "day:1"}) {
+        SCOPED_TRACE(folder);
+        testing::TempDir dir;
+        const std::string name = (target.parent_path() / ("war:1940" + target.filename().string())).string();
+        const std::string relative = folder + "/" + name;
+        std::filesystem::create_directories(dir.path() / std::filesystem::path(relative).parent_path());
+        std::string line = "cd " + testing::quoted(dir.path().string()) + " && exec " + SENKI_EXPORT_PROGRAM + " " +
+                           output().command + " " + testing::quoted(save_) + " -o " + testing::quoted(relative);
+        for (const std::string& option : output().options)
+            line += " " + testing::quoted(option);
+        const testing::ProgramRun made = testing::runProgram(line + " </dev/zero");
+        EXPECT_EQ(made.exitCode, 0) << made.err;
+        expectWhole(dir.path(), relative, kRecords);
+    }
+}
+
 // A file written over an earlier one keeps the earlier one's permissions.
 TEST_P(FaultTableTest, AReplacedFileKeepsItsMode)
 {
@@ -499,8 +561,9 @@ INSTANTIATE_TEST_SUITE_P(Outputs, FaultTableTest, ::testing::ValuesIn(kOutputs),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Numbers too large for any integer are usage errors, never read as the
-// largest one, and nothing is written.
-TEST(FaultTableNumbersTest, AnOverflowingNumberIsAUsageError)
+// largest one; so are records named by a text too long to be a date (once a
+// crash) or by a day the month does not have. Nothing is written.
+TEST(FaultTableNumbersTest, AnOverflowingNumberOrAnImpossibleRecordIsAUsageError)
 {
     testing::TempDir saves;
     testing::TempDir dir;
@@ -523,15 +586,101 @@ TEST(FaultTableNumbersTest, AnOverflowingNumberIsAUsageError)
         {{"movie", "-o", dir.file("war.avi"), "--quality", huge}, "--quality takes a whole number from 0 to 100"},
         {{"movie", "-o", dir.file("war.avi"), "--keyframes", huge}, "--keyframes takes a whole number"},
         {{"movie", "-o", dir.file("war.avi"), "--bitrate", huge}, "--bitrate takes a whole number"},
+        {{"snapshot", "--record", "1940" + std::string(28000, ' ') + "/3", "-o", dir.file("war.png")},
+         "is neither a record number nor a half month"},
+        {{"movie", "-o", dir.file("war.gif"), "--from", std::string(120000, ' ') + "1"}, "is neither a record"},
+        {{"movie", "-o", dir.file("war.gif"), "--to", "1939/9/31"}, "\"1939/9/31\" is neither a record"},
+        {{"diff", "--from", "1", "--to", "1940/02/30", "-o", dir.file("war.png")}, "\"1940/02/30\" is neither"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> line = {SENKI_EXPORT_PROGRAM, c.arguments[0], saves.file("war.sav")};
         line.insert(line.end(), c.arguments.begin() + 1, c.arguments.end());
         testing::ChildProcess child(line);
-        EXPECT_EQ(child.wait(), 2) << c.arguments[2];
-        EXPECT_NE(child.errorOutput().find(c.message), std::string::npos) << child.errorOutput();
+        EXPECT_EQ(child.wait(), 2) << c.arguments[2].substr(0, 80);
+        EXPECT_NE(child.errorOutput().find(c.message), std::string::npos) << child.errorOutput().substr(0, 300);
+        EXPECT_LT(child.errorOutput().size(), 400u) << "a long text is named by its beginning";
     }
     EXPECT_TRUE(dir.tree().empty());
+}
+
+// The exit status of the program run with `line`, its standard output the
+// write end of a pipe whose reader has gone.
+int exitIntoAClosedPipe(const std::vector<std::string>& line)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return -1;
+    ::close(ends[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : line)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What info and diff report is their product: a report that cannot be
+// written whole (a full device, a reader gone) is never a success.
+TEST(FaultTableStandardOutputTest, AReportThatCannotBeWrittenIsNoSuccess)
+{
+    testing::TempDir saves;
+    savegen::SaveOptions options;
+    options.records = kRecords;
+    std::string error;
+    const std::string save = saves.file("war.sav");
+    ASSERT_TRUE(savegen::writeSaveFile(save, options, error)) << error;
+    const std::vector<std::vector<std::string>> commands = {{"info"},
+                                                            {"info", "--json"},
+                                                            {"diff", "--from", "0", "--to", "5"},
+                                                            {"diff", "--from", "0", "--to", "5", "--json"}};
+    for (const auto& command : commands) {
+        std::vector<std::string> line = {SENKI_EXPORT_PROGRAM, command[0], save};
+        line.insert(line.end(), command.begin() + 1, command.end());
+        std::string shell;
+        for (const std::string& word : line)
+            shell += testing::quoted(word) + " ";
+        SCOPED_TRACE(shell);
+        const testing::ProgramRun full = testing::runProgram(shell + ">/dev/full");
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_EQ(full.err, "senki-export: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(exitIntoAClosedPipe(line), 128 + SIGPIPE);
+    }
+}
+
+// nohup, and a shell's background jobs, start the export with signals
+// ignored: they stay ignored, and the export goes on to its end.
+TEST(FaultTableSignalsTest, SignalsIgnoredAtTheStartStayIgnored)
+{
+    testing::TempDir dir;
+    savegen::SaveOptions options;
+    options.records = 256;
+    std::string error;
+    ASSERT_TRUE(savegen::writeSaveFile(dir.file("war.sav"), options, error)) << error;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction hangUp {
+    }, interrupt{};
+    ::sigaction(SIGHUP, &ignore, &hangUp);
+    ::sigaction(SIGINT, &ignore, &interrupt);
+    testing::ChildProcess child({SENKI_EXPORT_PROGRAM, "movie", dir.file("war.sav"), "-o", dir.file("war.gif")});
+    ::sigaction(SIGHUP, &hangUp, nullptr);
+    ::sigaction(SIGINT, &interrupt, nullptr);
+    ASSERT_TRUE(child.waitFor([&] { return child.catchesSignal(SIGTERM); })) << child.errorOutput();
+    EXPECT_FALSE(child.catchesSignal(SIGHUP));
+    EXPECT_FALSE(child.catchesSignal(SIGINT));
+    child.signal(SIGHUP);
+    child.signal(SIGINT);
+    EXPECT_EQ(child.wait(), 0) << child.errorOutput();
+    EXPECT_EQ(testing::probeVideo(dir.file("war.gif"))["nb_read_frames"], "256");
 }
 
 }  // namespace

@@ -92,15 +92,16 @@ TEST_F(MovieRequestCommandTest, AnInterruptLeavesNothingBehind)
         std::string output;
         int exitCode;
     } cases[] = {
-        {"INT", dir_.file("war.mp4"), 130},
+        {"HUP", dir_.file("war.mp4"), 129},
         {"TERM", dir_.file("war.gif"), 143},
         {"TERM", dir_.file("frames/%05d.png"), 143},
-        {"INT", dir_.file("war.avi"), 130},
+        {"PIPE", dir_.file("war.avi"), 141},
     };
     testing::writeBytes(dir_.file("war.mp4"), {'o', 'l', 'd'});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
-        // Started in the background, and interrupted once its new file is there.
+        // Started in the background, and interrupted once its new file is
+        // there (a shell's background job keeps INT and QUIT ignored).
         const std::string script = "'" + std::string(SENKI_EXPORT_PROGRAM) + "' movie '" + save_ + "' -o '" + c.output +
                                    "' --scale 2 & pid=$!; "
                                    "for i in $(seq 400); do ls -aR '" +

@@ -18,6 +18,22 @@ namespace {
 
 using Reading = RecordText::Reading;
 
+// A text of the table: a string, or strings and runs ({"repeat", "times"}) joined.
+std::string tableText(const QJsonValue& text)
+{
+    if (text.isString())
+        return text.toString().toStdString();
+    std::string joined;
+    for (const QJsonValue& part : text.toArray()) {
+        if (part.isString())
+            joined += part.toString().toStdString();
+        else
+            for (int i = 0; i < part[QStringLiteral("times")].toInt(); ++i)
+                joined += part[QStringLiteral("repeat")].toString().toStdString();
+    }
+    return joined;
+}
+
 TEST(RecordTextTest, TheSharedTableOfTexts)
 {
     QFile file(QStringLiteral(SENKI_RECORD_TEXTS));
@@ -31,11 +47,12 @@ TEST(RecordTextTest, TheSharedTableOfTexts)
     ASSERT_FALSE(cases.isEmpty());
     for (const QJsonValue& value : cases) {
         const QJsonObject c = value.toObject();
-        const std::string text = c[QStringLiteral("text")].toString().toStdString();
+        const std::string text = tableText(c[QStringLiteral("text")]);
+        const std::string shown = text.substr(0, 80);
         const RecordText read = readRecordText(text, table[QStringLiteral("last")].toInt());
-        EXPECT_EQ(read.reading, readings.at(c[QStringLiteral("reading")].toString())) << text;
+        EXPECT_EQ(read.reading, readings.at(c[QStringLiteral("reading")].toString())) << shown;
         if (!c[QStringLiteral("record")].isNull())
-            EXPECT_EQ(read.record, c[QStringLiteral("record")].toInteger()) << text;
+            EXPECT_EQ(read.record, c[QStringLiteral("record")].toInteger()) << shown;
     }
 }
 
@@ -50,12 +67,17 @@ TEST(RecordTextTest, TheCommandLineNamesTheRangeAsDates)
         {"1946/1", "1946/1 is not in the history: the history holds 1939/09/下旬"},
         {"1939/05/上旬", "1939/05/上旬 is before the war: the history holds 1939/09/下旬"},
         {"1940/02/中旬", "\"1940/02/中旬\" is neither a record number nor a half month"},
+        {"1940/02/30", "\"1940/02/30\" is neither a record number nor a half month"},
     };
     for (const auto& f : failures) {
         const Result<std::int32_t> parsed = parseRecord(f.text, 143);
         ASSERT_FALSE(parsed) << f.text;
         EXPECT_NE(parsed.error().message.find(f.message), std::string::npos) << parsed.error().message;
     }
+    // A text too long to be a date is named by its beginning.
+    const Result<std::int32_t> tooLong = parseRecord("1940" + std::string(28000, ' ') + "/3", 143);
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error().message.rfind("\"1940" + std::string(60, ' ') + "…\" is neither", 0), 0u);
 }
 
 }  // namespace

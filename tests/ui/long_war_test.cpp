@@ -266,11 +266,14 @@ TEST_F(LongWarTest, SpeedsAndGoingToADate)
     EXPECT_EQ(position(), 11) << "a date typed without an input method";
 
     // A text that names no record is asked about again, kept, the reason above.
-    dialogs.textAnswers = {QStringLiteral("1950年1月下旬"), QStringLiteral("1939/05"), QStringLiteral("4０")};
+    const QString tooLong = QStringLiteral("1940") + QString(28000, QLatin1Char(' ')) + QStringLiteral("/3");
+    dialogs.textAnswers = {QStringLiteral("1950年1月下旬"), QStringLiteral("1939/05"), QStringLiteral("4０"), tooLong};
     action("goToRecordAction")->trigger();
     EXPECT_EQ(position(), 11);
     EXPECT_TRUE(boxes().empty()) << "no box";
-    ASSERT_EQ(dialogs.askedTexts.size(), 7u);
+    ASSERT_EQ(dialogs.askedTexts.size(), 8u);
+    EXPECT_TRUE(dialogs.askedTexts[7].first.startsWith(QStringLiteral("「1940") + QString(60, QLatin1Char(' ')) +
+                                                       QStringLiteral("…」は日付でも記録の番号でもありません")));
     const auto& [pastLabel, pastText] = dialogs.askedTexts[4];
     EXPECT_TRUE(pastLabel.startsWith(QStringLiteral("1950年1月下旬 の記録はありません (最後は 1941/05/上旬)")))
         << pastLabel.toStdString();

@@ -1,0 +1,136 @@
+// The GIF writer read back by FFmpeg, an independent reader: the pictures
+// exact at every scale, through the LZW table's clearing and widest codes,
+// and the delays as asked, long ones split.
+
+#include "codec/gif_writer.h"
+#include "support/movie_probe.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace senki {
+namespace {
+
+// `count` colours, the first of them the background.
+std::vector<QRgb> paletteOf(int count)
+{
+    std::vector<QRgb> palette;
+    for (int i = 0; i < count; ++i)
+        palette.push_back(qRgb(i, 255 - i, (i * 37) & 0xFF));
+    return palette;
+}
+
+// A picture in `palette`: noise (every pixel any colour, which fills the
+// LZW table again and again) or one colour with a block of another.
+QImage pictureIn(const std::vector<QRgb>& palette, int width, int height, bool noise, int seed)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inBlock = x >= seed % width && x < seed % width + 5 && y >= 2 && y < 6;
+            picture.setPixel(x, y, palette[noise ? random() % palette.size() : inBlock ? palette.size() - 1 : 0]);
+        }
+    return picture;
+}
+
+std::string scaledBgra(const QImage& picture, int scale)
+{
+    const QImage scaled = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    std::string bytes;
+    for (int y = 0; y < scaled.height(); ++y)
+        bytes.append(reinterpret_cast<const char*>(scaled.constScanLine(y)), std::size_t(scaled.width()) * 4);
+    return bytes;
+}
+
+TEST(GifWriterTest, PicturesComeBackExact)
+{
+    struct Picture {
+        bool noise;
+        int seed;
+    };
+    const struct {
+        const char* name;
+        int colours, width, height, scale;
+        std::vector<Picture> pictures;
+    } cases[] = {
+        {"noise fills the code table", 255, 300, 200, 1, {{true, 1}, {true, 2}, {false, 3}}},
+        {"a block that moves, scaled", 2, 40, 30, 3, {{false, 1}, {false, 9}, {true, 3}, {false, 20}}},
+        {"one colour", 1, 16, 9, 8, {{false, 1}, {false, 1}}},
+        {"a picture that does not change", 8, 20, 20, 2, {{true, 5}, {true, 5}}},
+    };
+    testing::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QRgb> palette = paletteOf(c.colours);
+        std::vector<QImage> pictures;
+        for (const Picture& p : c.pictures)
+            pictures.push_back(pictureIn(palette, c.width, c.height, p.noise, p.seed));
+        const std::filesystem::path path = dir.file("test.gif");
+        Result<AtomicFile> file = AtomicFile::create(path);
+        ASSERT_TRUE(file);
+        Result<std::unique_ptr<GifWriter>> writer =
+            GifWriter::start(*file, c.width, c.height, c.scale, palette, "title");
+        ASSERT_TRUE(writer) << writer.error().message;
+        std::string expected;
+        for (const QImage& picture : pictures) {
+            ASSERT_TRUE((*writer)->addPicture(picture, 10));
+            expected += scaledBgra(picture, c.scale);
+        }
+        ASSERT_TRUE((*writer)->finish());
+        ASSERT_TRUE(file->commit());
+        // Each frame once, however long it lasts.
+        const std::string decoded = testing::runProgram("ffmpeg -v error -i " + testing::quoted(path.string()) +
+                                                        " -fps_mode passthrough -f rawvideo -pix_fmt bgra -")
+                                        .out;
+        EXPECT_EQ(decoded.size(), expected.size());
+        EXPECT_TRUE(decoded == expected);
+    }
+}
+
+TEST(GifWriterTest, DelaysAsAskedAndLongOnesSplit)
+{
+    EXPECT_EQ(gifFrameDelays(50), std::vector<int>{50});
+    EXPECT_EQ(gifFrameDelays(65535), std::vector<int>{65535});
+    EXPECT_EQ(gifFrameDelays(65536), (std::vector<int>{65535, 1}));
+    EXPECT_EQ(gifFrameDelays(3 * 65535 + 7), (std::vector<int>{65535, 65535, 65535, 7}));
+
+    testing::TempDir dir;
+    const std::filesystem::path path = dir.file("long.gif");
+    Result<AtomicFile> file = AtomicFile::create(path);
+    ASSERT_TRUE(file);
+    const std::vector<QRgb> palette = paletteOf(3);
+    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 8, 8, 1, palette, "");
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, false, 1), 70000));
+    ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, false, 2), 25));
+    ASSERT_TRUE((*writer)->finish());
+    ASSERT_TRUE(file->commit());
+    const testing::ProgramRun probe = testing::runProgram(
+        "ffprobe -v error -show_entries packet=duration -of csv=p=0 " + testing::quoted(path.string()));
+    EXPECT_EQ(probe.out, "65535\n4465\n25\n");
+}
+
+TEST(GifWriterTest, RefusesWhatAGifCannotHold)
+{
+    testing::TempDir dir;
+    Result<AtomicFile> file = AtomicFile::create(dir.file("refused.gif"));
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(GifWriter::start(*file, 8, 8, 1, paletteOf(256), ""));
+    EXPECT_FALSE(GifWriter::start(*file, 8, 8, 1, {}, ""));
+    EXPECT_FALSE(GifWriter::start(*file, 9000, 8, 8, paletteOf(2), ""));
+    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 8, 8, 1, paletteOf(2), "");
+    ASSERT_TRUE(writer);
+    QImage foreign(8, 8, QImage::Format_RGB32);
+    foreign.fill(qRgb(9, 9, 9));
+    const Result<> added = (*writer)->addPicture(foreign, 10);
+    ASSERT_FALSE(added);
+    EXPECT_NE(added.error().message.find("refused.gif\": a colour that the GIF's palette does not hold"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace senki
