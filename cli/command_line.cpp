@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/interrupts.h"
 #include "cli/nearest_name.h"
 #include "export/save_guard.h"
 #include "history/history_loader.h"
@@ -151,6 +152,11 @@ int reportFailure(const std::string& message)
     return kFailed;
 }
 
+int failureStatus(const Error& error)
+{
+    return error.cancelled ? interruptedExitCode() : reportFailure(error.message);
+}
+
 void reportWritten(const std::filesystem::path& output, std::FILE* stream)
 {
     std::error_code error;
@@ -171,6 +177,20 @@ Result<HistoryStore> readSaveHistory(const std::filesystem::path& path)
     HistoryStore history;
     history.replace(std::move(contents->historyArea));
     return history;
+}
+
+std::optional<HistoryStore> openSaveHistory(const std::filesystem::path& path, int& status)
+{
+    Result<HistoryStore> history = readSaveHistory(path);
+    if (interruption()) {
+        status = interruptedExitCode();
+        return std::nullopt;
+    }
+    if (!history) {
+        status = reportFailure(history.error().message);
+        return std::nullopt;
+    }
+    return std::move(*history);
 }
 
 std::unique_ptr<QGuiApplication> startGuiApplication()

@@ -82,12 +82,18 @@ inline const QString kTitleOption = QStringLiteral("title");
 
 // Prints "senki-export: message" on standard error and returns kFailed.
 int reportFailure(const std::string& message);
+// What a command returns after `error`: 128 + the signal when a stop signal
+// ended the job, otherwise kFailed after telling the failure.
+int failureStatus(const Error& error);
 
 // Says which file a command wrote and its size: "OUT: 840054 bytes".
 void reportWritten(const std::filesystem::path& output, std::FILE* stream = stdout);
 
 // The history of the save at `path`; a file without one is an error.
 Result<HistoryStore> readSaveHistory(const std::filesystem::path& path);
+// The same for a command: nothing when the command ends here, with `status`
+// set to what it returns (a stop signal came, or the failure was told).
+std::optional<HistoryStore> openSaveHistory(const std::filesystem::path& path, int& status);
 
 // The application that the fonts of the date need, on the offscreen platform
 // unless another one is asked for; no window is ever shown. Null when one is

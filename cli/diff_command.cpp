@@ -71,11 +71,10 @@ int runDiff(const Arguments& arguments)
     if (Result<> writable = picture ? checkOutputTarget(*output) : Result<>(); !writable)
         return reportFailure(writable.error().message);
 
-    const Result<HistoryStore> history = readSaveHistory(save);
-    if (interruption())
-        return interruptedExitCode();
+    int status = kSucceeded;
+    const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
-        return reportFailure(history.error().message);
+        return status;
     const std::optional<std::int32_t> from = command.record(kFromOption, *history);
     const std::optional<std::int32_t> to = from ? command.record(kToOption, *history) : std::nullopt;
     if (!to)
@@ -97,7 +96,7 @@ int runDiff(const Arguments& arguments)
         const Result<> written =
             writeMapSnapshot(comparisonMap, *output, *format, [](int) { return interruption() == 0; });
         if (!written)
-            return written.error().cancelled ? interruptedExitCode() : reportFailure(written.error().message);
+            return failureStatus(written.error());
         // Standard output carries the comparison itself.
         reportWritten(*output, stderr);
     }

@@ -45,11 +45,10 @@ int runHtml(const Arguments& arguments)
     if (Result<> writable = checkOutputTarget(*output); !writable)
         return reportFailure(writable.error().message);
 
-    const Result<HistoryStore> history = readSaveHistory(save);
-    if (interruption())
-        return interruptedExitCode();
+    int status = kSucceeded;
+    const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
-        return reportFailure(history.error().message);
+        return status;
     WarPageOptions options;
     if (command.isSet(kFromOption)) {
         const std::optional<std::int32_t> first = command.record(kFromOption, *history);
@@ -74,7 +73,7 @@ int runHtml(const Arguments& arguments)
 
     const Result<std::int64_t> written = writeWarPage(*history, options, *output, [] { return interruption() == 0; });
     if (!written)
-        return written.error().cancelled ? interruptedExitCode() : reportFailure(written.error().message);
+        return failureStatus(written.error());
     std::printf("%s: %lld bytes\n", output->c_str(), static_cast<long long>(*written));
     return kSucceeded;
 }

@@ -194,11 +194,10 @@ int runMovie(const Arguments& arguments)
     if (!command.output(save))
         return kUsageError;
 
-    const Result<HistoryStore> history = readSaveHistory(save);
-    if (interruption())
-        return interruptedExitCode();
+    int status = kSucceeded;
+    const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
-        return reportFailure(history.error().message);
+        return status;
     const std::optional<MovieRequest> request = requestOf(command, *history);
     if (!request)
         return kUsageError;
@@ -220,7 +219,7 @@ int runMovie(const Arguments& arguments)
     });
     progress.finish();
     if (!made)
-        return made.error().cancelled ? interruptedExitCode() : reportFailure(made.error().message);
+        return failureStatus(made.error());
     std::printf("%s: %lld frames, %lld bytes", request->output.c_str(), static_cast<long long>(made->frames),
                 static_cast<long long>(made->bytes));
     if (made->earlierFramesRemoved > 0)

@@ -35,11 +35,10 @@ int runSnapshot(const Arguments& arguments)
     if (Result<> writable = checkOutputTarget(*output); !writable)
         return reportFailure(writable.error().message);
 
-    const Result<HistoryStore> history = readSaveHistory(save);
-    if (interruption())
-        return interruptedExitCode();
+    int status = kSucceeded;
+    const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
-        return reportFailure(history.error().message);
+        return status;
     const std::optional<std::int32_t> record = command.record(QStringLiteral("record"), *history);
     if (!record)
         return kUsageError;
@@ -52,7 +51,7 @@ int runSnapshot(const Arguments& arguments)
         return interruptedExitCode();
     const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });
     if (!written)
-        return written.error().cancelled ? interruptedExitCode() : reportFailure(written.error().message);
+        return failureStatus(written.error());
     reportWritten(*output);
     return kSucceeded;
 }

@@ -4,6 +4,7 @@
 #include "export/frame_composer.h"
 #include "export/gif_sink.h"
 #include "export/png_frames_sink.h"
+#include "export/rate_search.h"
 #include "export/video_file_sink.h"
 #include "map/base_map.h"
 #include "movie/avi_writer.h"
@@ -38,57 +39,27 @@ Result<MovieSummary> writeMovie(const FramePlan& plan, const FrameComposer& comp
     return writeMovie(plan, composer, **sink, progress);
 }
 
-// MP4 or WebM within a size: a data rate computed from the length, then
-// corrected by what the tries came to (the size follows the rate on a curve
-// that is close to a power law, so the next rate is found on the line
-// through the last two tries in logarithms), until the movie fits within 3 %
-// below the target. The best movie that fits is kept; a target above what
-// the best quality needs gives that quality.
+// MP4 or WebM within a size: the plan written at the rates that the search
+// finds, the best movie that fits kept.
 Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer& composer, const MovieRequest& request,
                                       const ProgressCallback& callback)
 {
-    constexpr int kTries = 6;
-    constexpr double kAim = 0.985;  // the middle of the 3 % below the target
-    const double target = double(request.maxBytes);
-    const double aim = std::log(target * kAim);
-    struct Try {
-        double logRate;
-        double logBytes;
-    };
-    std::optional<Try> previous;
+    RateSearch search(request.maxBytes, durationSeconds(request));
     std::unique_ptr<VideoFileSink> best;
-    std::int64_t bestBytes = 0;
-    double rate = target * kAim / durationSeconds(request);
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+    while (search.goesOn()) {
         VideoFileSettings settings = videoSettings(request);
-        // The rate is worked out in whole bytes a second.
-        settings.options.bitsPerSecond = std::int64_t(std::clamp(rate, 1.0, 2e9)) * 8;
+        settings.options.bitsPerSecond = search.bitsPerSecond();
         Result<std::unique_ptr<VideoFileSink>> sink = VideoFileSink::open(request.output, settings);
         if (!sink)
             return fail(sink.error());
-        if (Result<> sent =
-                sendPictures(plan, composer, **sink, ProgressReport(callback, plan.frames, attempt, kTries));
-            !sent)
+        const ProgressReport progress(callback, plan.frames, search.tries(), RateSearch::kMaxTries);
+        if (Result<> sent = sendPictures(plan, composer, **sink, progress); !sent)
             return fail(sent.error());
         const Result<std::int64_t> made = (*sink)->end();
         if (!made)
             return fail(made.error());
-        const double bytes = double(*made);
-        if (bytes <= target && (!best || *made > bestBytes)) {
+        if (search.take(*made))
             best = std::move(*sink);
-            bestBytes = *made;
-        }
-        if (best && double(bestBytes) >= target * 0.97)
-            break;
-        const Try now{std::log(rate), std::log(bytes)};
-        double slope = 1;  // until two tries tell better
-        if (previous && std::abs(now.logRate - previous->logRate) > 1e-6)
-            slope = std::clamp((now.logBytes - previous->logBytes) / (now.logRate - previous->logRate), 0.05, 2.0);
-        const double next = std::exp(now.logRate + (aim - now.logBytes) / slope);
-        if (bytes < target * 0.97 && next <= rate * 1.01)
-            break;  // the codec spends no more however much it is given
-        previous = now;
-        rate = next;
     }
     if (!best)
         return fail("Cannot write file \"" + request.output.native() + "\": the movie could not be made to fit in " +
@@ -96,7 +67,7 @@ Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer
     const ProgressReport progress(callback, plan.frames);
     if (Result<> committed = best->commit([&progress] { return progress.finished(); }); !committed)
         return fail(committed.error());
-    return MovieSummary{plan.frames, bestBytes};
+    return MovieSummary{plan.frames, search.bestBytes()};
 }
 
 // Two passes over the plan, each half of the progress: the palette, then

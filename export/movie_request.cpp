@@ -2,29 +2,17 @@
 
 #include "base/atomic_file.h"
 #include "export/file_extension.h"
+#include "export/png_frame_names.h"
 #include "history/history_store.h"
 
 #include <cmath>
-#include <regex>
 
 namespace senki {
-
-namespace {
-
-// One %d conversion with an optional zero-padded width, and no other '%'
-// but "%%".
-const std::regex& framePattern()
-{
-    static const std::regex pattern(R"(^([^%]|%%)*%0?[0-9]?d([^%]|%%)*$)");
-    return pattern;
-}
-
-}  // namespace
 
 std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output)
 {
     const std::string extension = lowerExtension(output);
-    if (std::regex_match(output.filename().native(), framePattern()))
+    if (isFramePattern(output.filename().native()))
         return extension == ".png" ? std::optional(MovieFormat::PngFrames) : std::nullopt;
     if (extension == ".mp4")
         return MovieFormat::Mp4;
@@ -35,71 +23,6 @@ std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output)
     if (extension == ".avi")
         return MovieFormat::Avi;
     return std::nullopt;
-}
-
-namespace {
-
-// A frame pattern's name around its number: "f%%_%04d.png" is "f%_", a
-// width of 4, ".png". The pattern holds "%%" and one "%d" or "%0Nd"; it is
-// never handed to printf.
-struct FrameName {
-    std::string before;
-    std::size_t width = 0;
-    std::string after;
-
-    explicit FrameName(const std::string& pattern)
-    {
-        std::string* part = &before;
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            if (pattern[i] != '%') {
-                *part += pattern[i];
-            } else if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-                *part += '%';
-                ++i;
-            } else {
-                for (++i; i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9'; ++i)
-                    width = width * 10 + std::size_t(pattern[i] - '0');
-                part = &after;
-            }
-        }
-    }
-
-    std::string of(std::int64_t number) const
-    {
-        const std::string digits = std::to_string(number);
-        return before + std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits + after;
-    }
-
-    // The number of the frame that `name` is, or 0 for a name of another file.
-    std::int64_t numberOf(const std::string& name) const
-    {
-        if (name.size() <= before.size() + after.size() || !name.starts_with(before) || !name.ends_with(after))
-            return 0;
-        const std::string digits = name.substr(before.size(), name.size() - before.size() - after.size());
-        if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return 0;
-        const std::int64_t number = std::stoll(digits);
-        return number > 0 && of(number) == name ? number : 0;
-    }
-};
-
-}  // namespace
-
-std::filesystem::path pngFramePath(const std::filesystem::path& pattern, std::int64_t index)
-{
-    return pattern.parent_path() / FrameName(pattern.filename().native()).of(index + 1);
-}
-
-std::vector<ExistingFrame> existingFrames(const std::filesystem::path& pattern)
-{
-    const FrameName name(pattern.filename().native());
-    const std::filesystem::path folder = pattern.parent_path().empty() ? "." : pattern.parent_path();
-    std::vector<ExistingFrame> frames;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (const std::int64_t number = name.numberOf(entry.path().filename().native()))
-            frames.push_back({number - 1, pattern.parent_path() / entry.path().filename()});
-    return frames;
 }
 
 std::int64_t holdFrames(const MovieRequest& request)

@@ -52,18 +52,6 @@ inline constexpr std::int64_t kMinBitsPerSecond = 40'000;
 // width such as %05d) ending in .png.
 std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output);
 
-// The PNG file of frame `index` (0 for the first) of a pattern; frames are
-// numbered from 1, as FFmpeg's tools number them.
-std::filesystem::path pngFramePath(const std::filesystem::path& pattern, std::int64_t index);
-
-// The files that a PNG-frame pattern names which are there now, each with
-// its frame's index (0 for the file numbered 1), in no particular order.
-struct ExistingFrame {
-    std::int64_t index;
-    std::filesystem::path path;
-};
-std::vector<ExistingFrame> existingFrames(const std::filesystem::path& pattern);
-
 // How many frames the movie has, its length in seconds, and the frames the
 // last record is held for.
 std::int64_t holdFrames(const MovieRequest& request);

@@ -2,6 +2,7 @@
 
 #include "base/file_kind.h"
 #include "export/movie_request.h"
+#include "export/png_frame_names.h"
 
 namespace senki {
 

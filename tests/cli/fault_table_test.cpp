@@ -6,6 +6,7 @@
 // status, the message's reason, the target's bytes and the folder's listing.
 
 #include "export/movie_request.h"
+#include "export/png_frame_names.h"
 #include "map/base_map.h"
 #include "support/child_process.h"
 #include "support/movie_probe.h"

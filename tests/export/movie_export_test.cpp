@@ -251,9 +251,16 @@ TEST_F(MovieExportTest, BadRequestsAreToldWhy)
         {"war%s.png", false},
         {"%d%d.png", false},
         {"war", false},
+        {"f%%_%04d.png", true},
+        {"f%12d.png", false},
+        {"f%0d.png", true},
+        {"f%.png", false},
     };
     for (const auto& [name, known] : names)
         EXPECT_EQ(movieFormatOf(name).has_value(), known) << name;
+    // A name of any length is read at once (a pattern matcher once overflowed its stack).
+    EXPECT_FALSE(movieFormatOf(std::string(100000, 'a') + ".png"));
+    EXPECT_TRUE(movieFormatOf(std::string(100000, 'a') + "%03d.png"));
     EXPECT_TRUE(dir_.listing().empty());
 }
 

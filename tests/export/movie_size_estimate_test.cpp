@@ -5,6 +5,7 @@
 
 #include "export/movie_export.h"
 #include "export/movie_size_estimate.h"
+#include "export/png_frame_names.h"
 #include "export/video_file_sink.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
