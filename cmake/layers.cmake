@@ -7,6 +7,14 @@
 #   base → history → map ──────────────┐
 #   base → container → codec → movie ──┴→ export → ui → app
 #                                          export → cli
+#
+# The build goes through the browser page on the way: the war page in
+# export carries the page (web/, no C++), which is bundled with what
+# senki-webassets takes from the program, and that needs the date's
+# letters of export. So the drawing of export (senki_export_drawing) is a
+# target of its own, built before the rest of its layer:
+#
+#   map, export's drawing → tools/webassets → web → export (the war page)
 set(SENKI_LAYERS
   "base:"
   "history:base"
