@@ -5,7 +5,7 @@
 #include "ui/dialogs.h"
 #include "ui/progress_window.h"
 
-#include <QPointer>
+#include <QScopedValueRollback>
 
 namespace senki {
 
@@ -16,33 +16,45 @@ CompressingResave::CompressingResave(Dialogs& dialogs, QWidget* owner, QObject* 
 {
 }
 
+CompressingResave::~CompressingResave() = default;
+
+void CompressingResave::stop()
+{
+    job_.stop();
+    progress_.reset();
+}
+
 void CompressingResave::run(const std::filesystem::path& movie)
 {
-    // Every event is handled during the compression, the owner's closing among them.
-    const QPointer<QWidget> owner(owner_);
+    std::optional<CompressionOptions> choice;
     {
+        const QScopedValueRollback<bool> choosing(choosing_, true);
         MovieReader reader;
         if (Result<> opened = openMovieToCompress(reader, movie); !opened) {
-            dialogs_.showWarning(owner, QString::fromStdString(opened.error().message));
+            dialogs_.showWarning(owner_, QString::fromStdString(opened.error().message));
+            emit ended();
             return;
         }
+        // Leaving the dialog without a choice compresses nothing, as choosing full frames does.
+        choice = dialogs_.chooseCompression(owner_, movie, remembered_);
     }
-
-    // Leaving the dialog without a choice compresses nothing, as choosing full frames does.
-    const std::optional<CompressionOptions> choice = dialogs_.chooseCompression(owner, movie, remembered_);
-    if (!choice || choice->codec == kFullFramesHandler)
+    if (!choice || choice->codec == kFullFramesHandler) {
+        emit ended();
         return;
+    }
     remembered_ = *choice;
 
-    Result<> compressed;
-    {
-        ProgressWindow window;
-        window.showCentred();
-        compressed = compressInPlace(movie, *choice, [&window](int percent) { return window.report(percent); });
-        window.close();
-    }
-    if (!compressed)
-        dialogs_.showWarning(owner, QString::fromStdString(compressed.error().message));
+    progress_ = std::make_unique<ProgressWindow>();
+    progress_->follow(job_);
+    progress_->showCentred();
+    job_.start<void>([movie, options = *choice](
+                         const ProgressCallback& progress) { return compressInPlace(movie, options, progress); },
+                     [this](const Result<>& compressed) {
+                         progress_.reset();
+                         if (!compressed)
+                             dialogs_.showWarning(owner_, QString::fromStdString(compressed.error().message));
+                         emit ended();
+                     });
 }
 
 }  // namespace senki

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <mutex>
+
 #include <utility>
 
 namespace senki {
@@ -74,13 +76,36 @@ bool ExportController::outputIsOpenSave(const std::filesystem::path& output)
     return senki::outputIsOpenSave(dialogs_, owner_, output, openSave_());
 }
 
+ExportController::~ExportController() = default;
+
+bool ExportController::busy() const
+{
+    return choosing_ || job_.running() || resave_->busy();
+}
+
+void ExportController::stop()
+{
+    job_.stop();
+    resave_->stop();
+    progress_.reset();
+}
+
 bool ExportController::movieUnderWay()
 {
-    // Compressing an earlier movie handles events, so a movie command can be
+    // The window goes on while a movie is made, so a movie command can be
     // chosen again before that export has ended.
-    if (savingMovie_)
+    const bool underWay = busy();
+    if (underWay)
         dialogs_.showWarning(owner_, QString::fromUtf8(kExportRunningMessage));
-    return savingMovie_;
+    return underWay;
+}
+
+void ExportController::showProgress(const char* label, Qt::WindowModality modality)
+{
+    progress_ = std::make_unique<ProgressWindow>(QString::fromUtf8(label));
+    progress_->setWindowModality(modality);
+    progress_->follow(job_);
+    progress_->showCentred();
 }
 
 void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage& map)
@@ -99,36 +124,67 @@ void ExportController::saveMovie(const HistoryStore& history, const TerritoryPai
 {
     if (!history.loaded() || movieUnderWay())
         return;
-    const QScopedValueRollback<bool> saving(savingMovie_, true);
-    if (movieDialog_.executeForExport(dialogs_, owner_) && !outputIsOpenSave(movieDialog_.path())) {
-        // Full frames at 16 bits and 30 frames a second, compressed afterwards.
-        const std::filesystem::path movie = movieDialog_.path();
-        AviWriter aviWriter;
-        aviWriter.setFileName(movie);
-        aviWriter.setWidth(std::uint16_t(frameSize.width()));
-        aviWriter.setHeight(std::uint16_t(frameSize.height()));
-        const Result<> written = [&] {
-            ProgressWindow window(QString::fromUtf8(kMovieFramesLabel));
-            window.setWindowModality(Qt::ApplicationModal);  // the war stays as it is while it is read
-            window.showCentred();
-            const std::int64_t records = std::int64_t(history.lastIndex()) + 1;
-            Result<> result =
-                writeHistoryAvi(history, painter, aviWriter, [&](std::int32_t record, const QImage& picture) {
-                    emit recordWritten(record, picture);
-                    return window.report(int((record + 1) * 100 / records));
-                });
-            window.close();
-            return result;
-        }();
-        if (written) {
-            resave_->run(movie);
+    {
+        const QScopedValueRollback<bool> choosing(choosing_, true);
+        if (!movieDialog_.executeForExport(dialogs_, owner_) || outputIsOpenSave(movieDialog_.path()))
+            return;
+    }
+    // Full frames at 16 bits and 30 frames a second, compressed afterwards.
+    // The window shows each record as it is written, under a modal progress window.
+    const std::filesystem::path movie = movieDialog_.path();
+    showProgress(kMovieFramesLabel, Qt::ApplicationModal);
+    job_.start<void>(
+        [this, movie, war = history, painter, frameSize](const ProgressCallback& progress) {
+            AviWriter aviWriter;
+            aviWriter.setFileName(movie);
+            aviWriter.setWidth(std::uint16_t(frameSize.width()));
+            aviWriter.setHeight(std::uint16_t(frameSize.height()));
+            const std::int64_t records = std::int64_t(war.lastIndex()) + 1;
+            return writeHistoryAvi(war, painter, aviWriter, [&](std::int32_t record, const QImage& picture) {
+                offerWrittenRecord(record, picture);
+                return progress(int((record + 1) * 100 / records));
+            });
+        },
+        [this, movie](const Result<>& written) { movieWritten(movie, written); });
+}
+
+void ExportController::offerWrittenRecord(std::int32_t record, const QImage& picture)
+{
+    const std::lock_guard lock(writtenMutex_);
+    const bool waiting = written_.has_value();
+    written_ = WrittenRecord{record, picture};
+    if (!waiting)
+        QMetaObject::invokeMethod(this, &ExportController::showWrittenRecord, Qt::QueuedConnection);
+}
+
+void ExportController::showWrittenRecord()
+{
+    std::optional<WrittenRecord> shown;
+    {
+        const std::lock_guard lock(writtenMutex_);
+        shown.swap(written_);
+    }
+    if (shown && job_.running())
+        emit recordWritten(shown->record, shown->picture);
+}
+
+void ExportController::movieWritten(const std::filesystem::path& movie, const Result<>& written)
+{
+    progress_.reset();
+    emit movieEnded();
+    if (!written) {
+        if (!written.error().cancelled)
+            dialogs_.showWarning(owner_, QString::fromStdString(written.error().message));
+        return;
+    }
+    connect(
+        resave_, &CompressingResave::ended, this,
+        [this, movie] {
             if (std::filesystem::exists(movie))
                 emit exported(writtenMessage(movie));
-        } else if (!written.error().cancelled) {
-            dialogs_.showWarning(owner_, QString::fromStdString(written.error().message));
-        }
-    }
-    emit movieEnded();
+        },
+        Qt::SingleShotConnection);
+    resave_->run(movie);
 }
 
 void ExportController::shareMovie(const HistoryStore& history, const WarSummary& summary,
@@ -136,37 +192,37 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
 {
     if (!history.loaded() || movieUnderWay())
         return;
-    const QScopedValueRollback<bool> saving(savingMovie_, true);
-    std::optional<MovieRequest> request =
-        dialogs_.chooseShareMovie(owner_, history, summary, painter.baseMap(), rememberedShareMovie());
-    if (!request)
-        return;
-    rememberShareMovie(*request);
-    prepareShareDialog(shareDialog_, request->format);
-    if (!shareDialog_.executeForExport(dialogs_, owner_))
-        return;
-    request->output = shareDialog_.path();
-    if (request->format == MovieFormat::PngFrames)
-        request->output /= "%05d.png";
-    if (outputIsOpenSave(request->output))
-        return;
-
-    const Result<MovieSummary> made = [&] {
-        ProgressWindow window(QString::fromUtf8(kSharingLabel));
-        window.setWindowModality(Qt::ApplicationModal);
-        window.showCentred();
-        Result<MovieSummary> result =
-            exportMovie(history, painter, *request, [&window](int percent) { return window.report(percent); });
-        window.close();
-        return result;
-    }();
-    if (made)
-        emit exported(
-            request->format == MovieFormat::PngFrames
-                ? writtenMessage(QFileInfo(shareDialog_.fileName()).fileName() + QLatin1Char('/'), made->bytes)
-                : writtenMessage(request->output));
-    else if (!made.error().cancelled)
-        dialogs_.showWarning(owner_, QString::fromStdString(made.error().message));
+    std::optional<MovieRequest> request;
+    {
+        const QScopedValueRollback<bool> choosing(choosing_, true);
+        request = dialogs_.chooseShareMovie(owner_, history, summary, painter.baseMap(), rememberedShareMovie());
+        if (!request)
+            return;
+        rememberShareMovie(*request);
+        prepareShareDialog(shareDialog_, request->format);
+        if (!shareDialog_.executeForExport(dialogs_, owner_))
+            return;
+        request->output = shareDialog_.path();
+        if (request->format == MovieFormat::PngFrames)
+            request->output /= "%05d.png";
+        if (outputIsOpenSave(request->output))
+            return;
+    }
+    // The window goes on while the movie is written.
+    showProgress(kSharingLabel, Qt::NonModal);
+    const QString folderName = QFileInfo(shareDialog_.fileName()).fileName() + QLatin1Char('/');
+    job_.start<MovieSummary>(
+        [war = history, painter, request = *request](const ProgressCallback& progress) {
+            return exportMovie(war, painter, request, progress);
+        },
+        [this, request = *request, folderName](const Result<MovieSummary>& made) {
+            progress_.reset();
+            if (made)
+                emit exported(request.format == MovieFormat::PngFrames ? writtenMessage(folderName, made->bytes)
+                                                                       : writtenMessage(request.output));
+            else if (!made.error().cancelled)
+                dialogs_.showWarning(owner_, QString::fromStdString(made.error().message));
+        });
 }
 
 void ExportController::exportWarPage(const HistoryStore& history)

@@ -4,6 +4,7 @@
 // and tells the user what failed. The window owns it, hands each command
 // what it shows, and shows what the controller tells it.
 
+#include "ui/background_job.h"
 #include "ui/file_dialog.h"
 #include "ui/open_save_guard.h"
 
@@ -11,6 +12,9 @@
 #include <QObject>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 class QWidget;
 
@@ -19,10 +23,12 @@ namespace senki {
 class CompressingResave;
 class Dialogs;
 class HistoryStore;
+class ProgressWindow;
 class TerritoryPainter;
 class WarSummary;
 
-// Shown when a movie is asked for while an earlier one is still being saved.
+// Shown when a movie is asked for while an earlier one is still being saved:
+// the movies run on a worker thread, and the window goes on meanwhile.
 inline constexpr const char* kExportRunningMessage = "ムービーの保存が終わるまでお待ちください.";
 
 class ExportController : public QObject {
@@ -30,20 +36,26 @@ class ExportController : public QObject {
 public:
     // Shows its dialogs and boxes over `owner`, which also owns it.
     ExportController(Dialogs& dialogs, QWidget* owner, OpenSave openSave);
+    // A movie still being made is stopped, and leaves nothing behind.
+    ~ExportController() override;
 
     // `map` (the record shown) as a BMP snapshot.
     void saveMapSnapshot(const HistoryStore& history, const QImage& map);
     // The whole war as the viewer's own AVI movie of `frameSize` frames,
-    // each record shown as it is written (recordWritten) while a progress
-    // window offers to stop, then compressed with the codec the user chooses.
+    // each record shown as it is written (recordWritten) while a modal
+    // progress window offers to stop, then compressed with the codec the
+    // user chooses.
     void saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize);
-    // A movie to share, in the format and with the choices of the share dialog.
+    // A movie to share, in the format and with the choices of the share
+    // dialog, written while the window goes on.
     void shareMovie(const HistoryStore& history, const WarSummary& summary, const TerritoryPainter& painter);
     // The war page.
     void exportWarPage(const HistoryStore& history);
-    // Whether a movie is being made from the history given to it, which must
-    // stay as it is until then.
-    bool busy() const { return savingMovie_; }
+    // Whether a movie is being made (from its own copy of the war), from the
+    // first dialog to the end of its compression.
+    bool busy() const;
+    // Stops the movie under way: nothing of it is left, and no box is shown.
+    void stop();
 
 signals:
     // The AVI movie has written the frames of `record`, which show `picture`.
@@ -54,9 +66,22 @@ signals:
     void exported(const QString& message);
 
 private:
+    // The record most recently written by the AVI movie, for the window: the
+    // worker leaves it here, and the window takes only the latest, so that
+    // a window slower than the movie never falls behind a queue of pictures.
+    struct WrittenRecord {
+        std::int32_t record;
+        QImage picture;
+    };
+
     // True, after telling the user, while a movie is being saved.
     bool movieUnderWay();
     bool outputIsOpenSave(const std::filesystem::path& output);
+    void showProgress(const char* label, Qt::WindowModality modality);
+    // On the worker: leaves `record` for the window.
+    void offerWrittenRecord(std::int32_t record, const QImage& picture);
+    void showWrittenRecord();
+    void movieWritten(const std::filesystem::path& movie, const Result<>& written);
 
     Dialogs& dialogs_;
     QWidget* owner_;
@@ -66,7 +91,11 @@ private:
     FileDialog movieDialog_{FileDialogSettings::Kind::Save};
     FileDialog shareDialog_{FileDialogSettings::Kind::Save};
     FileDialog warPageDialog_{FileDialogSettings::Kind::Save};
-    bool savingMovie_ = false;
+    bool choosing_ = false;  // in a movie's dialogs
+    std::unique_ptr<ProgressWindow> progress_;
+    std::mutex writtenMutex_;
+    std::optional<WrittenRecord> written_;  // guarded by writtenMutex_
+    BackgroundJob job_;                     // last: its work ends before the rest goes
 };
 
 }  // namespace senki

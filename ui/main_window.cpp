@@ -185,13 +185,8 @@ void MainWindow::buildControls()
     connect(playTimer_, &QTimer::timeout, this, [this] { run([this] { playNextRecord(); }); });
 
     saveWatcher_ = new SaveWatcher(this);
-    connect(saveWatcher_, &SaveWatcher::changed, this, [this] {
-        // A movie reads the war as it writes it: the save is read again once it is done.
-        if (exports_->busy())
-            reloadPending_ = true;
-        else
-            run([this] { reloadHistory(); });
-    });
+    // A movie being made has a copy of the war of its own: the save is read at once.
+    connect(saveWatcher_, &SaveWatcher::changed, this, [this] { run([this] { reloadHistory(); }); });
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
@@ -294,9 +289,11 @@ void MainWindow::buildMenus()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The close is never refused. Auto-play ends here so that no tick reaches
-    // a closed window; the maps and the store go with the window object.
+    // a closed window; the maps and the store go with the window object. A
+    // movie under way stops and leaves nothing behind.
     playTimer_->stop();
     autoPlaying_ = false;
+    exports_->stop();
     comparison_->end();  // the size remembered is the window's without the comparison's panel
     const QAction* view = viewActions_->checkedAction();
     rememberWindowLayout({saveGeometry(), view ? view->objectName() : QString(), highlightChangesAction_->isChecked()});
@@ -317,9 +314,9 @@ void MainWindow::buildControllers(QBoxLayout* beside)
     exports_ = new ExportController(dialogs_, this, openSave);
     // Each record is on screen, with its date, while its frames are written.
     connect(exports_, &ExportController::recordWritten, this, [this](std::int32_t record, const QImage& picture) {
-        showRecord(record);
+        if (history_.holdsRecord(record))
+            showRecord(record);
         mapView_->setPicture(picture);
-        repaint();
     });
     connect(exports_, &ExportController::movieEnded, this, [this] { showRecord(recordSlider_->value()); });
     connect(exports_, &ExportController::exported, this,
@@ -334,19 +331,11 @@ void MainWindow::saveMapSnapshot()
 void MainWindow::saveMovie()
 {
     exports_->saveMovie(history_, maps_->painter(), mapView_->picture().size());
-    reloadIfPending();
 }
 
 void MainWindow::shareMovie()
 {
     exports_->shareMovie(history_, summary_, maps_->painter());
-    reloadIfPending();
-}
-
-void MainWindow::reloadIfPending()
-{
-    if (std::exchange(reloadPending_, false))
-        reloadHistory();
 }
 
 void MainWindow::exportWarPage()

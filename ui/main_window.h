@@ -99,8 +99,6 @@ private:
     void saveMapSnapshot();
     void saveMovie();
     void shareMovie();
-    // Reads the save again if it changed while a movie was being made.
-    void reloadIfPending();
     void exportWarPage();
     void toggleAutoPlay();
     // Auto-play starts or stops: the timer, the menu command's caption (the
@@ -162,8 +160,7 @@ private:
     HistoryStore history_;                 // the history area, its last index, the chart values
     WarSummary summary_;
     bool autoPlaying_ = false;
-    bool reloadPending_ = false;  // the save changed during a movie's export
-    int speedIndex_ = 2;          // ×1
+    int speedIndex_ = 2;  // ×1
 };
 
 }  // namespace senki

@@ -1,6 +1,7 @@
 #include "ui/progress_window.h"
 
-#include <QCoreApplication>
+#include "ui/background_job.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -30,7 +31,6 @@ ProgressWindow::ProgressWindow(const QString& label)
     abortButton_ = new QPushButton(QString::fromUtf8(kAbortCaption), this);
     abortButton_->setObjectName(QStringLiteral("abortButton"));
     abortButton_->setGeometry((kClientWidth - 72) / 2, 48, 72, 24);
-    connect(abortButton_, &QPushButton::clicked, this, [this] { abortRequested_ = true; });
 
     bar_ = new QProgressBar(this);
     bar_->setGeometry((kClientWidth - 160) / 2, 24, 160, 16);
@@ -48,12 +48,15 @@ void ProgressWindow::showCentred()
     show();
 }
 
-bool ProgressWindow::report(int percent)
+void ProgressWindow::follow(BackgroundJob& job)
+{
+    connect(&job, &BackgroundJob::progressed, this, &ProgressWindow::setPercent);
+    connect(abortButton_, &QPushButton::clicked, &job, &BackgroundJob::cancel);
+}
+
+void ProgressWindow::setPercent(int percent)
 {
     bar_->setValue(percent);
-    repaint();
-    QCoreApplication::processEvents();
-    return !abortRequested_;
 }
 
 }  // namespace senki

@@ -1,7 +1,8 @@
 #pragma once
-// The progress window of compressing a movie: a small modeless window,
-// 200 × 80, with a label, a bar from 0 to 100 and an abort button. Its close
-// box only hides it: the work goes on, and only the button stops it.
+// The progress window of a long job: a small modeless window, 200 × 80,
+// with a label, a bar from 0 to 100 and an abort button. Its close box only
+// hides it: the work goes on, and only the button stops it. The work runs on
+// a worker thread (BackgroundJob); the window only shows how far it is.
 
 #include <QWidget>
 
@@ -10,6 +11,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace senki {
+
+class BackgroundJob;
 
 inline constexpr const char* kProgressCaption = "進行状況";
 inline constexpr const char* kProgressLabel = "圧縮ＡＶＩファイル作成中...";
@@ -23,17 +26,14 @@ public:
     // Shows the window centred on the screen.
     void showCentred();
 
-    // The progress callback of the work: sets the bar to `percent`, repaints
-    // the window at once and lets the application handle what is pending, a
-    // click on the abort button among it. False once the button was clicked.
-    bool report(int percent);
-    bool abortRequested() const { return abortRequested_; }
+    // Shows the percent of `job` on the bar; the abort button cancels it.
+    void follow(BackgroundJob& job);
+    void setPercent(int percent);
 
 private:
     QLabel* label_;
     QProgressBar* bar_;
     QPushButton* abortButton_;
-    bool abortRequested_ = false;
 };
 
 }  // namespace senki

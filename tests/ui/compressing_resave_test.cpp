@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace senki {
 namespace {
@@ -50,11 +53,13 @@ protected:
         };
     }
 
+    // The step, to its end: the compression runs on a worker thread.
     void resave()
     {
         CompressingResave resave(dialogs_, nullptr);
         resave.remember(remembered_);
         resave.run(movie_);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !resave.busy(); }, 60000));
         remembered_ = resave.remembered();
     }
 
@@ -133,7 +138,7 @@ TEST_F(CompressingResaveTest, AMovieThatCannotBeOpenedIsToldBeforeAnyChoice)
     EXPECT_TRUE(dialogs_.offeredCompressions.empty());
 }
 
-TEST(ProgressWindowTest, LayoutAndReports)
+TEST(ProgressWindowTest, LayoutAndTheJobItFollows)
 {
     ProgressWindow window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("進行状況"));
@@ -149,21 +154,32 @@ TEST(ProgressWindowTest, LayoutAndReports)
     EXPECT_EQ(abort->geometry(), QRect(64, 48, 72, 24));
     EXPECT_EQ(abort->text(), QStringLiteral("中断"));
 
-    // The bar shows the percentages unscaled; the click is returned by the
-    // report in which it is handled.
+    // The bar shows the percents of a job on a worker thread as they come,
+    // while this thread goes on; 中断 cancels the job at its next report.
+    BackgroundJob job;
+    window.follow(job);
     window.showCentred();
-    for (int percent : {0, 1, 37, 99, 100}) {
-        EXPECT_TRUE(window.report(percent));
-        EXPECT_EQ(bar->value(), percent);
-    }
-    QTimer::singleShot(0, [&] { abort->click(); });
-    EXPECT_FALSE(window.report(50));
+    std::optional<Result<>> ended;
+    job.start<void>(
+        [](const ProgressCallback& progress) -> Result<> {
+            for (int percent = 0;; percent = std::min(percent + 1, 99)) {
+                if (!progress(percent))
+                    return cancelledError();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        },
+        [&](const Result<>& result) { ended = result; });
+    EXPECT_TRUE(job.running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() >= 37; }, 30000));
+    EXPECT_FALSE(ended) << "the work goes on until it is cancelled";
+    abort->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.has_value(); }, 30000));
+    EXPECT_TRUE(ended->error().cancelled);
+    EXPECT_FALSE(job.running());
 
     // The close box only hides the window.
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.report(60));
-    EXPECT_EQ(bar->value(), 60);
 }
 
 }  // namespace

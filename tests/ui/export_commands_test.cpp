@@ -36,8 +36,14 @@ protected:
         };
     }
 
-    // A command of the File menu, its save dialog answering `answer` (empty: cancelled).
+    // A command of the File menu, its save dialog answering `answer` (empty:
+    // cancelled), to the end of what it writes.
     void exportThrough(const char* command, const std::string& answer)
+    {
+        startExport(command, answer);
+        ASSERT_TRUE(exportsDone());
+    }
+    void startExport(const char* command, const std::string& answer)
     {
         dialogs.fileAnswers.push_back(QString::fromStdString(answer));
         action(command)->trigger();
@@ -136,15 +142,15 @@ TEST_F(ExportCommandsTest, NothingHappensBeforeAHistoryIsLoaded)
     EXPECT_TRUE(boxes().empty());
 }
 
-// While the re-save runs, events are handled: the movie command can be chosen
-// again then, and must not start a second export on the busy writer.
+// The window goes on while a movie is made: the movie command can be chosen
+// again then, and must not start a second export.
 TEST_F(ExportCommandsTest, ASecondExportCannotStartWhileTheFirstCompresses)
 {
     open(save(1));
     const std::string movie = dir.file("war.avi");
     duringResave = [this] {
         duringResave = nullptr;
-        exportThrough("saveMovieAction", dir.file("second.avi"));
+        startExport("saveMovieAction", dir.file("second.avi"));
     };
     exportThrough("saveMovieAction", movie);
     EXPECT_EQ(codecChoices, 1);
@@ -286,8 +292,9 @@ TEST_F(ExportCommandsTest, AbortingTheFramesLeavesNoPartialMovie)
 }
 
 // The game writes the save while a movie is made of it: the movie is of the
-// war as it was when it began, and the window reads the save once it is done.
-TEST_F(ExportCommandsTest, ASaveWrittenDuringAMovieIsReadOnceTheMovieIsDone)
+// war as it was when it began (it has a copy of its own), and the window
+// reads the save at once.
+TEST_F(ExportCommandsTest, ASaveWrittenDuringAMovieIsReadAtOnce)
 {
     const std::string opened = save(3);
     open(opened);
@@ -295,14 +302,40 @@ TEST_F(ExportCommandsTest, ASaveWrittenDuringAMovieIsReadOnceTheMovieIsDone)
     QTimer::singleShot(0, [&] {
         std::filesystem::copy_file(longer, opened, std::filesystem::copy_options::overwrite_existing);
         emit window.findChild<SaveWatcher*>()->changed();
-        EXPECT_EQ(window.history().lastIndex(), 2) << "not while the movie is made";
+        EXPECT_EQ(window.history().lastIndex(), 4) << "read while the movie is made";
     });
     const std::string movie = dir.file("war.avi");
     exportThrough("saveMovieAction", movie);
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(testing::probeVideo(movie)["nb_read_frames"], "45");
     EXPECT_TRUE(frame(movie, 30) == expectedFrame(3, 2));
-    EXPECT_EQ(window.history().lastIndex(), 4) << "read once the movie was done";
+    EXPECT_EQ(window.history().lastIndex(), 4);
+}
+
+// A movie to share is written while the window plays the war; closing the
+// window stops the movie and leaves nothing behind.
+TEST_F(ExportCommandsTest, TheWindowPlaysWhileAMovieIsWritten)
+{
+    open(save(300));
+    MovieRequest chosen;
+    chosen.format = MovieFormat::Mp4;
+    chosen.scale = 8;
+    dialogs.shareMovieAnswer = [&](const MovieRequest&) { return std::optional(chosen); };
+    startExport("shareMovieAction", dir.file("long.mp4"));
+    const auto* exports = window.findChild<ExportController*>();
+    ASSERT_TRUE(exports->busy()) << status().toStdString();
+    for (int faster = 0; faster < 3; ++faster)
+        action("fasterAction")->trigger();  // ×8
+    action("playPauseAction")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider()->value() >= 3; }, 30000));
+    EXPECT_TRUE(exports->busy()) << "the movie is still being written" << status().toStdString();
+    startExport("shareMovieAction", dir.file("second.mp4"));
+    ASSERT_EQ(boxes().size(), 1u) << "a second movie waits for the first";
+    EXPECT_EQ(boxes()[0].text, QString::fromUtf8(kExportRunningMessage));
+
+    window.close();
+    EXPECT_FALSE(exports->busy());
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"war1.sav"})) << "nothing of the movie is left";
 }
 
 TEST_F(ExportCommandsTest, PngFramesGoIntoTheChosenFolder)

@@ -7,6 +7,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
+#include "ui/export_controller.h"
 #include "ui/main_window.h"
 #include "ui/map_view.h"
 #include "ui/value_chart.h"
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,14 @@ protected:
     {
         dialogs.fileAnswers.push_back(QString::fromStdString(path));
         action("openAction")->trigger();
+    }
+
+    // Waits until the movie under way, if any, is done: movies are made on a
+    // worker thread while the window goes on.
+    bool exportsDone() const
+    {
+        const auto* exports = window.findChild<ExportController*>();
+        return QTest::qWaitFor([exports] { return !exports->busy(); }, 120000);
     }
 
     QString caption() const { return window.windowTitle(); }
