@@ -2,8 +2,8 @@
 
 #include "base/stop_signals.h"
 #include "export/movie_request.h"
-#include "export/png_frame_names.h"
 #include "export/plain_png.h"
+#include "export/png_frame_names.h"
 
 #include <cerrno>
 #include <map>
