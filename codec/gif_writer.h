@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "codec/facts.h"
 #include "codec/gif_lzw.h"
 
 #include <QImage>
@@ -20,13 +21,6 @@
 #include <vector>
 
 namespace senki {
-
-// One palette entry is kept free, to mark the pixels that did not change
-// since the previous picture as transparent.
-inline constexpr std::size_t kMaxGifColours = 255;
-
-// The longest delay one GIF frame holds, in hundredths of a second.
-inline constexpr std::int64_t kMaxGifDelay = 65535;
 
 // The delays of the frames that show one picture for `centiseconds`: a
 // picture longer than one frame holds is written as frames of kMaxGifDelay

@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "codec/codec_catalog.h"
 #include "codec/compression_options.h"
+#include "codec/facts.h"
 #include "codec/ffmpeg_handles.h"
 
 #include <QSize>
@@ -22,11 +23,6 @@
 #include <cstdint>
 
 namespace senki {
-
-// VP9 starts a key frame this often unless asked otherwise: the map changes
-// little between them, and libvpx's default of one every few seconds would
-// spend most of a small movie on key frames.
-inline constexpr int kVp9KeyFrameSeconds = 10;
 
 // The size of the frames that `codec` codes for pictures of size `pictures`:
 // padded to its blocks as above, or the same. The pictures as they are for

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "codec/compression_options.h"
 #include "container/fourcc.h"
+#include "export/facts.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,21 +32,14 @@ struct MovieRequest {
     std::int32_t first = 0;  // the first and last record shown
     std::int32_t last = 0;
     int scale = 1;  // 1 to 8: the frame is the map times this, nearest neighbour
-    int framesPerRecord = 15;
-    int frameRate = 30;
+    int framesPerRecord = kDefaultFramesPerRecord;
+    int frameRate = kDefaultFrameRate;
     double holdSeconds = 0;     // the last record stays this much longer
     std::string title;          // drawn beside the date and stored as the file's title
     std::int64_t maxBytes = 0;  // MP4 and WebM: the movie fits this size; 0 for none
     // AVI: the codec and its settings; full frames keep the movie uncompressed.
     CompressionOptions aviCompression{.codec = fourcc("H264")};
 };
-
-inline constexpr int kMaxScale = 8;
-inline constexpr int kMaxFrameRate = 120;
-inline constexpr int kMaxFramesPerRecord = 3000;
-inline constexpr double kMaxHoldSeconds = 3600;
-// Below this rate a movie of the map is not worth watching.
-inline constexpr std::int64_t kMinBitsPerSecond = 40'000;
 
 // The format a file name asks for, or nothing for a name we do not write:
 // .mp4, .webm, .gif, .avi, or a printf pattern (one %d, optionally with a

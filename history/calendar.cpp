@@ -5,27 +5,22 @@
 
 namespace senki {
 
-namespace {
-constexpr std::int64_t kFirstHalfMonth = 17;  // the second half of September, counted from January 1939
-constexpr const char* kHalfLabel[2] = {"上旬", "下旬"};
-}  // namespace
-
 std::string recordDateText(std::int64_t index)
 {
     if (index < 0)
         throw std::out_of_range("a record index is never negative");
     const std::int64_t k = index + kFirstHalfMonth;
-    const std::int64_t year = 1939 + k / 24;
+    const std::int64_t year = kFirstYear + k / 24;
     const int month = int(k % 24) / 2 + 1;
     const int half = int(k % 2);
     char text[64];
-    std::snprintf(text, sizeof text, "%04lld/%02d/%s", static_cast<long long>(year), month, kHalfLabel[half]);
+    std::snprintf(text, sizeof text, "%04lld/%02d/%s", static_cast<long long>(year), month, kHalfLabels[half]);
     return text;
 }
 
 std::int64_t recordOfHalfMonth(std::int64_t year, int month, int half)
 {
-    return (year - 1939) * 24 + (month - 1) * 2 + half - kFirstHalfMonth;
+    return (year - kFirstYear) * 24 + (month - 1) * 2 + half - kFirstHalfMonth;
 }
 
 std::optional<std::int64_t> recordOfDateText(std::string_view text)
@@ -45,7 +40,7 @@ std::optional<std::int64_t> recordOfDateText(std::string_view text)
     if (month[0] < '0' || month[0] > '9' || month[1] < '0' || month[1] > '9')
         return std::nullopt;
     const std::string_view label = text.substr(slash + 4);
-    const int half = label == kHalfLabel[0] ? 0 : label == kHalfLabel[1] ? 1 : -1;
+    const int half = label == kHalfLabels[0] ? 0 : label == kHalfLabels[1] ? 1 : -1;
     if (half < 0)
         return std::nullopt;
     const std::int64_t index = recordOfHalfMonth(year, (month[0] - '0') * 10 + (month[1] - '0'), half);

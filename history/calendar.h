@@ -2,15 +2,16 @@
 // Turns a record index into the half month it stands for. Record 0 is the
 // second half of September 1939, and the records follow without gaps.
 
+// The calendar's constants and the caption's prefix are in history/facts.h.
+
+#include "history/facts.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace senki {
-
-// The fixed caption text in front of the date; it ends in one blank.
-inline constexpr const char* kCaptionPrefix = "トルメリア 戦記 ";
 
 // The date text of record `index` (0 or more; a negative index throws), such as "1939/09/下旬", in UTF-8.
 // The year has at least four digits and the month two; longer numbers are

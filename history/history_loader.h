@@ -5,6 +5,7 @@
 // area behind it.
 
 #include "base/error.h"
+#include "history/facts.h"
 #include "history/history_record.h"
 
 #include <cstdint>
@@ -13,17 +14,13 @@
 
 namespace senki {
 
-// The loader's message for a file that holds no history, and its box's caption.
-inline constexpr const char* kNoHistoryMessage = "このデータは対応していません";
-inline constexpr const char* kNoHistoryCaption = "セーブデータエラー";
-
-// The most records a history may hold to be loaded. A campaign of a whole
-// century is 2,400 half months, so a larger history comes from a damaged
-// save (counts that put the fixed part's end far too early) rather than a
-// game. At this limit the store holds 12.3 MB and the movie of the whole war
-// runs for 14 hours; past it the viewer would hold ever more memory for
-// nothing it could show.
-inline constexpr std::int64_t kMaxRecords = 100'000;
+// The loader's message for a file that holds no history, its box's caption
+// and the most records a history may hold (kNoHistoryMessage,
+// kNoHistoryCaption, kMaxRecords) are in history/facts.h. A larger history
+// comes from a damaged save (counts that put the fixed part's end far too
+// early) rather than a game. At the limit the store holds 12.3 MB and the
+// movie of the whole war runs for 14 hours; past it the viewer would hold
+// ever more memory for nothing it could show.
 
 // Where the history lies, found from the file's length and the counts of its
 // fixed part; nothing of the history itself is read.

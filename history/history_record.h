@@ -1,14 +1,12 @@
 #pragma once
 // One half month of the campaign history, as the save file stores it.
 
+#include "history/facts.h"
+
 #include <array>
 #include <cstdint>
 
 namespace senki {
-
-inline constexpr int kRecordSize = 123;
-inline constexpr int kProvinceCount = 110;
-inline constexpr int kSeriesCount = 3;
 
 // The packed 123-byte record: an uninterpreted byte, three signed 32-bit
 // little-endian values at offsets 1, 5 and 9, and one owner code per province

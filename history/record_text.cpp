@@ -57,16 +57,14 @@ std::string quoted(std::string_view text)
     std::size_t characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
         if (const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-            starts && ++characters > kMaxRecordTextLength)
+            starts && ++characters > std::size_t(kMaxRecordTextLength))
             return std::string(text.substr(0, i)) + "…";
     return std::string(text);
 }
 
-// A year, a month and, when given, its half: 上旬 or 下旬, 上 or 下, or a day.
 const std::regex& datePattern()
 {
-    static const std::regex pattern("^([0-9]{1,6}) *(?:/|-|\\.|年) *([0-9]{1,2}) *"
-                                    "(?:(?:/|-|\\.|月) *(?:(上旬|上|前半)|(下旬|下|後半)|([0-9]{1,2}) *(?:日)?)?)?$");
+    static const std::regex pattern(kDatePattern);
     return pattern;
 }
 
@@ -75,7 +73,7 @@ const std::regex& datePattern()
 RecordText readRecordText(std::string_view text, std::int32_t lastIndex)
 {
     using Reading = RecordText::Reading;
-    if (characterCount(text) > kMaxRecordTextLength)
+    if (characterCount(text) > std::size_t(kMaxRecordTextLength))
         return {};
     const std::string plain = plainText(text);
     std::int64_t number = 0;

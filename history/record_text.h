@@ -6,6 +6,7 @@
 // method is needed. A day the month does not have (1940/02/30) names none.
 
 #include "base/error.h"
+#include "history/facts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,10 +25,6 @@ struct RecordText {
     std::int64_t record = 0;  // the record named, held or not; negative before the war
     bool byNumber = false;    // named by its number rather than its date
 };
-
-// A longer text, blanks included, names no record: it is refused before it
-// is read, so that no text costs more than a date does.
-inline constexpr std::size_t kMaxRecordTextLength = 64;  // characters
 
 // What `text` names, for a history of records 0 to `lastIndex`.
 RecordText readRecordText(std::string_view text, std::int32_t lastIndex);

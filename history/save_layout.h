@@ -5,16 +5,15 @@
 // history area: one 123-byte record per half month. Only two counts of the
 // fixed part matter to us, because they size two of its variable segments.
 
+// The offsets of the counts are in history/facts.h.
+
+#include "history/facts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace senki {
-
-inline constexpr std::int64_t kBlock720CountOffset = 376;  // count of the later, 720-byte blocks
-inline constexpr std::int64_t kBlock544CountOffset = 380;  // count of the earlier, 544-byte blocks
-inline constexpr std::int64_t kCountsEnd = 384;            // a file shorter than this has no counts
-inline constexpr std::int64_t kFixedPartBase = 746824;     // the fixed part with no variable blocks
 
 // Offset F at which the history area begins. A count of zero or less adds
 // nothing. Computed in 64 bits: the counts may be anything a file holds.

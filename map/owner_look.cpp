@@ -1,12 +1,13 @@
 #include "map/owner_look.h"
 
+#include "map/facts.h"
 #include "map/province_tables.h"
 
 namespace senki {
 
 QString ownerName(std::uint8_t owner)
 {
-    return QStringLiteral("所有者 %1").arg(owner);
+    return QString::fromUtf8(kOwnerNameText).arg(owner);
 }
 
 std::optional<QColor> ownerColour(std::uint8_t owner)

@@ -8,7 +8,6 @@
 namespace senki {
 
 namespace {
-constexpr int kFirstYear = 1939;
 constexpr int kRecordsAYear = 24;
 constexpr int kYearsNamed = 10;
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/command_guard.h"
 #include "ui/comparison_panel.h"
 #include "ui/dialogs.h"
+#include "ui/facts.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
 #include "ui/written_message.h"
@@ -89,8 +90,8 @@ QString ComparisonController::describeProvince(int province) const
     const std::uint8_t after = shown_.holdings.toOwners[std::size_t(province)];
     const QString dates = comparisonDates(shown_);
     if (before == after)
-        return QStringLiteral("州 %1 — %2 — 変化なし (%3)").arg(province).arg(ownerName(after), dates);
-    return QStringLiteral("州 %1 — %2 → %3 (%4)").arg(province).arg(ownerName(before), ownerName(after), dates);
+        return QString::fromUtf8(kComparedUnchangedText).arg(province).arg(ownerName(after), dates);
+    return QString::fromUtf8(kComparedChangedText).arg(province).arg(ownerName(before), ownerName(after), dates);
 }
 
 void ComparisonController::end()

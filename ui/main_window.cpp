@@ -452,14 +452,14 @@ void MainWindow::reloadHistory()
     Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(saveWatcher_->fileName()).toStdString());
     if (!contents || caughtHalfWritten(*contents, history_.historyData().size())) {
         statusBar()->showMessage(
-            text("セーブデータが書き込み途中か壊れているため、前の記録を表示しています") +
+            text(kHalfWrittenMessage) +
             (contents ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(contents.error().message))));
         return;
     }
     const bool atEnd = recordSlider_->value() == recordSlider_->maximum();
     takeHistory(std::move(contents->historyArea));
     showSliderAt(atEnd ? recordSlider_->maximum() : recordSlider_->value());
-    statusBar()->showMessage(QStringLiteral("記録を読み込みました: %1 まで (%2 件)")
+    statusBar()->showMessage(QString::fromUtf8(kReloadedMessage)
                                  .arg(QString::fromStdString(recordDateText(history_.lastIndex())))
                                  .arg(history_.lastIndex() + 1));
 }

@@ -9,6 +9,7 @@
 #include "history/history_store.h"
 #include "map/territory_maps.h"
 #include "map/war_summary.h"
+#include "ui/facts.h"
 #include "ui/file_dialog.h"
 
 #include <QMainWindow>
@@ -44,9 +45,6 @@ inline constexpr const char* kInitialCaption = "トルメリア 戦記";
 // The captions of the auto-play command once auto-play has started or stopped.
 inline constexpr const char* kAutoPlayCaption = "自動";
 inline constexpr const char* kStopCaption = "停止";
-// Auto-play's half second a record, and its speeds.
-inline constexpr int kRecordMilliseconds = 500;
-inline constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4, 8};
 
 class MainWindow : public QMainWindow {
 public:

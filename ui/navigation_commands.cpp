@@ -5,6 +5,7 @@
 #include "history/record_text.h"
 #include "ui/comparison_controller.h"
 #include "ui/dialogs.h"
+#include "ui/facts.h"
 #include "ui/legend_panel.h"
 #include "ui/main_window.h"
 #include "ui/map_view.h"
@@ -51,13 +52,13 @@ QString recordTextProblem(const RecordText& read, const QString& typed, std::int
         typed.size() > qsizetype(kMaxRecordTextLength) ? typed.left(kMaxRecordTextLength) + QStringLiteral("…") : typed;
     switch (read.reading) {
     case RecordText::Reading::BeforeTheWar:
-        return read.byNumber ? QStringLiteral("記録 %1 はありません").arg(given)
-                             : QStringLiteral("%1 は開戦より前です").arg(given);
+        return read.byNumber ? QString::fromUtf8(kNoRecordOfNumberText).arg(given)
+                             : QString::fromUtf8(kBeforeTheWarText).arg(given);
     case RecordText::Reading::PastTheHistory:
-        return read.byNumber ? QStringLiteral("記録 %1 はありません").arg(given)
-                             : QStringLiteral("%1 の記録はありません (最後は %2)")
-                                   .arg(given, QString::fromStdString(recordDateText(last)));
-    default: return QStringLiteral("「%1」は日付でも記録の番号でもありません").arg(given);
+        return read.byNumber
+                   ? QString::fromUtf8(kNoRecordOfNumberText).arg(given)
+                   : QString::fromUtf8(kPastTheHistoryText).arg(given, QString::fromStdString(recordDateText(last)));
+    default: return QString::fromUtf8(kNotARecordText).arg(given);
     }
 }
 
@@ -147,10 +148,10 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
     }
     const std::int32_t record = recordSlider_->value();
     const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
-    statusBar()->showMessage(QStringLiteral("州 %1 — %2%3 — %4 から")
+    statusBar()->showMessage(QString::fromUtf8(kProvinceHoverText)
                                  .arg(province)
                                  .arg(ownerName(owner))
-                                 .arg(ownerColour(owner) ? QString() : QStringLiteral(" (地図に色なし)"))
+                                 .arg(ownerColour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText))
                                  .arg(QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
 }
 

@@ -14,7 +14,6 @@ namespace senki {
 namespace {
 constexpr int kStripHeight = 4;
 constexpr int kMostChanges = 8;  // from this many on, a mark is black
-constexpr int kFirstYear = 1939;
 constexpr int kYearMarkHeight = 3;
 constexpr int kYearLabelGap = 6;
 }  // namespace

@@ -327,8 +327,8 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
     options.records = 256;
     std::string error;
     ASSERT_TRUE(savegen::writeSaveFile(longWars.file("256.sav"), options, error)) << error;
-    options.records = 2000;
-    ASSERT_TRUE(savegen::writeSaveFile(longWars.file("2000.sav"), options, error)) << error;
+    options.records = 8000;
+    ASSERT_TRUE(savegen::writeSaveFile(longWars.file("8000.sav"), options, error)) << error;
 
     struct Stage {
         const char* name;
@@ -349,7 +349,7 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         const auto before = dir.tree();
         const std::string stageName = stage.name;
         const std::string save = stageName == "loading"    ? save_
-                                 : stageName == "painting" ? longWars.file("2000.sav")
+                                 : stageName == "painting" ? longWars.file("8000.sav")
                                                            : longWars.file("256.sav");
         std::vector<std::string> options = output().options;
         if (isMovie())
@@ -362,7 +362,7 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
             ASSERT_TRUE(child.waitFor([&] { return hasPartFile(dir); })) << child.errorOutput();
         } else if (stageName == "painting") {
             std::this_thread::sleep_for(500ms);
-            EXPECT_FALSE(hasPartFile(dir)) << "the palette of 2000 records takes seconds";
+            EXPECT_FALSE(hasPartFile(dir)) << "the palette of 8000 records takes seconds";
         }
         const auto signalled = std::chrono::steady_clock::now();
         child.signal(stage.signal);
