@@ -9,6 +9,7 @@
 #include "history/history_record.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/owner_look.h"
 #include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -38,8 +39,8 @@ const senki::HistoryStore& longWar()
 void compareOnce(const senki::TerritoryPainter& painter, std::int32_t from, std::int32_t to)
 {
     const auto comparison = senki::compareRecords(longWar(), from, to);
-    benchmark::DoNotOptimize(senki::comparisonTable(*comparison));
-    benchmark::DoNotOptimize(senki::comparisonJson(*comparison));
+    benchmark::DoNotOptimize(senki::comparisonTable(*comparison, {}));
+    benchmark::DoNotOptimize(senki::comparisonJson(*comparison, {}));
     const QImage picture = senki::comparisonPicture(*comparison, painter);
     benchmark::DoNotOptimize(picture.constBits());
 }

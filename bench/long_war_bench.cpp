@@ -4,6 +4,7 @@
 
 #include "history/history_loader.h"
 #include "map/base_map.h"
+#include "map/owner_look.h"
 #include "map/war_summary.h"
 #include "tools/savegen/synthetic_save.h"
 #include "ui/dialogs.h"
@@ -110,7 +111,8 @@ void bmSummaryOfAThousandRecords(benchmark::State& state)
 {
     senki::HistoryStore history;
     history.replace(senki::readSaveFile(thousandRecordSave())->historyArea);
-    senki::HoldingsChart chart;
+    const senki::OwnerLook look;
+    senki::HoldingsChart chart(look);
     for (auto _ : state) {
         const senki::WarSummary summary(history);
         chart.showWar(summary);

@@ -34,6 +34,11 @@ CommandLine::CommandLine(QString synopsis, int positionals, int mostPositionals)
 
 std::optional<int> CommandLine::parse(const Arguments& arguments)
 {
+    // Every command shows the owners as the player named them, after its own options.
+    parser_.addOption({kNamesOption,
+                       QStringLiteral("The names file: the player's names and colours of the owners, and the names "
+                                      "of the chart's values."),
+                       QStringLiteral("FILE")});
     if (!parser_.parse(QStringList{QStringLiteral("senki-export")} + arguments))
         return usageError(unknownOptionMessage());
     if (parser_.isSet(QStringLiteral("help"))) {
@@ -177,6 +182,18 @@ Result<HistoryStore> readSaveHistory(const std::filesystem::path& path)
     HistoryStore history;
     history.replace(std::move(contents->historyArea));
     return history;
+}
+
+std::optional<OwnerLook> CommandLine::ownerLook(int& status) const
+{
+    if (!isSet(kNamesOption))
+        return OwnerLook();
+    Result<OwnerNames> names = loadOwnerNames(path(kNamesOption));
+    if (!names) {
+        status = reportFailure(names.error().message);
+        return std::nullopt;
+    }
+    return OwnerLook(std::move(*names));
 }
 
 std::optional<HistoryStore> openSaveHistory(const std::filesystem::path& path, int& status)

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "history/history_store.h"
+#include "map/owner_look.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -60,6 +61,10 @@ public:
     std::optional<double> decimal(const QString& option, double low, double high) const;
     // A record by number or half month; nothing after printing the usage error.
     std::optional<std::int32_t> record(const QString& option, const HistoryStore& history) const;
+    // The owners as --names FILE names and colours them, as the game does
+    // without it; nothing, with `status` set, after telling why the file
+    // cannot be read.
+    std::optional<OwnerLook> ownerLook(int& status) const;
 
 private:
     QString helpText() const;
@@ -79,6 +84,7 @@ inline const QString kFromOption = QStringLiteral("from");
 inline const QString kToOption = QStringLiteral("to");
 inline const QString kScaleOption = QStringLiteral("scale");
 inline const QString kTitleOption = QStringLiteral("title");
+inline const QString kNamesOption = QStringLiteral("names");
 
 // Prints "senki-export: message" on standard error and returns kFailed.
 int reportFailure(const std::string& message);

@@ -72,6 +72,9 @@ int runDiff(const Arguments& arguments)
         return reportFailure(writable.error().message);
 
     int status = kSucceeded;
+    const std::optional<OwnerLook> look = command.ownerLook(status);
+    if (!look)
+        return status;
     const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
         return status;
@@ -88,8 +91,9 @@ int runDiff(const Arguments& arguments)
         const Result<QImage> baseMap = loadBaseMap();
         if (!baseMap)
             return reportFailure(baseMap.error().message);
-        const TerritoryPainter painter(*baseMap);
-        const QImage comparisonMap = command.isSet(kSheet) ? comparisonSheet(*comparison, painter, int(*scale))
+        TerritoryPainter painter(*baseMap);
+        painter.setPalette(look->palette());
+        const QImage comparisonMap = command.isSet(kSheet) ? comparisonSheet(*comparison, painter, *look, int(*scale))
                                                            : comparisonPicture(*comparison, painter, int(*scale));
         if (interruption())
             return interruptedExitCode();
@@ -100,7 +104,8 @@ int runDiff(const Arguments& arguments)
         // Standard output carries the comparison itself.
         reportWritten(*output, stderr);
     }
-    const std::string text = command.isSet(kJson) ? comparisonJson(*comparison) : comparisonTable(*comparison);
+    const std::string text =
+        command.isSet(kJson) ? comparisonJson(*comparison, look->names()) : comparisonTable(*comparison, look->names());
     std::fputs(text.c_str(), stdout);
     return kSucceeded;
 }

@@ -46,6 +46,9 @@ int runHtml(const Arguments& arguments)
         return reportFailure(writable.error().message);
 
     int status = kSucceeded;
+    const std::optional<OwnerLook> look = command.ownerLook(status);
+    if (!look)
+        return status;
     const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
         return status;
@@ -64,12 +67,13 @@ int runHtml(const Arguments& arguments)
     }
     if (options.firstRecord > options.lastRecord.value_or(history->lastIndex()))
         return command.usageError("the first record comes after the last");
-    const std::optional<std::int64_t> zoom = command.number(kScaleOption, 1, kMaxPageZoom);
+    const std::optional<std::int64_t> zoom = command.number(kScaleOption, 1, kMaxWarPageZoom);
     if (!zoom)
         return kUsageError;
     options.zoom = int(*zoom);
     if (command.isSet(kTitleOption))
         options.title = command.text(kTitleOption);
+    options.names = look->names();
 
     const Result<std::int64_t> written = writeWarPage(*history, options, *output, [] { return interruption() == 0; });
     if (!written)

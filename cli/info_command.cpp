@@ -16,8 +16,8 @@ namespace senki::cli {
 namespace {
 
 // The owners on the map at the last record, the largest first, as the
-// window's legend lists them.
-std::string ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& layout)
+// window's legend lists them, each with the name that `names` gives it.
+std::string ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& layout, const OwnerNames& names)
 {
     if (!checkHistorySize(layout, path))
         return "(the history is too large to read)";
@@ -26,9 +26,14 @@ std::string ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& 
         return "(" + history.error().message + ")";
     const std::vector<OwnerHolding> owners = WarSummary(*history).ownersAt(history->lastIndex());
     std::string text = std::to_string(owners.size()) + " on the map:";
-    for (std::size_t i = 0; i < owners.size(); ++i)
-        text += (i == 0 ? " " : ", ") + std::to_string(owners[i].owner) + " (" + std::to_string(owners[i].provinces) +
-                (i == 0 ? " provinces)" : ")");
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        const auto named = names.owners.find(owners[i].owner);
+        const std::string name = named == names.owners.end() || named->second.name.isEmpty()
+                                     ? std::string()
+                                     : " " + named->second.name.toStdString();
+        text += (i == 0 ? " " : ", ") + std::to_string(owners[i].owner) + name + " (" +
+                std::to_string(owners[i].provinces) + (i == 0 ? " provinces)" : ")");
+    }
     return text;
 }
 
@@ -43,6 +48,10 @@ int runInfo(const Arguments& arguments)
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
     if (const std::optional<int> ended = command.parse(arguments))
         return *ended;
+    int status = kSucceeded;
+    const std::optional<OwnerLook> look = command.ownerLook(status);
+    if (!look)
+        return status;
 
     // Only the counts of the fixed part are read: the history's size follows
     // from the file's length, however large the file.
@@ -78,7 +87,7 @@ int runInfo(const Arguments& arguments)
         // What a player wants first: the war's half months and who holds the map at its end.
         std::printf("half months     %s to %s (%lld records, 0 to %lld)\n", first.c_str(), last.c_str(), records,
                     records - 1);
-        std::printf("owners at end   %s\n", ownersAtTheEnd(path, *layout).c_str());
+        std::printf("owners at end   %s\n", ownersAtTheEnd(path, *layout, look->names()).c_str());
         std::printf("history offset  %lld\n", static_cast<long long>(layout->historyOffset));
         std::printf("trailing bytes  %lld\n", trailing);
     }

@@ -195,6 +195,9 @@ int runMovie(const Arguments& arguments)
         return kUsageError;
 
     int status = kSucceeded;
+    const std::optional<OwnerLook> look = command.ownerLook(status);
+    if (!look)
+        return status;
     const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
         return status;
@@ -209,7 +212,8 @@ int runMovie(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return reportFailure(baseMap.error().message);
-    const TerritoryPainter painter(*baseMap);
+    TerritoryPainter painter(*baseMap);
+    painter.setPalette(look->palette());
     if (interruption())
         return interruptedExitCode();
     TerminalProgress progress("movie");

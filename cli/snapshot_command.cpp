@@ -36,6 +36,9 @@ int runSnapshot(const Arguments& arguments)
         return reportFailure(writable.error().message);
 
     int status = kSucceeded;
+    const std::optional<OwnerLook> look = command.ownerLook(status);
+    if (!look)
+        return status;
     const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
         return status;
@@ -46,7 +49,9 @@ int runSnapshot(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return reportFailure(baseMap.error().message);
-    const QImage map = TerritoryPainter(*baseMap).paint(history->readRecord(*record).ownerCodes);
+    TerritoryPainter painter(*baseMap);
+    painter.setPalette(look->palette());
+    const QImage map = painter.paint(history->readRecord(*record).ownerCodes);
     if (interruption())
         return interruptedExitCode();
     const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });

@@ -3,6 +3,7 @@
 #include "base/json_writer.h"
 #include "export/record_comparison.h"
 #include "history/calendar.h"
+#include "map/owner_names.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,7 +29,18 @@ namespace {
 
 }  // namespace
 
-std::string comparisonTable(const RecordComparison& comparison)
+namespace {
+
+// The name the player gave `owner`, or nothing.
+const QString* givenName(const OwnerNames& names, std::uint8_t owner)
+{
+    const auto named = names.owners.find(owner);
+    return named == names.owners.end() || named->second.name.isEmpty() ? nullptr : &named->second.name;
+}
+
+}  // namespace
+
+std::string comparisonTable(const RecordComparison& comparison, const OwnerNames& names)
 {
     const OwnerComparison& holdings = comparison.holdings;
     std::string out;
@@ -45,14 +57,19 @@ std::string comparisonTable(const RecordComparison& comparison)
             appendf(out, "%8d  %12d  %11d\n", change.province, change.fromOwner, change.toOwner);
     }
 
-    out += "\nowner  at from  at to  change  gained  lost\n";
-    for (const OwnerBalance& owner : holdings.owners)
-        appendf(out, "%5d  %7d  %5d  %+6d  %6d  %4d\n", owner.owner, owner.atFrom, owner.atTo,
-                owner.atTo - owner.atFrom, owner.gained, owner.lost);
+    out += names.owners.empty() ? "\nowner  at from  at to  change  gained  lost\n"
+                                : "\nowner  at from  at to  change  gained  lost  name\n";
+    for (const OwnerBalance& owner : holdings.owners) {
+        appendf(out, "%5d  %7d  %5d  %+6d  %6d  %4d", owner.owner, owner.atFrom, owner.atTo, owner.atTo - owner.atFrom,
+                owner.gained, owner.lost);
+        if (const QString* name = givenName(names, owner.owner))
+            out += "  " + name->toStdString();
+        out += '\n';
+    }
     return out;
 }
 
-std::string comparisonJson(const RecordComparison& comparison)
+std::string comparisonJson(const RecordComparison& comparison, const OwnerNames& names)
 {
     JsonWriter json;
     json.beginObject();
@@ -75,6 +92,8 @@ std::string comparisonJson(const RecordComparison& comparison)
     for (const OwnerBalance& owner : comparison.holdings.owners) {
         json.beginObject();
         json.key("owner").value(owner.owner);
+        if (const QString* name = givenName(names, owner.owner))
+            json.key("name").value(name->toStdString());
         json.key("at_from").value(owner.atFrom);
         json.key("at_to").value(owner.atTo);
         json.key("gained").value(owner.gained);

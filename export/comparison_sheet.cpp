@@ -58,14 +58,14 @@ QString signedCount(QChar sign, int count)
     return count == 0 ? QStringLiteral("0") : sign + QString::number(count);
 }
 
-Table ownersTable(const RecordComparison& comparison, const QFontMetrics& metrics)
+Table ownersTable(const RecordComparison& comparison, const OwnerLook& look, const QFontMetrics& metrics)
 {
     Table table;
     auto& headings = table.rows.emplace_back();
     std::transform(kOwnerTableHeadings.begin(), kOwnerTableHeadings.end(), headings.begin(),
                    [](const char* heading) { return QString::fromUtf8(heading); });
     for (const OwnerBalance& owner : comparison.holdings.owners)
-        table.rows.push_back({ownerName(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
+        table.rows.push_back({look.name(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
                               signedCount(QLatin1Char('+'), owner.gained), signedCount(QChar(0x2212), owner.lost)});
     for (const auto& row : table.rows)
         for (int column = 0; column < Table::kColumns; ++column)
@@ -76,7 +76,8 @@ Table ownersTable(const RecordComparison& comparison, const QFontMetrics& metric
     return table;
 }
 
-void drawTable(QPainter& painter, const Table& table, const RecordComparison& comparison, QPoint topLeft)
+void drawTable(QPainter& painter, const Table& table, const RecordComparison& comparison, const OwnerLook& look,
+               QPoint topLeft)
 {
     const QFontMetrics metrics(painter.font());
     for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -86,7 +87,7 @@ void drawTable(QPainter& painter, const Table& table, const RecordComparison& co
         if (row > 0) {
             const QRect swatch(left, baseline - table.swatch + 1, table.swatch, table.swatch);
             // Framed, and crossed out for an owner that paints none, as in the legend.
-            const std::optional<QColor> colour = ownerColour(comparison.holdings.owners[row - 1].owner);
+            const std::optional<QColor> colour = look.colour(comparison.holdings.owners[row - 1].owner);
             if (colour)
                 painter.fillRect(swatch, *colour);
             painter.setPen(QColor::fromRgb(kInk));
@@ -109,7 +110,8 @@ void drawTable(QPainter& painter, const Table& table, const RecordComparison& co
 
 }  // namespace
 
-QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainter& painter, int scale)
+QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainter& painter, const OwnerLook& look,
+                       int scale)
 {
     const ProvinceSet unchanged = ~comparison.holdings.changedProvinces();
     const QImage map = scaledSharp(painter.paint(comparison.holdings.toOwners, unchanged), scale);
@@ -124,7 +126,7 @@ QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainte
                                 .arg(comparisonDates(comparison))
                                 .arg(comparison.holdings.changed.size());
     const QString key = QStringLiteral("色の薄い州は持ち主が変わっていません");
-    const Table table = ownersTable(comparison, textMetrics);
+    const Table table = ownersTable(comparison, look, textMetrics);
 
     const int besideWidth =
         std::max(table.width(), table.swatch + kCellPadding / 2 + 1 + textMetrics.horizontalAdvance(key));
@@ -144,10 +146,10 @@ QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainte
 
     const int besideLeft = kMargin + map.width() + kMargin;
     drawing.setFont(textFont);
-    drawTable(drawing, table, comparison, QPoint(besideLeft, mapTop));
+    drawTable(drawing, table, comparison, look, QPoint(besideLeft, mapTop));
     const int keyTop = mapTop + table.height() + kMargin;
     const QRect swatch(besideLeft, keyTop + (table.rowHeight - table.swatch) / 2, table.swatch, table.swatch);
-    drawing.fillRect(swatch, QColor::fromRgb(mutedColour(kOwnerPalette[1]) | 0xFF000000));
+    drawing.fillRect(swatch, QColor::fromRgb(mutedColour(look.palette()[1]) | 0xFF000000));
     drawing.setPen(QColor::fromRgb(kFaintInk));
     drawing.drawText(swatch.right() + kCellPadding / 2 + 1,
                      keyTop + (table.rowHeight + textMetrics.ascent() - textMetrics.descent()) / 2, key);

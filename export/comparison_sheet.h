@@ -9,11 +9,14 @@
 
 namespace senki {
 
+class OwnerLook;
 struct RecordComparison;
 class TerritoryPainter;
 
-// The sheet of `comparison` painted by `painter`, its map `scale` times the
-// map's size with every pixel a sharp square. Needs a QGuiApplication (fonts).
-QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainter& painter, int scale = 1);
+// The sheet of `comparison` painted by `painter`, the owners named and
+// coloured as `look` shows them, its map `scale` times the map's size with
+// every pixel a sharp square. Needs a QGuiApplication (fonts).
+QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainter& painter, const OwnerLook& look,
+                       int scale = 1);
 
 }  // namespace senki

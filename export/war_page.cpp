@@ -64,8 +64,9 @@ Result<QByteArray> buildWarPage(const HistoryStore& history, const WarPageOption
     if (!history.holdsRecord(first) || !history.holdsRecord(last) || first > last)
         return fail("records " + std::to_string(first) + " to " + std::to_string(last) +
                     " are not in the history, which holds records 0 to " + std::to_string(history.lastIndex()));
-    if (options.zoom < 1 || options.zoom > kMaxPageZoom)
-        return fail("the zoom must be 1 to " + std::to_string(kMaxPageZoom) + ", not " + std::to_string(options.zoom));
+    if (options.zoom < 1 || options.zoom > kMaxWarPageZoom)
+        return fail("the zoom must be 1 to " + std::to_string(kMaxWarPageZoom) + ", not " +
+                    std::to_string(options.zoom));
 
     Result<QByteArray> page = pageResource("page.html");
     Result<QByteArray> style = pageResource("page.css");
@@ -83,7 +84,7 @@ Result<QByteArray> buildWarPage(const HistoryStore& history, const WarPageOption
                                    {"TITLE", escapeHtml(options.title)},
                                    {"DATE", escapeHtml(recordDateText(first))},
                                    {"STYLE", *style},
-                                   {"DATA", warPageData(history, first, last, options.zoom)},
+                                   {"DATA", warPageData(history, first, last, options.zoom, options.names)},
                                    {"SCRIPT", *script},
                                });
 }

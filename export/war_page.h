@@ -3,6 +3,8 @@
 // browser, from a single file that loads nothing and needs no network.
 
 #include "base/error.h"
+#include "export/facts.h"
+#include "map/owner_names.h"
 
 #include <QByteArray>
 
@@ -16,13 +18,12 @@ namespace senki {
 
 class HistoryStore;
 
-inline constexpr int kMaxPageZoom = 3;
-
 struct WarPageOptions {
     std::int32_t firstRecord = 0;
     std::optional<std::int32_t> lastRecord;  // the history's last record when empty
-    int zoom = 1;                            // the zoom the page opens at, 1 to kMaxPageZoom
+    int zoom = 1;                            // the zoom the page opens at, 1 to kMaxWarPageZoom
     std::string title;                       // UTF-8, shown above the map beside the date
+    OwnerNames names;                        // the player's names and colours, which the page shows
 };
 
 // The page for records firstRecord..lastRecord of `history`: the browser

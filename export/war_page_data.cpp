@@ -3,6 +3,7 @@
 #include "base/json_writer.h"
 #include "history/history_record.h"
 #include "history/history_store.h"
+#include "map/owner_names.h"
 #include "map/war_summary.h"
 
 namespace senki {
@@ -30,7 +31,8 @@ QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, s
     return bytes;
 }
 
-QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom)
+QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom,
+                       const OwnerNames& names)
 {
     // The keys in the order of their names, as web/src/war_page_data.mjs writes them.
     const WarSummary summary(history);
@@ -52,6 +54,24 @@ QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int
         json.value(summary.heldSince(p, first));
     json.endArray();
     json.key("last").value(last);
+    if (!names.empty()) {
+        json.key("names").beginObject();
+        json.key("owners").beginObject();
+        for (const auto& [owner, naming] : names.owners) {
+            json.key(std::to_string(owner)).beginObject();
+            if (!naming.name.isEmpty())
+                json.key("name").value(naming.name.toStdString());
+            if (naming.colour)
+                json.key("colour").value(colourText(*naming.colour).toStdString());
+            json.endObject();
+        }
+        json.endObject();
+        json.key("values").beginArray();
+        for (const QString& value : names.values)
+            json.value(value.toStdString());
+        json.endArray();
+        json.endObject();
+    }
     json.key("owners").value(encodeOwnerChanges(history, first, last).toBase64().toStdString());
     json.key("zoom").value(zoom);
     json.endObject();

@@ -9,6 +9,7 @@
 namespace senki {
 
 class HistoryStore;
+struct OwnerNames;
 
 // Records first..last of `history` (both held) as the page stores them: the
 // first record's 110 owner codes, then for each later record the number of
@@ -23,6 +24,10 @@ QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, s
 //   heldSince           for each province, the record from which its owner at
 //                       `first` has held it, looking back over the whole history
 //   chart               the three chart values of every record of the range
-QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom);
+//   names               when the player named anything: {"owners": {"21":
+//                       {"name": "…", "colour": "#3a6ea5"}, …}, "values": […]},
+//                       owners by code, name before colour, each only when given
+QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int32_t last, int zoom,
+                       const OwnerNames& names);
 
 }  // namespace senki

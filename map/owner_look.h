@@ -1,5 +1,10 @@
 #pragma once
-// How an owner is shown beside the map: its name and its colour.
+// How an owner is shown beside the map: its name and its colour, as the
+// player named it (map/owner_names.h) or as the game's codes and palette
+// give them. One look serves the legend, the charts, the comparison, the
+// exports and the command line.
+
+#include "map/owner_names.h"
 
 #include <QColor>
 #include <QString>
@@ -9,9 +14,28 @@
 
 namespace senki {
 
-// How a list or a table names an owner: "所有者 4".
-QString ownerName(std::uint8_t owner);
-// The owner's colour on the map; nothing for codes that paint none.
-std::optional<QColor> ownerColour(std::uint8_t owner);
+class OwnerLook {
+public:
+    // The game's codes and palette.
+    OwnerLook() = default;
+    explicit OwnerLook(OwnerNames names);
+
+    const OwnerNames& names() const { return names_; }
+    // The colours of the codes that the map paints, with the player's in place.
+    const OwnerPalette& palette() const { return palette_; }
+
+    // "北方連合 (21)" for an owner the player named, "所有者 21" otherwise.
+    QString name(std::uint8_t owner) const;
+    // The name alone where there is no room for the code: "北方連合", or "所有者 21".
+    QString shortName(std::uint8_t owner) const;
+    // The owner's colour on the map; nothing for codes that paint none.
+    std::optional<QColor> colour(std::uint8_t owner) const;
+    // The chart's value `series` (0 to kSeriesCount - 1): its name, or "値 1".
+    QString valueName(int series) const;
+
+private:
+    OwnerNames names_;
+    OwnerPalette palette_ = kOwnerPalette;
+};
 
 }  // namespace senki

@@ -33,7 +33,8 @@ struct ExtraSeed {
 extern const std::array<ExtraSeed, 3> kExtraSeeds;
 
 inline constexpr int kOwnerPaletteSize = 33;
-extern const std::array<Rgb, kOwnerPaletteSize> kOwnerPalette;
+using OwnerPalette = std::array<Rgb, kOwnerPaletteSize>;
+extern const OwnerPalette kOwnerPalette;
 
 inline SeedPoint provinceSeed(int province)
 {

@@ -20,6 +20,9 @@ public:
     const QImage& workMap() const { return workMap_; }
     const QImage& chartBackMap() const { return chartBackMap_; }
 
+    // The owners' colours from now on; WorkMap is painted again by the next paintMap.
+    void setPalette(const OwnerPalette& palette) { painter_.setPalette(palette); }
+
     // WorkMap becomes the painting of `ownerCodes`.
     void paintMap(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted = {});
     // ChartBackMap becomes a copy of WorkMap.

@@ -120,7 +120,7 @@ QImage TerritoryPainter::paint(const OwnerCodeArray& ownerCodes, const ProvinceS
         const std::uint8_t owner = ownerCodes[std::size_t(piece.province)];
         if (piece.area < 0 || owner >= kOwnerPaletteSize)
             continue;
-        const Rgb plain = kOwnerPalette[owner];
+        const Rgb plain = palette_[owner];
         colourOfArea[std::size_t(piece.area)] =
             0xFF000000u | (muted[std::size_t(piece.province)] ? mutedColour(plain) : plain);
     }

@@ -6,6 +6,7 @@
 
 #include "history/history_record.h"
 #include "map/fill_plan.h"
+#include "map/province_tables.h"
 
 #include <QImage>
 
@@ -31,6 +32,9 @@ public:
 
     // The base map as RGB32 (the fourth byte of a pixel carries no meaning).
     const QImage& baseMap() const { return baseMap_; }
+    // The owners' colours: the game's palette unless the player gave others.
+    const OwnerPalette& palette() const { return palette_; }
+    void setPalette(const OwnerPalette& palette) { palette_ = palette; }
 
     // The base map with provinces 28..105 filled in increasing order, each
     // second piece right after its province, in their owners' colours; a
@@ -58,6 +62,7 @@ private:
     };
 
     QImage baseMap_;
+    OwnerPalette palette_ = kOwnerPalette;
     MapAreas areas_;
     std::vector<Piece> pieces_;                  // in painting order
     std::vector<PaintRun> runs_;                 // the painted areas' spans, row by row, left to right

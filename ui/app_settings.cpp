@@ -1,5 +1,6 @@
 #include "ui/app_settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -14,6 +15,16 @@ const QString kShareMovie = QStringLiteral("shareMovie/");
 const QString kWarPage = QStringLiteral("warPage/");
 const QString kRecentFiles = QStringLiteral("recentFiles");
 const QString kWindow = QStringLiteral("window/");
+
+// A save's own group of settings, by its canonical path.
+QString namesGroup(const QString& save)
+{
+    const QString path = QFileInfo(save).canonicalFilePath();
+    return QStringLiteral("names/") +
+           QString::fromLatin1(
+               QCryptographicHash::hash((path.isEmpty() ? save : path).toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           QLatin1Char('/');
+}
 
 QString folderKey(FolderRole role)
 {
@@ -58,7 +69,7 @@ WarPageOptions rememberedWarPage()
     options.firstRecord = settings.value(kWarPage + "first", options.firstRecord).toInt();
     if (const int last = settings.value(kWarPage + "last", -1).toInt(); last >= 0)
         options.lastRecord = last;
-    options.zoom = std::clamp(settings.value(kWarPage + "zoom", options.zoom).toInt(), 1, kMaxPageZoom);
+    options.zoom = std::clamp(settings.value(kWarPage + "zoom", options.zoom).toInt(), 1, kMaxWarPageZoom);
     options.title = settings.value(kWarPage + "title").toString().toStdString();
     return options;
 }
@@ -123,6 +134,21 @@ void rememberWindowLayout(const WindowLayout& layout)
     settings.setValue(kWindow + "geometry", layout.geometry);
     settings.setValue(kWindow + "view", layout.view);
     settings.setValue(kWindow + "highlightChanges", layout.highlightChanges);
+}
+
+RememberedNames rememberedNames(const QString& save)
+{
+    const QSettings settings;
+    const QString group = namesGroup(save);
+    return {settings.value(group + "file").toString(), settings.value(group + "text").toByteArray()};
+}
+
+void rememberNames(const QString& save, const RememberedNames& names)
+{
+    QSettings settings;
+    const QString group = namesGroup(save);
+    settings.setValue(group + "file", names.file);
+    settings.setValue(group + "text", names.text);
 }
 
 }  // namespace senki

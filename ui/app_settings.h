@@ -34,6 +34,16 @@ QStringList recentFiles();
 void addRecentFile(const QString& file);
 void removeRecentFile(const QString& file);
 
+// The names in use with a save: the names file in use (empty for none) and
+// the names themselves as a names file holds them, so that a save opened
+// again has them even when their file has gone.
+struct RememberedNames {
+    QString file;
+    QByteArray text;
+};
+RememberedNames rememberedNames(const QString& save);
+void rememberNames(const QString& save, const RememberedNames& names);
+
 // The window's place and size (QWidget::saveGeometry) and the view shown.
 struct WindowLayout {
     QByteArray geometry;  // empty before the window was ever closed

@@ -21,13 +21,15 @@
 
 namespace senki {
 
-ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, OpenSave openSave)
+ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look,
+                                           OpenSave openSave)
     : QObject(parts.window),
       dialogs_(dialogs),
       parts_(parts),
+      look_(look),
       openSave_(std::move(openSave))
 {
-    panel_ = new ComparisonPanel(parts.window->centralWidget());
+    panel_ = new ComparisonPanel(look, parts.window->centralWidget());
     // As wide as the legend whose place it takes, so that the window keeps its size.
     panel_->setFixedWidth(parts.legend->maximumWidth());
     panel_->hide();
@@ -90,8 +92,8 @@ QString ComparisonController::describeProvince(int province) const
     const std::uint8_t after = shown_.holdings.toOwners[std::size_t(province)];
     const QString dates = comparisonDates(shown_);
     if (before == after)
-        return QString::fromUtf8(kComparedUnchangedText).arg(province).arg(ownerName(after), dates);
-    return QString::fromUtf8(kComparedChangedText).arg(province).arg(ownerName(before), ownerName(after), dates);
+        return QString::fromUtf8(kComparedUnchangedText).arg(province).arg(look_.name(after), dates);
+    return QString::fromUtf8(kComparedChangedText).arg(province).arg(look_.name(before), look_.name(after), dates);
 }
 
 void ComparisonController::end()
@@ -118,7 +120,7 @@ void ComparisonController::savePicture()
         dialogs_.showWarning(parts_.window, QStringLiteral("画像は .png か .bmp の名前で保存してください"));
         return;
     }
-    const QImage sheet = comparisonSheet(shown_, *painter_, kSheetScale);
+    const QImage sheet = comparisonSheet(shown_, *painter_, look_, kSheetScale);
     if (const Result<> written = writeMapSnapshot(sheet, path, *format); !written)
         dialogs_.showError(parts_.window, QString::fromStdString(written.error().message));
     else

@@ -23,6 +23,7 @@ class ComparisonPanel;
 class Dialogs;
 class HistoryStore;
 class MapView;
+class OwnerLook;
 class TerritoryPainter;
 
 // The saved picture's map is this many times the map's size, for a sheet
@@ -43,7 +44,8 @@ public:
         QBoxLayout* beside;
     };
 
-    ComparisonController(Dialogs& dialogs, const WindowParts& parts, OpenSave openSave);
+    // Names and colours the owners as `look` shows them, which outlives it.
+    ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look, OpenSave openSave);
 
     bool active() const { return active_; }
     // Asks for the record to compare record `shown` of `history` with, and
@@ -70,6 +72,7 @@ private:
 
     Dialogs& dialogs_;
     WindowParts parts_;
+    const OwnerLook& look_;
     OpenSave openSave_;
     ComparisonPanel* panel_;
     QAction* leaveAction_;  // Escape, enabled while comparing

@@ -12,12 +12,14 @@ class QTableWidget;
 
 namespace senki {
 
+class OwnerLook;
 struct RecordComparison;
 
 class ComparisonPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ComparisonPanel(QWidget* parent = nullptr);
+    // Names and colours the owners as `look` shows them, which outlives it.
+    explicit ComparisonPanel(const OwnerLook& look, QWidget* parent = nullptr);
 
     void showComparison(const RecordComparison& comparison);
 
@@ -26,6 +28,7 @@ signals:
     void saveRequested();
 
 private:
+    const OwnerLook& look_;
     QLabel* heading_;
     QTableWidget* table_;
     QPushButton* save_;

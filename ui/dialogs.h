@@ -6,6 +6,7 @@
 #include "codec/compression_options.h"
 #include "export/movie_request.h"
 #include "export/war_page.h"
+#include "map/owner_names.h"
 
 #include <QString>
 
@@ -19,6 +20,7 @@ class QWidget;
 namespace senki {
 
 class HistoryStore;
+class TerritoryPainter;
 class WarSummary;
 
 enum class MessageKind {
@@ -58,10 +60,10 @@ public:
     virtual std::optional<QString> askText(QWidget* owner, const QString& title, const QString& label,
                                            const QString& initial) = 0;
     // The choices of a movie to share of `history` (whose changes `summary`
-    // counts), starting from `previous`; nothing when cancelled. The file is
-    // chosen afterwards.
+    // counts, and which `painter` paints as the window does), starting from
+    // `previous`; nothing when cancelled. The file is chosen afterwards.
     virtual std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history,
-                                                         const WarSummary& summary, const QImage& baseMap,
+                                                         const WarSummary& summary, const TerritoryPainter& painter,
                                                          const MovieRequest& previous) = 0;
     // The choices of a war page of `history`, starting from `previous`;
     // nothing when cancelled. The file is chosen afterwards.
@@ -71,6 +73,12 @@ public:
     // what for), starting from `initial`; nothing when cancelled.
     virtual std::optional<std::int32_t> chooseRecord(QWidget* owner, const HistoryStore& history, const QString& title,
                                                      const QString& label, std::int32_t initial) = 0;
+
+    // The name and colour the player gives owner `code`, starting from
+    // `current`; `gameColour` is the palette's colour of the code, nothing
+    // for a code that paints none. Nothing when cancelled.
+    virtual std::optional<OwnerNaming> chooseOwnerNaming(QWidget* owner, std::uint8_t code, const OwnerNaming& current,
+                                                         std::optional<Rgb> gameColour) = 0;
 
     void showWarning(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Warning, {}, text); }
     void showError(QWidget* owner, const QString& text) { showMessage(owner, MessageKind::Error, {}, text); }
@@ -86,11 +94,14 @@ public:
     std::optional<QString> askText(QWidget* owner, const QString& title, const QString& label,
                                    const QString& initial) override;
     std::optional<MovieRequest> chooseShareMovie(QWidget* owner, const HistoryStore& history, const WarSummary& summary,
-                                                 const QImage& baseMap, const MovieRequest& previous) override;
+                                                 const TerritoryPainter& painter,
+                                                 const MovieRequest& previous) override;
     std::optional<WarPageOptions> chooseWarPage(QWidget* owner, const HistoryStore& history,
                                                 const WarPageOptions& previous) override;
     std::optional<std::int32_t> chooseRecord(QWidget* owner, const HistoryStore& history, const QString& title,
                                              const QString& label, std::int32_t initial) override;
+    std::optional<OwnerNaming> chooseOwnerNaming(QWidget* owner, std::uint8_t code, const OwnerNaming& current,
+                                                 std::optional<Rgb> gameColour) override;
 };
 
 }  // namespace senki

@@ -195,7 +195,7 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
     std::optional<MovieRequest> request;
     {
         const QScopedValueRollback<bool> choosing(choosing_, true);
-        request = dialogs_.chooseShareMovie(owner_, history, summary, painter.baseMap(), rememberedShareMovie());
+        request = dialogs_.chooseShareMovie(owner_, history, summary, painter, rememberedShareMovie());
         if (!request)
             return;
         rememberShareMovie(*request);

@@ -1,10 +1,12 @@
 #include "ui/holdings_chart.h"
 
+#include "map/owner_look.h"
 #include "map/war_summary.h"
 #include "ui/axis_steps.h"
 #include "ui/legend_panel.h"
 
 #include <QCategoryAxis>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -14,7 +16,7 @@
 namespace senki {
 
 // Given its chart at once, as the value chart is.
-HoldingsChart::HoldingsChart(QWidget* parent) : QChartView(new QChart, parent)
+HoldingsChart::HoldingsChart(const OwnerLook& look, QWidget* parent) : QChartView(new QChart, parent), look_(look)
 {
     setObjectName(QStringLiteral("holdingsChart"));
     setFrameShape(QFrame::NoFrame);
@@ -39,6 +41,8 @@ HoldingsChart::HoldingsChart(QWidget* parent) : QChartView(new QChart, parent)
 
 void HoldingsChart::showWar(const WarSummary& summary)
 {
+    chart()->legend()->setVisible(!look_.names().owners.empty());
+    chart()->legend()->setAlignment(Qt::AlignRight);
     chart()->removeAllSeries();
     mark_ = nullptr;
     int highest = 1;
@@ -51,8 +55,8 @@ void HoldingsChart::showWar(const WarSummary& summary)
             highest = std::max(highest, int(held[record]));
         }
         auto* line = new QLineSeries;
-        line->setName(ownerName(owner));
-        const std::optional<QColor> colour = ownerColour(owner);
+        line->setName(look_.name(owner));
+        const std::optional<QColor> colour = look_.colour(owner);
         line->setPen(colour ? QPen(*colour, 2) : QPen(Qt::darkGray, 1, Qt::DashLine));
         line->replace(points);
         chart()->addSeries(line);
@@ -73,6 +77,8 @@ void HoldingsChart::showWar(const WarSummary& summary)
     chart()->addSeries(mark_);
     mark_->attachAxis(axisX_);
     mark_->attachAxis(axisY_);
+    for (QLegendMarker* marker : chart()->legend()->markers(mark_))
+        marker->setVisible(false);  // the mark is no owner
 }
 
 void HoldingsChart::markRecord(int record)

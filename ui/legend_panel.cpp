@@ -1,5 +1,10 @@
 #include "ui/legend_panel.h"
 
+#include "map/facts.h"
+#include "ui/plain_text.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 
@@ -9,12 +14,13 @@ namespace senki {
 
 namespace {
 constexpr int kSwatch = 14;
+constexpr int kOwnerRole = Qt::UserRole;
 }  // namespace
 
-QPixmap ownerSwatch(std::uint8_t owner)
+QPixmap ownerSwatch(std::uint8_t owner, const OwnerLook& look)
 {
     QPixmap swatch(kSwatch, kSwatch);
-    const std::optional<QColor> colour = ownerColour(owner);
+    const std::optional<QColor> colour = look.colour(owner);
     swatch.fill(colour.value_or(Qt::transparent));
     QPainter painter(&swatch);
     painter.setPen(Qt::black);
@@ -25,12 +31,15 @@ QPixmap ownerSwatch(std::uint8_t owner)
     return swatch;
 }
 
-LegendPanel::LegendPanel(QWidget* parent) : QListWidget(parent)
+LegendPanel::LegendPanel(const OwnerLook& look, QWidget* parent) : QListWidget(parent), look_(look)
 {
     setObjectName(QStringLiteral("legend"));
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(kSwatch, kSwatch));
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
+        emit namingRequested(std::uint8_t(item->data(kOwnerRole).toInt()));
+    });
 }
 
 void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
@@ -44,9 +53,32 @@ void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
     shown_ = owners;
     clear();
     for (const OwnerHolding& holding : owners) {
-        addItem(new QListWidgetItem(QIcon(ownerSwatch(holding.owner)),
-                                    QStringLiteral("%1: %2 州").arg(ownerName(holding.owner)).arg(holding.provinces)));
+        auto* item = new QListWidgetItem(QIcon(ownerSwatch(holding.owner, look_)),
+                                         look_.name(holding.owner) + QStringLiteral(": ") +
+                                             QString::fromUtf8(kProvinceCountText).arg(holding.provinces));
+        item->setData(kOwnerRole, holding.owner);
+        item->setToolTip(QStringLiteral("ダブルクリックで名前と色を設定"));
+        addItem(item);
     }
+}
+
+void LegendPanel::refresh()
+{
+    std::vector<OwnerHolding> owners;
+    owners.swap(shown_);
+    showOwners(owners);
+}
+
+void LegendPanel::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QListWidgetItem* item = itemAt(event->pos());
+    if (!item)
+        return;
+    const auto owner = std::uint8_t(item->data(kOwnerRole).toInt());
+    QMenu menu(this);
+    menu.addAction(literalMenuText(QStringLiteral("%1 の名前と色...").arg(look_.shortName(owner))), this,
+                   [this, owner] { emit namingRequested(owner); });
+    menu.exec(event->globalPos());
 }
 
 }  // namespace senki

@@ -11,6 +11,7 @@
 #include "ui/holdings_chart.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
+#include "ui/names_controller.h"
 #include "ui/plain_text.h"
 #include "ui/save_watcher.h"
 #include "ui/timeline_slider.h"
@@ -115,14 +116,14 @@ void MainWindow::buildControls()
     mapView_->setObjectName(QStringLiteral("mapView"));
     valueChart_ = new ValueChart(viewArea);
     valueChart_->setObjectName(QStringLiteral("valueChart"));
-    holdingsChart_ = new HoldingsChart(viewArea);
+    holdingsChart_ = new HoldingsChart(look_, viewArea);
     for (QWidget* view :
          {static_cast<QWidget*>(mapView_), static_cast<QWidget*>(valueChart_), static_cast<QWidget*>(holdingsChart_)})
         views_->addWidget(view);
     viewArea->setMinimumSize(kMapWidth, kMapHeight);
     connect(mapView_, &MapView::hovered, this, &MainWindow::showHovered);
 
-    legend_ = new LegendPanel(client);
+    legend_ = new LegendPanel(look_, client);
     legend_->setFixedWidth(kLegendWidth);
 
     recordSlider_ = new TimelineSlider(client);
@@ -219,6 +220,13 @@ void MainWindow::buildMenus()
     addCommand(fileMenu, "共有用に書き出す...", "shareMovieAction", &MainWindow::shareMovie);
     addCommand(fileMenu, "HTMLで書き出す...", "warPageAction", &MainWindow::exportWarPage);
     fileMenu->addSeparator();
+    QAction* openNames = fileMenu->addAction(text("名前ファイルを開く..."));
+    openNames->setObjectName(QStringLiteral("openNamesAction"));
+    connect(openNames, &QAction::triggered, this, [this] { run([this] { names_->openNamesFile(); }); });
+    QAction* saveNames = fileMenu->addAction(text("名前ファイルを保存..."));
+    saveNames->setObjectName(QStringLiteral("saveNamesAction"));
+    connect(saveNames, &QAction::triggered, this, [this] { run([this] { names_->saveNamesFile(); }); });
+    fileMenu->addSeparator();
     QAction* exitAction = fileMenu->addAction(text("終了"));
     exitAction->setObjectName(QStringLiteral("exitAction"));
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
@@ -306,7 +314,7 @@ void MainWindow::buildControllers(QBoxLayout* beside)
         return history_.loaded() ? std::filesystem::path(QFile::encodeName(saveWatcher_->fileName()).toStdString())
                                  : std::filesystem::path();
     };
-    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, legend_, beside}, openSave);
+    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, legend_, beside}, look_, openSave);
     connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
     connect(comparison_, &ComparisonController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
@@ -321,6 +329,30 @@ void MainWindow::buildControllers(QBoxLayout* beside)
     connect(exports_, &ExportController::movieEnded, this, [this] { showRecord(recordSlider_->value()); });
     connect(exports_, &ExportController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
+
+    names_ = new NamesController(dialogs_, this, look_);
+    connect(names_, &NamesController::lookChanged, this, [this] { run([this] { showLook(); }); });
+    connect(names_, &NamesController::saved, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
+    connect(legend_, &LegendPanel::namingRequested, this,
+            [this](std::uint8_t owner) { run([this, owner] { names_->nameOwner(owner); }); });
+}
+
+void MainWindow::showLook()
+{
+    maps_->setPalette(look_.palette());
+    legend_->refresh();
+    valueChart_->setValueNames(look_.names().values);
+    if (history_.loaded()) {
+        holdingsChart_->showWar(summary_);
+        holdingsChart_->markRecord(recordSlider_->value());
+        showSliderRecord();
+    }
+}
+
+bool MainWindow::useNamesFile(const QString& file)
+{
+    return names_->useNamesFile(file);
 }
 
 void MainWindow::saveMapSnapshot()
@@ -408,6 +440,8 @@ void MainWindow::openFile(const QString& fileName)
         }
         addRecentFile(fileName);
         rememberFolderOf(FolderRole::Saves, fileName);
+        if (history_.loaded())
+            names_->takeSave(fileName);
         showFirstRecord();
     });
 }

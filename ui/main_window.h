@@ -7,6 +7,7 @@
 // below, and the comparison and the exports in controllers of their own.
 
 #include "history/history_store.h"
+#include "map/owner_look.h"
 #include "map/territory_maps.h"
 #include "map/war_summary.h"
 #include "ui/facts.h"
@@ -35,6 +36,7 @@ class ExportController;
 class HoldingsChart;
 class LegendPanel;
 class MapView;
+class NamesController;
 class SaveWatcher;
 class TimelineSlider;
 class YearScale;
@@ -69,10 +71,14 @@ public:
     // appear, the record shown stays (or follows the end when it was at the
     // end). A file half written or damaged keeps the last good history.
     void reloadHistory();
+    // Makes `file` the names file in use (senki --names); false after a box
+    // told why it cannot be read.
+    bool useNamesFile(const QString& file);
 
     const HistoryStore& history() const { return history_; }
     const WarSummary& summary() const { return summary_; }
     const TerritoryMaps& maps() const { return *maps_; }
+    const OwnerLook& look() const { return look_; }
     bool autoPlaying() const { return autoPlaying_; }
 
 protected:
@@ -121,6 +127,8 @@ private:
     void compareWithRecord();
     // Shows the record at the slider, which ends a comparison.
     void leaveComparison();
+    // Everything that names or colours an owner, again after the names changed.
+    void showLook();
 
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
@@ -153,7 +161,9 @@ private:
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
     ComparisonController* comparison_ = nullptr;
     ExportController* exports_ = nullptr;
+    NamesController* names_ = nullptr;
 
+    OwnerLook look_;                       // the owners as the player named them
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
     HistoryStore history_;                 // the history area, its last index, the chart values
     WarSummary summary_;

@@ -150,8 +150,8 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
     const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
     statusBar()->showMessage(QString::fromUtf8(kProvinceHoverText)
                                  .arg(province)
-                                 .arg(ownerName(owner))
-                                 .arg(ownerColour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText))
+                                 .arg(look_.name(owner))
+                                 .arg(look_.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText))
                                  .arg(QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/compression_dialog.h"
 #include "ui/dialogs.h"
+#include "ui/owner_naming_dialog.h"
 #include "ui/record_choice_dialog.h"
 #include "ui/share_movie_dialog.h"
 #include "ui/war_page_dialog.h"
@@ -63,10 +64,10 @@ std::optional<QString> QtDialogs::askText(QWidget* owner, const QString& title, 
 }
 
 std::optional<MovieRequest> QtDialogs::chooseShareMovie(QWidget* owner, const HistoryStore& history,
-                                                        const WarSummary& summary, const QImage& baseMap,
+                                                        const WarSummary& summary, const TerritoryPainter& painter,
                                                         const MovieRequest& previous)
 {
-    ShareMovieDialog dialog(owner, history, summary, baseMap, previous);
+    ShareMovieDialog dialog(owner, history, summary, painter, previous);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.request();
@@ -88,6 +89,15 @@ std::optional<std::int32_t> QtDialogs::chooseRecord(QWidget* owner, const Histor
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.record();
+}
+
+std::optional<OwnerNaming> QtDialogs::chooseOwnerNaming(QWidget* owner, std::uint8_t code, const OwnerNaming& current,
+                                                        std::optional<Rgb> gameColour)
+{
+    OwnerNamingDialog dialog(owner, code, current, gameColour);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.naming();
 }
 
 }  // namespace senki

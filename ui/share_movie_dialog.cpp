@@ -49,11 +49,11 @@ QString movieFormatName(MovieFormat format)
 }
 
 ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, const WarSummary& summary,
-                                   const QImage& baseMap, const MovieRequest& previous)
+                                   const TerritoryPainter& painter, const MovieRequest& previous)
     : QDialog(owner),
       history_(history),
       summary_(summary),
-      painter_(baseMap)
+      painter_(painter)
 {
     setObjectName(QStringLiteral("shareMovieDialog"));
     setWindowTitle(QStringLiteral("共有用に書き出す"));

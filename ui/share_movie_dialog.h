@@ -25,8 +25,8 @@ class ShareMovieDialog : public QDialog {
 public:
     // Opens on the choices of `previous`, within the records of `history`.
     // `summary` counts the changes of `history`.
-    ShareMovieDialog(QWidget* owner, const HistoryStore& history, const WarSummary& summary, const QImage& baseMap,
-                     const MovieRequest& previous);
+    ShareMovieDialog(QWidget* owner, const HistoryStore& history, const WarSummary& summary,
+                     const TerritoryPainter& painter, const MovieRequest& previous);
 
     // The movie chosen, without its file.
     MovieRequest request() const;
@@ -37,7 +37,7 @@ private:
 
     const HistoryStore& history_;
     const WarSummary& summary_;
-    TerritoryPainter painter_;
+    const TerritoryPainter& painter_;
     QComboBox* format_;
     QSpinBox* scale_;
     QLabel* scaleHint_;

@@ -58,6 +58,14 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
     applyPoints();
 }
 
+void ValueChart::setValueNames(const std::vector<QString>& names)
+{
+    for (int s = 0; s < kSeriesCount; ++s)
+        series_[std::size_t(s)]->setName(std::size_t(s) < names.size() ? names[std::size_t(s)] : QString());
+    chart()->legend()->setVisible(!names.empty());
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+}
+
 void ValueChart::emptySeries()
 {
     last_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The value chart: three lines over the records from the first one up to the
 // one shown, on the chart's panel colour or on a background picture stretched
-// over the whole chart.
+// over the whole chart; a key names the lines once the player has named the
+// values.
 
 #include "history/history_store.h"
 
@@ -44,6 +45,9 @@ public:
 
     // Shown again, the chart lays out the lines it was given while hidden.
     void setVisible(bool visible) override;
+
+    // The lines' names, in a key under the chart; no key without names.
+    void setValueNames(const std::vector<QString>& names);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;

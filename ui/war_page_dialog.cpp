@@ -28,7 +28,7 @@ WarPageDialog::WarPageDialog(QWidget* owner, const HistoryStore& history, const 
     first_->setValue(previous.firstRecord <= history.lastIndex() ? previous.firstRecord : 0);
     last_->setValue(last <= history.lastIndex() ? last : history.lastIndex());
     zoom_ = new QSpinBox(this);
-    zoom_->setRange(1, kMaxPageZoom);
+    zoom_->setRange(1, kMaxWarPageZoom);
     zoom_->setSuffix(QStringLiteral(" 倍"));
     zoom_->setValue(previous.zoom);
     title_ = new QLineEdit(QString::fromStdString(previous.title), this);

@@ -4,6 +4,7 @@
 #include "export/record_comparison.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/owner_look.h"
 #include "map/territory_painter.h"
 #include "support/known_changes.h"
 #include "support/movie_probe.h"
@@ -51,10 +52,10 @@ TEST_F(DiffCommandTest, PrintsTheTableOrTheJsonOfTheTwoRecords)
         std::string args;
         std::string out;
     } cases[] = {
-        {"--from 0 --to 1", comparisonTable(compare(0, 1))},
-        {"--from 1939/10/上旬 --to 1939/09/下旬", comparisonTable(compare(1, 0))},
-        {"--from 0 --to 1 --json", comparisonJson(compare(0, 1))},
-        {"--json --from 2 --to 1939/10/下旬", comparisonJson(compare(2, 2))},
+        {"--from 0 --to 1", comparisonTable(compare(0, 1), {})},
+        {"--from 1939/10/上旬 --to 1939/09/下旬", comparisonTable(compare(1, 0), {})},
+        {"--from 0 --to 1 --json", comparisonJson(compare(0, 1), {})},
+        {"--json --from 2 --to 1939/10/下旬", comparisonJson(compare(2, 2), {})},
     };
     for (const auto& c : cases) {
         const auto run = diff(c.args);
@@ -69,7 +70,7 @@ TEST_F(DiffCommandTest, WritesThePictureOfTheComparisonAtTheSecondRecord)
     const TerritoryPainter painter(loadBaseMap().value());
     const auto png = diff("--from 0 --to 1 -o '" + dir.file("diff.png") + "' --scale 2");
     ASSERT_EQ(png.exitCode, 0) << png.err;
-    EXPECT_EQ(png.out, comparisonTable(compare(0, 1))) << "the table is printed as well";
+    EXPECT_EQ(png.out, comparisonTable(compare(0, 1), {})) << "the table is printed as well";
     EXPECT_EQ(png.err, dir.file("diff.png") + ": " + std::to_string(std::filesystem::file_size(dir.file("diff.png"))) +
                            " bytes\n")
         << "what was written is told beside the table, not in it";
@@ -85,7 +86,7 @@ TEST_F(DiffCommandTest, WritesThePictureOfTheComparisonAtTheSecondRecord)
     const auto sheet = diff("--from 0 --to 1 --sheet -o '" + dir.file("sheet.png") + "'");
     ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
     EXPECT_TRUE(testing::sameColours(QImage(QString::fromStdString(dir.file("sheet.png"))),
-                                     comparisonSheet(compare(0, 1), painter)));
+                                     comparisonSheet(compare(0, 1), painter, OwnerLook())));
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"DIFF.BMP", "diff.png", "sheet.png", "war.sav"}));
 }
 

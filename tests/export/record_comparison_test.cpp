@@ -4,6 +4,7 @@
 #include "export/record_comparison.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/owner_look.h"
 #include "map/province_tables.h"
 #include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
@@ -53,7 +54,7 @@ QRgb at(const QImage& picture, int province)
 
 TEST_F(RecordComparisonTest, TheJsonListsTheChangesAndEveryOwnersBalance)
 {
-    EXPECT_EQ(comparisonJson(compare(0, 1)),
+    EXPECT_EQ(comparisonJson(compare(0, 1), {}),
               "{\"from\": {\"record\": 0, \"date\": \"1939/09/下旬\"}, \"to\": {\"record\": 1, \"date\": "
               "\"1939/10/上旬\"}, \"changed\": [{\"province\": 40, \"from_owner\": 4, \"to_owner\": 13}, "
               "{\"province\": 41, \"from_owner\": 200, \"to_owner\": 9}, {\"province\": 60, \"from_owner\": 8, "
@@ -65,7 +66,7 @@ TEST_F(RecordComparisonTest, TheJsonListsTheChangesAndEveryOwnersBalance)
               "{\"owner\": 4, \"at_from\": 1, \"at_to\": 0, \"gained\": 0, \"lost\": 1}, "
               "{\"owner\": 200, \"at_from\": 1, \"at_to\": 1, \"gained\": 1, \"lost\": 1}, "
               "{\"owner\": 0, \"at_from\": 1, \"at_to\": 1, \"gained\": 0, \"lost\": 0}]}\n");
-    EXPECT_EQ(comparisonJson(compare(2, 1)),
+    EXPECT_EQ(comparisonJson(compare(2, 1), {}),
               "{\"from\": {\"record\": 2, \"date\": \"1939/10/下旬\"}, \"to\": {\"record\": 1, \"date\": "
               "\"1939/10/上旬\"}, \"changed\": [], \"owners\": ["
               "{\"owner\": 8, \"at_from\": 72, \"at_to\": 72, \"gained\": 0, \"lost\": 0}, "
@@ -78,25 +79,25 @@ TEST_F(RecordComparisonTest, TheJsonListsTheChangesAndEveryOwnersBalance)
 
 TEST_F(RecordComparisonTest, TheTableTellsTheDatesTheChangesAndTheOwners)
 {
-    EXPECT_EQ(comparisonTable(compare(1, 0)), "from  1939/10/上旬  (record 1)\n"
-                                              "to    1939/09/下旬  (record 0)\n"
-                                              "\n"
-                                              "4 provinces changed hands\n"
-                                              "province  owner before  owner after\n"
-                                              "      40            13            4\n"
-                                              "      41             9          200\n"
-                                              "      60            22            8\n"
-                                              "      90           200            8\n"
-                                              "\n"
-                                              "owner  at from  at to  change  gained  lost\n"
-                                              "    8       72     74      +2       2     0\n"
-                                              "    4        0      1      +1       1     0\n"
-                                              "   13        2      1      -1       0     1\n"
-                                              "    9        1      0      -1       0     1\n"
-                                              "   22        1      0      -1       0     1\n"
-                                              "  200        1      1      +0       1     1\n"
-                                              "    0        1      1      +0       0     0\n");
-    const std::string unchanged = comparisonTable(compare(1, 1));
+    EXPECT_EQ(comparisonTable(compare(1, 0), {}), "from  1939/10/上旬  (record 1)\n"
+                                                  "to    1939/09/下旬  (record 0)\n"
+                                                  "\n"
+                                                  "4 provinces changed hands\n"
+                                                  "province  owner before  owner after\n"
+                                                  "      40            13            4\n"
+                                                  "      41             9          200\n"
+                                                  "      60            22            8\n"
+                                                  "      90           200            8\n"
+                                                  "\n"
+                                                  "owner  at from  at to  change  gained  lost\n"
+                                                  "    8       72     74      +2       2     0\n"
+                                                  "    4        0      1      +1       1     0\n"
+                                                  "   13        2      1      -1       0     1\n"
+                                                  "    9        1      0      -1       0     1\n"
+                                                  "   22        1      0      -1       0     1\n"
+                                                  "  200        1      1      +0       1     1\n"
+                                                  "    0        1      1      +0       0     0\n");
+    const std::string unchanged = comparisonTable(compare(1, 1), {});
     EXPECT_NE(unchanged.find("\nNo province changed hands.\n"), std::string::npos) << unchanged;
     EXPECT_NE(unchanged.find("\n    8       72     72      +0       0     0\n"), std::string::npos) << unchanged;
 }
@@ -175,7 +176,7 @@ TEST_F(RecordComparisonTest, TheSheetHoldsTheMapTheCaptionAndAColouredRowForEver
     const RecordComparison comparison = compare(0, 1);
     const QImage map = scaledSharp(painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces()), 2)
                            .convertToFormat(QImage::Format_RGB32);
-    const QImage sheet = comparisonSheet(comparison, painter, 2).convertToFormat(QImage::Format_RGB32);
+    const QImage sheet = comparisonSheet(comparison, painter, OwnerLook(), 2).convertToFormat(QImage::Format_RGB32);
 
     QPoint mapAt(-1, -1);
     for (int y = 0; y < 100 && mapAt.x() < 0; ++y)

@@ -57,8 +57,8 @@ public:
         return answer;
     }
 
-    std::optional<MovieRequest> chooseShareMovie(QWidget*, const HistoryStore&, const WarSummary&, const QImage&,
-                                                 const MovieRequest& previous) override
+    std::optional<MovieRequest> chooseShareMovie(QWidget*, const HistoryStore&, const WarSummary&,
+                                                 const TerritoryPainter&, const MovieRequest& previous) override
     {
         offeredShareMovies.push_back(previous);
         return shareMovieAnswer ? shareMovieAnswer(previous) : std::nullopt;
@@ -78,6 +78,17 @@ public:
             return std::nullopt;
         const std::int32_t answer = recordAnswers.front();
         recordAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<OwnerNaming> chooseOwnerNaming(QWidget*, std::uint8_t code, const OwnerNaming& current,
+                                                 std::optional<Rgb>) override
+    {
+        offeredNamings.push_back({code, current});
+        if (namingAnswers.empty())
+            return std::nullopt;
+        const OwnerNaming answer = namingAnswers.front();
+        namingAnswers.pop_front();
         return answer;
     }
 
@@ -103,6 +114,8 @@ public:
     std::vector<WarPageOptions> offeredWarPages;
     std::deque<std::int32_t> recordAnswers;  // an empty queue cancels
     std::vector<std::int32_t> offeredRecords;
+    std::deque<OwnerNaming> namingAnswers;  // an empty queue cancels
+    std::vector<std::pair<std::uint8_t, OwnerNaming>> offeredNamings;
 };
 
 }  // namespace senki::testing

@@ -5,6 +5,7 @@
 #include "export/map_snapshot.h"
 #include "export/record_comparison.h"
 #include "history/calendar.h"
+#include "map/owner_look.h"
 #include "support/known_changes.h"
 #include "support/reference_fill.h"
 #include "support/save_files.h"
@@ -53,7 +54,7 @@ protected:
     }
     QImage expectedSheet(const RecordComparison& comparison)
     {
-        return comparisonSheet(comparison, painter_, kSheetScale).convertToFormat(QImage::Format_RGB32);
+        return comparisonSheet(comparison, painter_, OwnerLook(), kSheetScale).convertToFormat(QImage::Format_RGB32);
     }
     QImage recordMap(int record) const
     {
@@ -84,7 +85,7 @@ protected:
     {
         std::vector<QStringList> rows;
         for (const OwnerBalance& owner : comparison.holdings.owners)
-            rows.push_back({ownerName(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
+            rows.push_back({OwnerLook().name(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
                             QString::number(owner.gained), QString::number(owner.lost)});
         return rows;
     }

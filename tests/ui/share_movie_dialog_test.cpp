@@ -5,6 +5,7 @@
 #include "export/movie_size_estimate.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/territory_painter.h"
 #include "map/war_summary.h"
 #include "support/known_changes.h"
 #include "support/save_files.h"
@@ -44,7 +45,7 @@ protected:
 
     HistoryStore history;
     WarSummary summary;
-    QImage baseMap = loadBaseMap().value();
+    TerritoryPainter painter{loadBaseMap().value()};
 };
 
 TEST_F(ShareMovieDialogTest, VideoFormatsTakeTheSharpScaleAndTheSizeWrittenIsNamed)
@@ -52,7 +53,7 @@ TEST_F(ShareMovieDialogTest, VideoFormatsTakeTheSharpScaleAndTheSizeWrittenIsNam
     MovieRequest previous;
     previous.format = MovieFormat::Gif;
     previous.last = 2;
-    ShareMovieDialog dialog(nullptr, history, summary, baseMap, previous);
+    ShareMovieDialog dialog(nullptr, history, summary, painter, previous);
     EXPECT_EQ(scale(dialog)->value(), 1);
     EXPECT_FALSE(hinted(dialog));
     EXPECT_TRUE(estimate(dialog).startsWith(QStringLiteral("560 × 375,"))) << estimate(dialog).toStdString();

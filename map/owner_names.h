@@ -1,0 +1,67 @@
+#pragma once
+// What the player calls the powers: a name and a colour for owner codes, and
+// names for the chart's three values, kept in a small JSON file that the
+// player writes by hand or saves from Senki, the window or the page:
+//
+//   {"senki": "names", "version": 1,
+//    "owners": {"3": {"name": "北方連合"}, "21": {"name": "Northland", "colour": "#3a6ea5"}},
+//    "values": ["工業力", "兵力", "資金"]}
+//
+// Owner keys are the codes 0 to 255; a name has 1 to kMaxOwnerNameLength
+// characters and no control character; a colour is #rrggbb and replaces the
+// palette's colour of its code, which must be one the map paints (0 to 32),
+// never the outline's colour and never one that another owner on the map
+// shows. Unknown keys are ignored; anything else is refused with the line
+// and the reason, and nothing is taken. The page reads and writes the same
+// file by the same rules (web/src/names.mjs).
+
+#include "base/error.h"
+#include "history/history_record.h"
+#include "map/facts.h"
+#include "map/province_tables.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace senki {
+
+struct OwnerNaming {
+    QString name;               // empty when only the colour is given
+    std::optional<Rgb> colour;  // in place of the palette's
+    bool operator==(const OwnerNaming&) const = default;
+};
+
+struct OwnerNames {
+    std::map<std::uint8_t, OwnerNaming> owners;
+    std::vector<QString> values;  // the chart's values in order, at most kSeriesCount
+
+    bool empty() const { return owners.empty() && values.empty(); }
+    // The game's palette with the colours given here in place.
+    OwnerPalette palette() const;
+    bool operator==(const OwnerNames&) const = default;
+};
+
+// The names that the text of a names file gives, or why it gives none: the
+// line and the reason, in the words of map/facts.h.
+Result<OwnerNames> readOwnerNames(const QByteArray& text);
+// The same for the file at `path`, its name leading a failure.
+Result<OwnerNames> loadOwnerNames(const std::filesystem::path& path);
+
+// Why `naming` cannot be what `names` says of `owner`, or nothing: the
+// rules above, for a name and a colour chosen in the window.
+std::optional<QString> namingProblem(const OwnerNames& names, std::uint8_t owner, const OwnerNaming& naming);
+
+// The text of a names file: one owner a line, codes in order.
+QByteArray writeOwnerNames(const OwnerNames& names);
+
+// "#3a6ea5".
+QString colourText(Rgb colour);
+
+}  // namespace senki

@@ -1,0 +1,83 @@
+// Names files as players write them, from the table of cases that the
+// page's reader is held to as well: the names each gives or the refusal,
+// word for word, and the file written of the names read.
+
+#include "map/owner_names.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace senki {
+namespace {
+
+QByteArray joinedLines(const QJsonValue& lines)
+{
+    QStringList joined;
+    for (const QJsonValue& line : lines.toArray())
+        joined << line.toString();
+    return joined.join(QLatin1Char('\n')).toUtf8();
+}
+
+// The names as the table writes them: owners by code, each with its name
+// and its colour, and the values.
+QJsonObject asTable(const OwnerNames& names)
+{
+    QJsonObject owners;
+    for (const auto& [owner, naming] : names.owners) {
+        QJsonObject entry;
+        if (!naming.name.isEmpty())
+            entry.insert(QStringLiteral("name"), naming.name);
+        if (naming.colour)
+            entry.insert(QStringLiteral("colour"), colourText(*naming.colour));
+        owners.insert(QString::number(owner), entry);
+    }
+    QJsonArray values;
+    for (const QString& value : names.values)
+        values << value;
+    return {{QStringLiteral("owners"), owners}, {QStringLiteral("values"), values}};
+}
+
+TEST(OwnerNamesTest, TheSharedTableOfNamesFiles)
+{
+    QFile file(QStringLiteral(SENKI_NAMES_CASES));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_NAMES_CASES;
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue& value : cases) {
+        const QJsonObject c = value.toObject();
+        SCOPED_TRACE(c[QStringLiteral("name")].toString().toStdString());
+        const Result<OwnerNames> read = readOwnerNames(joinedLines(c[QStringLiteral("text")]));
+        if (c.contains(QStringLiteral("refused"))) {
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.error().message, c[QStringLiteral("refused")].toString().toStdString());
+            continue;
+        }
+        ASSERT_TRUE(read) << read.error().message;
+        EXPECT_EQ(asTable(*read), c[QStringLiteral("names")].toObject());
+        if (c.contains(QStringLiteral("written"))) {
+            EXPECT_EQ(writeOwnerNames(*read).toStdString(), joinedLines(c[QStringLiteral("written")]).toStdString());
+            EXPECT_EQ(readOwnerNames(writeOwnerNames(*read)).value(), *read) << "what is written reads back";
+        }
+    }
+}
+
+TEST(OwnerNamesTest, AColourChosenInTheWindowKeepsTheRules)
+{
+    OwnerNames names;
+    names.owners[3] = {QStringLiteral("北方連合"), 0x123456};
+    EXPECT_FALSE(namingProblem(names, 21, {QStringLiteral("Northland"), 0x3a6ea5}));
+    EXPECT_FALSE(namingProblem(names, 3, {QStringLiteral("北方連合"), 0x654321})) << "its own colour changed";
+    EXPECT_EQ(namingProblem(names, 21, {QString(), 0x123456}).value_or(QString()),
+              QStringLiteral("所有者 21 の色 #123456 は所有者 3 がすでに地図で使っています"));
+    EXPECT_EQ(namingProblem(names, 21, {QString(41, QLatin1Char('a')), std::nullopt}).value_or(QString()),
+              QStringLiteral("所有者 21 の名前は 1〜40 文字の、改行などを含まない文字列にしてください"));
+    EXPECT_EQ(names.palette()[3], 0x123456u);
+    EXPECT_EQ(names.palette()[4], kOwnerPalette[4]);
+}
+
+}  // namespace
+}  // namespace senki

@@ -1,0 +1,128 @@
+#include "ui/names_controller.h"
+
+#include "base/atomic_file.h"
+#include "ui/app_settings.h"
+#include "ui/dialogs.h"
+#include "ui/written_message.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace senki {
+
+namespace {
+
+const QString kNamesFilter = QStringLiteral("名前ファイル (*.json)");
+
+std::filesystem::path pathOf(const QString& file)
+{
+    return QFile::encodeName(file).toStdString();
+}
+
+}  // namespace
+
+NamesController::NamesController(Dialogs& dialogs, QWidget* window, OwnerLook& look)
+    : QObject(window),
+      dialogs_(dialogs),
+      window_(window),
+      look_(look)
+{
+    for (FileDialog* dialog : {&openDialog_, &saveDialog_}) {
+        dialog->settings.filter = kNamesFilter;
+        dialog->settings.defaultSuffix = QStringLiteral("json");
+    }
+    saveDialog_.settings.confirmOverwrite = true;
+}
+
+void NamesController::takeSave(const QString& save)
+{
+    save_ = save;
+    namesFile_.clear();
+    const RememberedNames remembered = rememberedNames(save);
+    if (!remembered.file.isEmpty())
+        if (Result<OwnerNames> fromFile = loadOwnerNames(pathOf(remembered.file)); fromFile) {
+            namesFile_ = remembered.file;
+            take(std::move(*fromFile));
+            return;
+        }
+    Result<OwnerNames> kept = readOwnerNames(remembered.text);
+    take(kept ? std::move(*kept) : OwnerNames());
+}
+
+bool NamesController::useNamesFile(const QString& file)
+{
+    Result<OwnerNames> names = loadOwnerNames(pathOf(file));
+    if (!names) {
+        dialogs_.showWarning(window_, QString::fromStdString(names.error().message));
+        return false;
+    }
+    namesFile_ = file;
+    take(std::move(*names));
+    return true;
+}
+
+void NamesController::openNamesFile()
+{
+    if (openDialog_.execute(dialogs_, window_))
+        useNamesFile(openDialog_.fileName());
+}
+
+void NamesController::saveNamesFile()
+{
+    saveDialog_.setFileName(namesFile_);
+    if (!saveDialog_.executeForExport(dialogs_, window_) || !write(saveDialog_.fileName()))
+        return;
+    namesFile_ = saveDialog_.fileName();
+    take(look_.names());
+    emit saved(writtenMessage(saveDialog_.path()));
+}
+
+void NamesController::nameOwner(std::uint8_t owner)
+{
+    OwnerNames names = look_.names();
+    const auto named = names.owners.find(owner);
+    OwnerNaming naming = named == names.owners.end() ? OwnerNaming{} : named->second;
+    const std::optional<Rgb> gameColour =
+        owner < kOwnerPaletteSize ? std::optional<Rgb>(kOwnerPalette[owner]) : std::nullopt;
+    // Asked again, with the reason, until the choice keeps the rules or is cancelled.
+    for (;;) {
+        const std::optional<OwnerNaming> chosen = dialogs_.chooseOwnerNaming(window_, owner, naming, gameColour);
+        if (!chosen)
+            return;
+        naming = *chosen;
+        if (const std::optional<QString> problem = namingProblem(names, owner, naming)) {
+            dialogs_.showWarning(window_, *problem);
+            continue;
+        }
+        break;
+    }
+    if (naming.name.isEmpty() && !naming.colour)
+        names.owners.erase(owner);
+    else
+        names.owners[owner] = naming;
+    const OwnerNames before = look_.names();
+    take(std::move(names));
+    // Into the names file in use; a file that cannot be written keeps what it held.
+    if (!namesFile_.isEmpty() && !write(namesFile_))
+        take(before);
+}
+
+void NamesController::take(OwnerNames names)
+{
+    look_ = OwnerLook(std::move(names));
+    if (!save_.isEmpty())
+        rememberNames(save_, {namesFile_, writeOwnerNames(look_.names())});
+    emit lookChanged();
+}
+
+bool NamesController::write(const QString& file)
+{
+    const QByteArray text = writeOwnerNames(look_.names());
+    if (Result<> written = writeFileAtomically(pathOf(file), text.data(), std::size_t(text.size())); !written) {
+        dialogs_.showError(window_, QString::fromStdString(written.error().message));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace senki

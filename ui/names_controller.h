@@ -1,0 +1,60 @@
+#pragma once
+// The names the player gives the powers, in the window: File >
+// "名前ファイルを開く..." and "名前ファイルを保存...", the legend's naming
+// of an owner (saved into the names file in use), and the names remembered
+// with each save, so that the next opening of the same campaign has them.
+// The window owns the look that it changes and shows it again on
+// lookChanged().
+
+#include "map/owner_look.h"
+#include "ui/file_dialog.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace senki {
+
+class Dialogs;
+
+class NamesController : public QObject {
+    Q_OBJECT
+public:
+    // Shows its dialogs and boxes over `window`, which owns it and `look`.
+    NamesController(Dialogs& dialogs, QWidget* window, OwnerLook& look);
+
+    // The save at `save` is open: its names as they were remembered with it
+    // (read again from their file when it is there), the game's otherwise.
+    void takeSave(const QString& save);
+    // Makes the names file `file` the one in use; false, after telling why,
+    // when it cannot be read, and nothing changes.
+    bool useNamesFile(const QString& file);
+    // The file in use; empty for none.
+    const QString& namesFile() const { return namesFile_; }
+
+    // The menu's commands and the legend's.
+    void openNamesFile();
+    void saveNamesFile();
+    void nameOwner(std::uint8_t owner);
+
+signals:
+    void lookChanged();
+    // A names file was written, in words for the status bar.
+    void saved(const QString& message);
+
+private:
+    // The look becomes `names`, remembered with the save.
+    void take(OwnerNames names);
+    // Writes the names into `file`; false after telling why not.
+    bool write(const QString& file);
+
+    Dialogs& dialogs_;
+    QWidget* window_;
+    OwnerLook& look_;
+    QString save_;
+    QString namesFile_;
+    FileDialog openDialog_{FileDialogSettings::Kind::Open};
+    FileDialog saveDialog_{FileDialogSettings::Kind::Save};
+};
+
+}  // namespace senki

@@ -1,0 +1,75 @@
+#include "ui/owner_naming_dialog.h"
+
+#include "map/facts.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace senki {
+
+OwnerNamingDialog::OwnerNamingDialog(QWidget* parent, std::uint8_t owner, const OwnerNaming& current,
+                                     std::optional<Rgb> gameColour)
+    : QDialog(parent),
+      gameColour_(gameColour),
+      chosen_(current.colour)
+{
+    setObjectName(QStringLiteral("ownerNamingDialog"));
+    setWindowTitle(QString::fromUtf8(kOwnerNameText).arg(owner));
+    name_ = new QLineEdit(current.name, this);
+    name_->setObjectName(QStringLiteral("ownerName"));
+    name_->setMaxLength(kMaxOwnerNameLength);
+    name_->setPlaceholderText(QString::fromUtf8(kOwnerNameText).arg(owner));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("名前:"), name_);
+    if (gameColour_) {
+        colour_ = new QPushButton(this);
+        colour_->setObjectName(QStringLiteral("ownerColour"));
+        connect(colour_, &QPushButton::clicked, this, [this] {
+            const QColor picked = QColorDialog::getColor(QColor::fromRgb(chosen_.value_or(*gameColour_)), this,
+                                                         QStringLiteral("色を選ぶ"));
+            if (picked.isValid())
+                chosen_ = picked.rgb() & 0xFFFFFFu;
+            showColour();
+        });
+        gameColourButton_ = new QPushButton(QStringLiteral("ゲームの色に戻す"), this);
+        connect(gameColourButton_, &QPushButton::clicked, this, [this] {
+            chosen_.reset();
+            showColour();
+        });
+        auto* colours = new QHBoxLayout;
+        colours->addWidget(colour_);
+        colours->addWidget(gameColourButton_);
+        form->addRow(QStringLiteral("色:"), colours);
+        showColour();
+    } else {
+        form->addRow(QStringLiteral("色:"), new QLabel(QStringLiteral("地図に色なし"), this));
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void OwnerNamingDialog::showColour()
+{
+    const Rgb shown = chosen_.value_or(*gameColour_);
+    QPixmap swatch(16, 16);
+    swatch.fill(QColor::fromRgb(shown));
+    colour_->setIcon(QIcon(swatch));
+    colour_->setText(colourText(shown));
+    gameColourButton_->setEnabled(chosen_.has_value());
+}
+
+OwnerNaming OwnerNamingDialog::naming() const
+{
+    return {name_->text().trimmed(), chosen_};
+}
+
+}  // namespace senki
