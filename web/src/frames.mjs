@@ -1,7 +1,8 @@
 // The pictures of a movie of the war and their timing, as `senki-export
 // movie` makes them: one picture a record, its map as the viewer paints it
 // with the date in the corner and the title beside it, both outlined, every pixel a
-// scale × scale square; each record lasts its frames at the frame rate.
+// scale × scale square; each record lasts its frames at the frame rate, the
+// last one held longer when asked.
 
 import { recordDateText } from './calendar.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
@@ -10,9 +11,11 @@ import { scaledSharp } from './painter.mjs';
 export const kMaxScale = 8;
 export const kMaxFrameRate = 120;
 export const kMaxFramesPerRecord = 3000;
+export const kMaxHoldSeconds = 3600;
+export const kMaxGifDelay = 65535; // hundredths of a second: the most one GIF frame lasts
 
 // A request with its defaults filled in: from, to, scale, framesPerRecord,
-// fps, title. Throws with the reason when `war` does not hold the range or
+// fps, holdSeconds, title. Throws with the reason when `war` does not hold the range or
 // a number is out of its bounds.
 export function movieRequest(war, options, maxScale = kMaxScale) {
     const request = {
@@ -21,6 +24,7 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         scale: options.scale ?? 1,
         framesPerRecord: options.framesPerRecord ?? 15,
         fps: options.fps ?? 30,
+        holdSeconds: options.holdSeconds ?? 0,
         title: options.title ?? '',
     };
     const whole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
@@ -34,6 +38,9 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         throw new Error(`フレームレートは 1〜${kMaxFrameRate} です`);
     if (!whole(request.framesPerRecord, 1, kMaxFramesPerRecord))
         throw new Error(`記録あたりのフレーム数は 1〜${kMaxFramesPerRecord} です`);
+    const hold = request.holdSeconds;
+    if (typeof hold !== 'number' || !(hold >= 0 && hold <= kMaxHoldSeconds))
+        throw new Error(`最後の記録の延長は 0〜${kMaxHoldSeconds} 秒です`);
     return request;
 }
 
@@ -41,20 +48,41 @@ export function recordCount(request) {
     return request.to - request.from + 1;
 }
 
-export function totalFrames(request) {
-    return recordCount(request) * request.framesPerRecord;
+// The frames that show the last record beyond its own.
+export function holdFrames(request) {
+    return Math.round(request.holdSeconds * request.fps);
 }
 
-// How long each record's picture lasts in a GIF, in hundredths of a second:
-// from its first frame's time to the next picture's, both rounded, so that
-// the times add up without drifting. Throws when a picture would last no
-// time at all.
-export function gifDurations(request) {
+// How many frames show the record `record` of the request.
+export function framesOf(request, record) {
+    return request.framesPerRecord + (record === request.to ? holdFrames(request) : 0);
+}
+
+export function totalFrames(request) {
+    return recordCount(request) * request.framesPerRecord + holdFrames(request);
+}
+
+// How long each record's picture lasts in a GIF, as the delays of its GIF
+// frames in hundredths of a second: from its first frame's time to the next
+// picture's, both rounded, so that the times add up without drifting; a
+// picture longer than one GIF frame holds is shown again by further frames.
+// Throws when a picture would last no time at all.
+export function gifDelays(request) {
     if (request.framesPerRecord * 100 < request.fps)
         throw new Error('GIF の1枚は 1/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください');
     const centisecond = (frame) => Math.round((frame * 100) / request.fps);
-    return Array.from({ length: recordCount(request) }, (_, i) =>
-        centisecond((i + 1) * request.framesPerRecord) - centisecond(i * request.framesPerRecord));
+    const delays = [];
+    let first = 0;
+    for (let record = request.from; record <= request.to; ++record) {
+        const next = first + framesOf(request, record);
+        const total = centisecond(next) - centisecond(first);
+        const parts = Array(Math.floor(total / kMaxGifDelay)).fill(kMaxGifDelay);
+        if (total % kMaxGifDelay > 0)
+            parts.push(total % kMaxGifDelay);
+        delays.push(parts);
+        first = next;
+    }
+    return delays;
 }
 
 // Composes the pictures of records of `war`, each painted once.

@@ -164,11 +164,11 @@ test('exports through window.senki: a GIF of the program\'s pictures, MP4 and We
             continue;
         }
         const movie = scratch.file(`war.${format}`);
-        writeFileSync(movie, await exported({ format, from: 1, to: 4, framesPerRecord: 3 }));
+        writeFileSync(movie, await exported({ format, from: 1, to: 4, framesPerRecord: 3, holdSeconds: 0.1 }));
         const stream = probe(movie);
         assert.equal(stream.codec_name, format === 'mp4' ? 'h264' : 'vp9');
         assert.match(stream.pix_fmt, /^yuvj?420p$/);
-        assert.deepEqual([stream.width, stream.height, Number(stream.nb_read_frames)], [560, 376, 12]);
+        assert.deepEqual([stream.width, stream.height, Number(stream.nb_read_frames)], [560, 376, 15], 'three frames a record, the last held three more');
         if (format === 'mp4')
             assert.ok(startsFast(movie), 'the index first');
     }

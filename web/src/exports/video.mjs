@@ -8,7 +8,7 @@ import {
     canEncodeVideo,
 } from 'mediabunny';
 
-import { FrameComposer, recordCount } from '../frames.mjs';
+import { FrameComposer, framesOf, totalFrames } from '../frames.mjs';
 import { pacer } from './pacing.mjs';
 
 function videoFormat(meta, codec, makeFormat) {
@@ -44,14 +44,14 @@ function videoFormat(meta, codec, makeFormat) {
                         format: 'RGBX', codedWidth: width, codedHeight: height, timestamp: 0, duration: 1 / request.fps,
                     });
                     try {
-                        for (let k = 0; k < request.framesPerRecord; ++k, ++index) {
+                        for (let k = framesOf(request, record); k > 0; --k, ++index) {
                             sample.setTimestamp(index / request.fps);
                             await source.add(sample);
                         }
                     } finally {
                         sample.close();
                     }
-                    progress((record - request.from + 1) / recordCount(request));
+                    progress(index / totalFrames(request));
                     await turn();
                 }
                 await output.finalize();

@@ -1,14 +1,14 @@
 // The page's exports as the window's share dialog offers them: format,
-// range, scale, frames per record and frame rate, title; a progress bar
-// with a cancel button; the file offered as a download with its size. A
-// format that this browser cannot make is named as such.
+// range, scale, frames per record, frame rate, the last record's hold and
+// title; a progress bar with a cancel button; the file offered as a download
+// with its size. A format that this browser cannot make is named as such.
 
 import { parseRecord, recordDateText } from '../calendar.mjs';
 import { kFormats } from '../exports/formats.mjs';
 import { element, showNotice, sizeText } from './dom.mjs';
 
 // Which fields each format takes.
-const kMovie = ['export-from', 'export-to', 'export-scale', 'export-frames', 'export-fps', 'export-title'];
+const kMovie = ['export-from', 'export-to', 'export-scale', 'export-frames', 'export-fps', 'export-hold', 'export-title'];
 const kFields = {
     png: ['export-record', 'export-scale'],
     gif: kMovie,
@@ -98,6 +98,7 @@ export class ExportPanel {
         if (fields.includes('export-frames')) {
             options.framesPerRecord = number('export-frames');
             options.fps = number('export-fps');
+            options.holdSeconds = number('export-hold');
         }
         if (fields.includes('export-title'))
             options.title = element('export-title').value;
