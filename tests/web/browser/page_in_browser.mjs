@@ -110,7 +110,32 @@ test('what the program refuses is refused in the page, with the war on screen ke
     assert.equal((await shown()).title, before.title);
 });
 
-test('a dropped save opens too', async () => {
+test('a dropped save opens too; the overlay follows the drag', async () => {
+    const overlayAfter = (steps) => page.evaluate((steps) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File(['x'], 'war.sav'));
+        for (const [type, target] of steps) {
+            const on = target === 'child' ? document.getElementById('play') : document.body;
+            if (type === 'Escape')
+                on.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+            else
+                on.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        }
+        const shown = !document.getElementById('drop').hidden;
+        document.body.dispatchEvent(new DragEvent('dragend', { bubbles: true })); // the drag over, for the next
+        return shown;
+    }, steps);
+    const sequences = [
+        [[['dragenter']], true],
+        [[['dragenter'], ['dragleave']], false],
+        [[['dragenter'], ['dragenter', 'child'], ['dragleave']], true],
+        [[['dragenter', 'child'], ['dragleave', 'child']], false],
+        [[['dragenter'], ['Escape']], false],
+        [[['dragenter'], ['dragend']], false],
+    ];
+    for (const [steps, shown] of sequences)
+        assert.equal(await overlayAfter(steps), shown, JSON.stringify(steps));
+
     const bytes = readFileSync(longer).toString('base64');
     await page.evaluate((base64) => {
         const transfer = new DataTransfer();
@@ -120,6 +145,7 @@ test('a dropped save opens too', async () => {
     }, bytes);
     await page.waitForFunction(() => document.getElementById('position').textContent === '記録 0（0〜8）');
     assert.equal(await page.$eval('#title', (e) => e.textContent), 'longer.sav');
+    assert.equal(await page.$eval('#drop', (e) => e.hidden), true, 'no overlay once dropped');
 });
 
 test('the controls stay in reach on a phone and at ×3', async () => {
