@@ -20,7 +20,9 @@ test('a request takes its defaults and refuses what the war or the format cannot
         [{ from: 20, to: 19 }, /最初の記録が最後の記録より後/], [{ scale: 9 }, /拡大は 1〜8/],
         [{ scale: 1.5 }, /拡大/], [{ fps: 0 }, /フレームレート/], [{ framesPerRecord: 3001 }, /フレーム数/],
         [{ holdSeconds: -0.1 }, /最後の記録の延長は 0〜3600 秒/], [{ holdSeconds: 3600.5 }, /延長/],
-        [{ holdSeconds: NaN }, /延長/], [{ holdSeconds: '2' }, /延長/],
+        [{ holdSeconds: NaN }, /延長/], [{ holdSeconds: '2' }, /最後の記録の延長は数で指定してください（「2」）/],
+        [{ title: 5 }, /題名は文字列で指定してください（5）/], [{ from: {} }, /最初の記録は数で指定してください（オブジェクト）/],
+        [{ frames: 3 }, /「frames」という設定はありません/],
     ];
     for (const [options, reason] of refused)
         assert.throws(() => movieRequest(war, options), reason, JSON.stringify(options));

@@ -5,6 +5,7 @@
 // last one held longer when asked.
 
 import { recordDateText } from './calendar.mjs';
+import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { scaledSharp } from './painter.mjs';
 
@@ -14,10 +15,24 @@ export const kMaxFramesPerRecord = 3000;
 export const kMaxHoldSeconds = 3600;
 export const kMaxGifDelay = 65535; // hundredths of a second: the most one GIF frame lasts
 
+// The values of a request, each with the name a player knows it by.
+const kRequestNames = {
+    from: '最初の記録', to: '最後の記録', scale: '拡大', framesPerRecord: '記録あたりのフレーム数', fps: 'フレームレート',
+    holdSeconds: '最後の記録の延長', title: '題名',
+};
+
 // A request with its defaults filled in: from, to, scale, framesPerRecord,
-// fps, holdSeconds, title. Throws with the reason when `war` does not hold the range or
-// a number is out of its bounds.
+// fps, holdSeconds, title. Throws with the reason when a value is of the
+// wrong kind, `war` does not hold the range or a number is out of its bounds.
 export function movieRequest(war, options, maxScale = kMaxScale) {
+    for (const key of Object.keys(options))
+        if (!Object.hasOwn(kRequestNames, key))
+            throw new Error(`「${key}」という設定はありません（${Object.keys(kRequestNames).join('、')}）`);
+    for (const [key, name] of Object.entries(kRequestNames)) {
+        const kind = key === 'title' ? 'string' : 'number';
+        if (options[key] !== undefined && typeof options[key] !== kind)
+            throw new Error(`${name}は${kind === 'string' ? '文字列' : '数'}で指定してください（${givenText(options[key])}）`);
+    }
     const request = {
         from: options.from ?? war.first,
         to: options.to ?? war.last,
@@ -38,8 +53,7 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         throw new Error(`フレームレートは 1〜${kMaxFrameRate} です`);
     if (!whole(request.framesPerRecord, 1, kMaxFramesPerRecord))
         throw new Error(`記録あたりのフレーム数は 1〜${kMaxFramesPerRecord} です`);
-    const hold = request.holdSeconds;
-    if (typeof hold !== 'number' || !(hold >= 0 && hold <= kMaxHoldSeconds))
+    if (!(request.holdSeconds >= 0 && request.holdSeconds <= kMaxHoldSeconds))
         throw new Error(`最後の記録の延長は 0〜${kMaxHoldSeconds} 秒です`);
     return request;
 }

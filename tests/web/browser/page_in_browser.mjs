@@ -110,6 +110,35 @@ test('what the program refuses is refused in the page, with the war on screen ke
     assert.equal((await shown()).title, before.title);
 });
 
+test('scripting with values of the wrong kind: refused with the reason, the war kept and still moving', async () => {
+    await page.evaluate(() => window.senki.show(2));
+    const before = await shown();
+    const calls = [
+        ['show(NaN)', () => window.senki.show(NaN), /記録は番号（整数）か .*日付で指定してください（NaN）/],
+        ['show(1.5)', () => window.senki.show(1.5), /（1.5）/],
+        ['show()', () => window.senki.show(), /（undefined）/],
+        ['show({})', () => window.senki.show({}), /（オブジェクト）/],
+        ['show(a day February lacks)', () => window.senki.show('1940/02/30'), /「1940\/02\/30」は記録の番号でも/],
+        ['show(120,000 blanks)', () => window.senki.show(' '.repeat(120000)), /64 文字まで/],
+        ['exportFile(a title of 5)', () => window.senki.exportFile({ format: 'html', title: 5 }), /題名は文字列で指定してください/],
+        ['exportFile(from a text)', () => window.senki.exportFile({ format: 'gif', from: '2' }), /最初の記録は数で/],
+        ['exportFile(a mistyped name)', () => window.senki.exportFile({ format: 'gif', frames: 2 }), /「frames」という設定はありません/],
+        ['exportFile(null)', () => window.senki.exportFile(null), /書き出しの設定はオブジェクトで/],
+        ['exportFile(format 5)', () => window.senki.exportFile({ format: 5 }), /形式は文字列で/],
+        ['exportFile(a signal that is none)', () => window.senki.exportFile({ format: 'png', signal: {} }), /AbortSignal/],
+        ['exportFile(onProgress 1)', () => window.senki.exportFile({ format: 'png', onProgress: 1 }), /onProgress は関数/],
+        ['open(a text)', () => window.senki.open('war.sav'), /開くのはファイル（Blob）です/],
+    ];
+    for (const [name, call, reason] of calls) {
+        const refusal = await page.evaluate(`(${call})()`).then(() => 'done', (error) => error.message);
+        assert.match(refusal, reason, name);
+        const after = await shown();
+        assert.deepEqual([after.title, after.position], [before.title, before.position], name);
+    }
+    await page.keyboard.press('ArrowRight');
+    assert.equal((await shown()).position, before.position.replace('記録 2', '記録 3'), 'the next record still comes');
+});
+
 test('a dropped save opens too; the overlay follows the drag', async () => {
     const overlayAfter = (steps) => page.evaluate((steps) => {
         const transfer = new DataTransfer();

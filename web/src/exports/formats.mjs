@@ -8,10 +8,13 @@ import * as html from './html.mjs';
 import * as png from './png.mjs';
 import { mp4, webm } from './video.mjs';
 import { movieRequest } from '../frames.mjs';
+import { givenText } from '../given_value.mjs';
 
 export const kFormats = [png, gif, mp4, webm, html];
 
 export function formatNamed(name) {
+    if (typeof name !== 'string')
+        throw new Error(`形式は文字列で指定してください（${givenText(name)}）`);
     const format = kFormats.find((f) => f.meta.format === name);
     if (!format)
         throw new Error(`「${name}」という形式はありません（${kFormats.map((f) => f.meta.format).join('、')}）`);
@@ -30,8 +33,8 @@ export async function unavailableFormats() {
 }
 
 // One export of `war`: the options as window.senki.exportFile takes them.
-export async function exportWar(context, war, options, signal, progress) {
-    const format = formatNamed(options.format);
+export async function exportWar(context, war, { format: name, ...options }, signal, progress) {
+    const format = formatNamed(name);
     const reason = await format.featureTest();
     if (reason)
         throw new Error(reason);

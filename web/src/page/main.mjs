@@ -5,6 +5,7 @@ import assets from 'senki:assets';
 import template from '../../senki.html';
 import { parseRecord, recordDateText } from '../calendar.mjs';
 import { exportWar, unavailableFormats } from '../exports/formats.mjs';
+import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
 import { Painter, scaledSharp } from '../painter.mjs';
 import { SaveRefusal, readSave } from '../save_reader.mjs';
@@ -136,6 +137,8 @@ class Page {
         return {
             open: async (blob) => {
                 try {
+                    if (!(blob instanceof Blob))
+                        throw new Error(`開くのはファイル（Blob）です（${givenText(blob)}）`);
                     await this.openSave(blob, false);
                 } catch (error) {
                     showNotice(error.message, true);
@@ -146,10 +149,21 @@ class Page {
             show: (record) => {
                 if (!this.viewer.war)
                     throw new Error('開いている戦記がありません');
+                if (typeof record !== 'string' && !Number.isInteger(record))
+                    throw new Error(`記録は番号（整数）か 1940/03/上旬 のような日付で指定してください（${givenText(record)}）`);
                 this.viewer.show(typeof record === 'string' ? parseRecord(record, this.viewer.war.last) : record);
                 return this.viewer.record;
             },
-            exportFile: ({ signal, onProgress, ...options }) => this.exportFile(options, signal, onProgress),
+            exportFile: async (options) => {
+                if (typeof options !== 'object' || options === null)
+                    throw new Error(`書き出しの設定はオブジェクトで指定してください（${givenText(options)}）`);
+                const { signal, onProgress, ...rest } = options;
+                if (signal !== undefined && !(signal instanceof AbortSignal))
+                    throw new Error(`signal は AbortSignal で指定してください（${givenText(signal)}）`);
+                if (onProgress !== undefined && typeof onProgress !== 'function')
+                    throw new Error(`onProgress は関数で指定してください（${givenText(onProgress)}）`);
+                return this.exportFile(rest, signal, onProgress);
+            },
         };
     }
 }
