@@ -246,6 +246,58 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
     assert.deepEqual(await shown(), before);
 });
 
+test('an export keeps the name and the range of its save while another is opened, and asks before the page is left', async () => {
+    const saves = { longer: readFileSync(longer).toString('base64'), war: readFileSync(war).toString('base64') };
+    await page.evaluate(async (saves) => {
+        window.saveFile = (name) => new File([Uint8Array.from(atob(saves[name]), (c) => c.charCodeAt(0))], `${name}.sav`);
+        await window.senki.open(window.saveFile('longer'));
+    }, saves);
+    const leavingAsks = () => page.evaluate(() => {
+        const event = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(event);
+        return event.defaultPrevented;
+    });
+    assert.equal(await leavingAsks(), false, 'no export, nothing to ask');
+    await page.select('#export-format', 'gif');
+    await page.$eval('#export-scale', (e) => { e.value = '8'; });
+    const during = await page.evaluate(async () => {
+        document.getElementById('export-start').click();
+        await window.senki.open(window.saveFile('war'));
+        return {
+            running: !document.getElementById('export-progress').hidden,
+            range: [document.getElementById('export-from').value, document.getElementById('export-to').value],
+            notice: document.getElementById('notice').textContent,
+        };
+    });
+    assert.deepEqual(during, { running: true, range: [recordDateText(0), recordDateText(8)],
+        notice: '「longer-0-8.gif」の書き出しは続いています' });
+    assert.equal(await leavingAsks(), true, 'leaving mid-export asks first');
+    await page.waitForSelector('#export-result:not([hidden])', { timeout: 60000 });
+    assert.equal(await page.$eval('#export-result a', (a) => a.download), 'longer-0-8.gif');
+    assert.deepEqual(await page.$$eval('#export-from, #export-to', (fields) => fields.map((f) => f.value)),
+        [recordDateText(0), recordDateText(5)], 'the range of the save shown once the export is done');
+    assert.equal(await leavingAsks(), false);
+
+    // A file offered in place of another lets the other go.
+    const offered = await page.evaluate(() => {
+        window.revoked = [];
+        const revoke = URL.revokeObjectURL;
+        URL.revokeObjectURL = (url) => {
+            window.revoked.push(url);
+            revoke(url);
+        };
+        window.senki.show(1);
+        document.getElementById('compare-with').value = '3';
+        document.querySelector('#compare button[type="submit"]').click();
+        document.getElementById('compare-save').click();
+        return document.querySelector('#export-result a').href;
+    });
+    await page.waitForFunction(() => document.querySelector('#export-result a').download === 'war-1-3.png');
+    const revoked = await page.evaluate((url) => window.revoked.includes(url), offered);
+    assert.ok(revoked, 'the GIF\'s address revoked when the comparison\'s picture is offered');
+    await page.keyboard.press('Escape');
+});
+
 test('"再読み込み" reads the save anew: the end followed, a cut last record refused, a shorter save shown', async () => {
     const save = makeSave(scratch.file('growing.sav'), { records: 6, seed: 5 });
     const reload = async (options, expected) => {

@@ -26,7 +26,9 @@ export class ExportPanel {
         this.war = war;
         this.record = record;
         this.name = name;
-        this.controller = null;
+        this.controller = null; // while an export runs
+        this.running = null; // the name of the file it makes
+        this.nextWar = null; // the war opened meanwhile
         this.url = null;
         const select = element('export-format');
         for (const { meta } of kFormats) {
@@ -60,8 +62,13 @@ export class ExportPanel {
         this.showFields();
     }
 
-    // A new war: the whole of it as the range.
+    // A new war: the whole of it as the range. While an export runs, the
+    // range stays the export's until it ends.
     takeWar(war) {
+        if (this.controller) {
+            this.nextWar = war;
+            return;
+        }
         element('export-from').value = recordDateText(war.first);
         element('export-to').value = recordDateText(war.last);
     }
@@ -108,10 +115,7 @@ export class ExportPanel {
     async start() {
         if (this.controller)
             return;
-        const result = element('export-result');
-        result.hidden = true;
-        if (this.url)
-            URL.revokeObjectURL(this.url);
+        this.withdraw();
         let options;
         try {
             options = this.options();
@@ -119,8 +123,13 @@ export class ExportPanel {
             showNotice(error.message, true);
             return;
         }
+        // The file keeps the name of the save it is made from, whatever is
+        // opened meanwhile.
+        const name = this.fileName(options);
+        this.running = name;
         const progress = element('export-progress');
         this.controller = new AbortController();
+        window.addEventListener('beforeunload', warnBeforeLeaving);
         progress.value = 0;
         progress.hidden = false;
         element('export-cancel').hidden = false;
@@ -129,13 +138,18 @@ export class ExportPanel {
             const blob = await this.exportFile(options, this.controller.signal, (done) => {
                 progress.value = done;
             });
-            this.offer(blob, this.fileName(options));
+            this.offer(blob, name);
             showNotice('');
         } catch (error) {
             showNotice(error.name === 'AbortError' ? '書き出しを中止しました' : `書き出せませんでした: ${error.message}`,
                 error.name !== 'AbortError');
         } finally {
+            window.removeEventListener('beforeunload', warnBeforeLeaving);
             this.controller = null;
+            this.running = null;
+            if (this.nextWar)
+                this.takeWar(this.nextWar);
+            this.nextWar = null;
             progress.hidden = true;
             element('export-cancel').hidden = true;
             element('export-start').disabled = false;
@@ -148,7 +162,10 @@ export class ExportPanel {
         return `${this.name()}-${range}.${extension}`;
     }
 
+    // Offers `blob` as a download named `name`, in place of the file offered
+    // before.
     offer(blob, name) {
+        this.withdraw();
         this.url = URL.createObjectURL(blob);
         const link = document.createElement('a');
         link.href = this.url;
@@ -158,4 +175,18 @@ export class ExportPanel {
         result.replaceChildren(link, ` (${sizeText(blob.size)})`);
         result.hidden = false;
     }
+
+    // Takes back the file offered, so that the browser can let it go.
+    withdraw() {
+        element('export-result').hidden = true;
+        if (this.url)
+            URL.revokeObjectURL(this.url);
+        this.url = null;
+    }
+}
+
+// Leaving or reloading the page ends a running export: the browser asks first.
+function warnBeforeLeaving(event) {
+    event.preventDefault();
+    event.returnValue = ''; // what Chromium's older versions look for
 }

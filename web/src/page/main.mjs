@@ -85,7 +85,7 @@ class Page {
         }
         this.name = (file.name ?? 'senki').replace(/\.[^.]*$/, '') || 'senki';
         this.showWar(war, file.name ?? '', { record: war.first });
-        showNotice('');
+        showNotice(this.exports.running ? `「${this.exports.running}」の書き出しは続いています` : '');
     }
 
     // The page's own way to open: every failure shown in the page.
