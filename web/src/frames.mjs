@@ -111,14 +111,18 @@ export class FrameComposer {
         this.map = new Uint32Array(painter.width * painter.height);
         this.width = painter.width * scale;
         this.height = painter.height * scale;
+        // One picture for every record: Firefox lets a new one each record
+        // pile up by gigabytes before it collects them.
+        this.picture = scale > 1 ? new Uint32Array(this.width * this.height) : null;
     }
 
-    // The picture of `record`, this.width × this.height pixels.
+    // The picture of `record`, this.width × this.height pixels, good until
+    // the next record's.
     compose(record) {
         const { width, height } = this.painter;
         this.painter.paint(this.war.ownersOf(record), this.map);
         drawDateOverlayOutlined({ pixels: this.map, width, height }, this.letters, recordDateText(record), this.title,
             this.rasterise);
-        return scaledSharp(this.map, width, height, this.scale);
+        return scaledSharp(this.map, width, height, this.scale, this.picture);
     }
 }
