@@ -5,6 +5,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
+import { avcCodecString, avcConfigFromKeyFrame } from '../../web/src/exports/avc.mjs';
+import { i420Of } from '../../web/src/exports/i420.mjs';
 import { gifDelays, movieRequest } from '../../web/src/frames.mjs';
 import { ColourTable, GifFile, changedArea, kMaxGifColours } from '../../web/src/gif_file.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
@@ -106,6 +108,34 @@ test('a GIF picture longer than a GIF frame lasts: the frames after its first on
     const single = new GifFile(64, 64, [0xff0000, 0x00ff00]);
     single.addPicture(new Uint8Array(64 * 64).fill(1), [65535]);
     assert.ok((bytes.length - single.finish().length) / 2 < 30, 'a few bytes a repeat');
+});
+
+test('a movie\'s pictures in BT.601 colours of limited range, each colour sample the mean of its four pixels', () => {
+    const cases = [ // colour: Y, Cb, Cr as FFmpeg's scaler makes them
+        [0x000000, [16, 128, 128]], [0xffffff, [235, 128, 128]], [0xff0000, [81, 90, 240]],
+        [0x00ff00, [145, 54, 34]], [0x0000ff, [41, 240, 110]], [0x808080, [126, 128, 128]],
+    ];
+    for (const [rgb, [y, cb, cr]] of cases)
+        assert.deepEqual([...i420Of(new Uint32Array(4).fill(pixelValue(rgb)), 2, 2)], [y, y, y, y, cb, cr], rgb.toString(16));
+    // 4 × 2: a black and white square, then a red one.
+    const pixels = Uint32Array.from([0x000000, 0xffffff, 0xff0000, 0xff0000, 0xffffff, 0x000000, 0xff0000, 0xff0000], pixelValue);
+    assert.deepEqual([...i420Of(pixels, 4, 2)], [16, 235, 81, 81, 235, 16, 81, 81, 128, 90, 128, 240]);
+});
+
+test('an H.264 movie declares the smallest level its frames fit, and the parameter sets its frames carry', () => {
+    const levels = [ // width, height, fps: the codec string
+        [560, 376, 30, 'avc1.64001e'], [560, 376, 1, 'avc1.640016'], [560, 376, 120, 'avc1.64001f'],
+        [1680, 1126, 30, 'avc1.640028'], [3360, 2250, 30, 'avc1.640033'], [4480, 3000, 30, 'avc1.64003c'],
+        [4480, 3000, 120, 'avc1.64003d'], [16384, 16384, 120, 'avc1.64003e'],
+    ];
+    for (const [width, height, fps, codec] of levels)
+        assert.equal(avcCodecString(width, height, fps), codec, `${width}×${height} at ${fps}`);
+
+    const unit = (...bytes) => [0, 0, 0, bytes.length, ...bytes];
+    const sps = [0x67, 0x64, 0x00, 0x1e, 0xac, 0xd9], pps = [0x68, 0xeb, 0xe3], slice = [0x65, 0x88, 0x84];
+    assert.deepEqual([...avcConfigFromKeyFrame(Uint8Array.from([...unit(...sps), ...unit(...pps), ...unit(...slice)]))],
+        [1, 0x64, 0x00, 0x1e, 0xff, 0xe1, 0, 6, ...sps, 1, 0, 3, ...pps, 0xfd, 0xf8, 0xf8, 0]);
+    assert.equal(avcConfigFromKeyFrame(Uint8Array.from(unit(...slice))), null, 'a frame that carries none');
 });
 
 test('the page\'s file: each field filled once, the title escaped as the program escapes it', () => {

@@ -12,7 +12,7 @@ import { after, before, test } from 'node:test';
 import { recordDateText } from '../../../web/src/calendar.mjs';
 import { launch, watchRequests } from '../support/browser.mjs';
 import {
-    makeSave, pageFile, pictures, probe, scratchFolder, senkiExport, startsFast,
+    decodingComplaints, makeSave, pageFile, pictures, probe, scratchFolder, senkiExport, startsFast,
 } from '../support/programs.mjs';
 
 const browserName = process.env.SENKI_BROWSER ?? 'chromium';
@@ -222,10 +222,32 @@ test('exports through window.senki: a GIF of the program\'s pictures, MP4 and We
         writeFileSync(movie, await exported({ format, from: 1, to: 4, framesPerRecord: 3, holdSeconds: 0.1 }));
         const stream = probe(movie);
         assert.equal(stream.codec_name, format === 'mp4' ? 'h264' : 'vp9');
-        assert.match(stream.pix_fmt, /^yuvj?420p$/);
         assert.deepEqual([stream.width, stream.height, Number(stream.nb_read_frames)], [560, 376, 15], 'three frames a record, the last held three more');
+        assert.equal(decodingComplaints(movie), '', `${format}: every frame decodes without a complaint`);
+        // What it declares of itself, as senki-export's movie of the same size and rate.
+        const programs = scratch.file(`program.${format}`);
+        senkiExport('movie', longer, '--from', 1, '--to', 4, '--frames-per-record', 3, '-o', programs);
+        const declared = ({ codec_name, pix_fmt, level, color_range, color_space, color_transfer, color_primaries }) =>
+            ({ codec_name, pix_fmt, level, color_range, color_space, color_transfer, color_primaries });
+        assert.deepEqual(declared(stream), declared(probe(programs)), `${format}: its level and colours as the program's`);
         if (format === 'mp4')
             assert.ok(startsFast(movie), 'the index first');
+    }
+
+    // The panel offers the scales this browser's H.264 encoder takes, and a larger one is refused in words.
+    if (!unavailable.includes('mp4')) {
+        await page.select('#export-format', 'mp4');
+        const largest = Number(await page.$eval('#export-scale', (e) => e.max));
+        assert.ok(largest >= 3, `MP4 up to ×${largest}`);
+        const big = scratch.file('largest.mp4');
+        writeFileSync(big, await exported({ format: 'mp4', scale: largest, from: 1, to: 1, framesPerRecord: 1 }));
+        assert.equal(probe(big).width, 560 * largest, `a movie at ×${largest}`);
+        if (largest < 8) {
+            const reason = await page.evaluate((scale) => window.senki.exportFile({ format: 'mp4', scale })
+                .then(() => '', (e) => e.message), largest + 1);
+            assert.equal(reason, `拡大は 1〜${largest} です`);
+        }
+        await page.select('#export-format', 'png');
     }
 
     const page2 = scratch.file('page.html');
@@ -296,6 +318,70 @@ test('an export keeps the name and the range of its save while another is opened
     const revoked = await page.evaluate((url) => window.revoked.includes(url), offered);
     assert.ok(revoked, 'the GIF\'s address revoked when the comparison\'s picture is offered');
     await page.keyboard.press('Escape');
+});
+
+test('where the page may write a file, a movie goes straight into the one the player chooses, and nothing of a cancelled one is kept', async () => {
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    if (unavailable.includes('mp4'))
+        return;
+    await page.evaluate(async (base64) => {
+        await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'war.sav'));
+        // The picker as Chromium's gives it: a file whose writes land at their positions.
+        window.chosen = [];
+        window.showSaveFilePicker = async ({ suggestedName }) => {
+            const file = { name: suggestedName, bytes: new Uint8Array(0), closed: false, aborted: false };
+            window.chosen.push(file);
+            return {
+                name: suggestedName,
+                getFile: async () => new File([file.bytes], suggestedName),
+                createWritable: async () => ({
+                    write: async ({ type, position, data }) => {
+                        if (type !== 'write')
+                            throw new Error(`not a write: ${type}`);
+                        const end = Math.max(file.bytes.length, position + data.byteLength);
+                        const bytes = new Uint8Array(end);
+                        bytes.set(file.bytes);
+                        bytes.set(new Uint8Array(data.buffer ?? data, data.byteOffset ?? 0, data.byteLength), position);
+                        file.bytes = bytes;
+                    },
+                    close: async () => { file.closed = true; },
+                    abort: async () => { file.aborted = true; },
+                }),
+            };
+        };
+    }, readFileSync(war).toString('base64'));
+    await page.select('#export-format', 'mp4');
+    await page.$eval('#export-scale', (e) => { e.value = '1'; });
+    await page.$eval('#export-frames', (e) => { e.value = '2'; });
+    await page.click('#export-start');
+    await page.waitForFunction(() => document.getElementById('export-result').textContent.includes('に保存しました'));
+    assert.match(await page.$eval('#export-result', (e) => e.textContent), /^war-0-5\.mp4 に保存しました \(\d+ KB\)$/);
+    const file = await page.evaluate(() => {
+        const [chosen] = window.chosen;
+        return { closed: chosen.closed, aborted: chosen.aborted, base64: btoa(String.fromCharCode(...chosen.bytes)) };
+    });
+    assert.deepEqual([file.closed, file.aborted], [true, false]);
+    const movie = scratch.file('written.mp4');
+    writeFileSync(movie, Buffer.from(file.base64, 'base64'));
+    assert.equal(Number(probe(movie).nb_read_frames), 12);
+    assert.equal(decodingComplaints(movie), '');
+    assert.ok(startsFast(movie), 'the index first, in the room kept for it');
+
+    const cancelled = await page.evaluate(async () => {
+        const pause = () => new Promise((resolve) => { setTimeout(resolve, 20); });
+        document.getElementById('export-frames').value = '300';
+        document.getElementById('export-start').click();
+        while (window.chosen.length < 2 || document.getElementById('export-progress').value === 0)
+            await pause();
+        document.getElementById('export-cancel').click();
+        while (document.getElementById('export-start').disabled)
+            await pause();
+        const [, file] = window.chosen;
+        return [document.getElementById('notice').textContent, file.closed, file.aborted];
+    });
+    assert.deepEqual(cancelled, ['書き出しを中止しました', false, true]);
+    await page.evaluate(() => { delete window.showSaveFilePicker; });
+    await page.select('#export-format', 'png');
 });
 
 test('"再読み込み" reads the save anew: the end followed, a cut last record refused, a shorter save shown', async () => {

@@ -4,7 +4,7 @@
 // with its size. A format that this browser cannot make is named as such.
 
 import { parseRecord, recordDateText } from '../calendar.mjs';
-import { kFormats } from '../exports/formats.mjs';
+import { formatNamed, kFormats } from '../exports/formats.mjs';
 import { element, showNotice, sizeText } from './dom.mjs';
 
 // Which fields each format takes.
@@ -19,7 +19,8 @@ const kFields = {
 const kAllFields = ['export-record', ...kMovie];
 
 export class ExportPanel {
-    // `exportFile(options, signal, progress)` → Blob; `war()` the war shown;
+    // `exportFile(options, signal, progress, destination)` → Blob (null once
+    // written into `destination`); `war()` the war shown;
     // `record()` the record shown; `name()` the stem of the files' names.
     constructor({ exportFile, war, record, name }) {
         this.exportFile = exportFile;
@@ -30,6 +31,7 @@ export class ExportPanel {
         this.running = null; // the name of the file it makes
         this.nextWar = null; // the war opened meanwhile
         this.url = null;
+        this.scales = {};
         const select = element('export-format');
         for (const { meta } of kFormats) {
             const option = document.createElement('option');
@@ -43,6 +45,12 @@ export class ExportPanel {
             this.start();
         });
         element('export-cancel').addEventListener('click', () => this.controller?.abort());
+        this.showFields();
+    }
+
+    // The largest scale of each format that this browser makes: { format: scale }.
+    takeScales(scales) {
+        this.scales = scales;
         this.showFields();
     }
 
@@ -85,7 +93,10 @@ export class ExportPanel {
         for (const id of kAllFields)
             element(id).closest('label').hidden = !kFields[format].includes(id);
         const scale = element('export-scale');
-        scale.max = String(kFormats.find((f) => f.meta.format === format).meta.maxScale);
+        const largest = this.scales[format] ?? formatNamed(format).meta.maxScale;
+        scale.max = String(largest);
+        if (Number(scale.value) > largest)
+            scale.value = String(largest);
     }
 
     options() {
@@ -134,13 +145,21 @@ export class ExportPanel {
         progress.hidden = false;
         element('export-cancel').hidden = false;
         element('export-start').disabled = true;
+        let file = null;
         try {
+            file = await chosenFile(formatNamed(options.format).meta, name);
             const blob = await this.exportFile(options, this.controller.signal, (done) => {
                 progress.value = done;
-            });
-            this.offer(blob, name);
+            }, file?.writable ?? null);
+            if (file) {
+                await file.writable.close();
+                this.saved(file.handle.name, (await file.handle.getFile()).size);
+            } else {
+                this.offer(blob, name);
+            }
             showNotice('');
         } catch (error) {
+            await file?.writable.abort().catch(() => {}); // nothing of a movie left half made
             showNotice(error.name === 'AbortError' ? '書き出しを中止しました' : `書き出せませんでした: ${error.message}`,
                 error.name !== 'AbortError');
         } finally {
@@ -157,7 +176,7 @@ export class ExportPanel {
     }
 
     fileName(options) {
-        const extension = kFormats.find((f) => f.meta.format === options.format).meta.extension;
+        const { extension } = formatNamed(options.format).meta;
         const range = options.to === undefined ? `${options.from}` : `${options.from}-${options.to}`;
         return `${this.name()}-${range}.${extension}`;
     }
@@ -176,6 +195,13 @@ export class ExportPanel {
         result.hidden = false;
     }
 
+    // Says where the movie was written.
+    saved(name, bytes) {
+        const result = element('export-result');
+        result.textContent = `${name} に保存しました (${sizeText(bytes)})`;
+        result.hidden = false;
+    }
+
     // Takes back the file offered, so that the browser can let it go.
     withdraw() {
         element('export-result').hidden = true;
@@ -183,6 +209,26 @@ export class ExportPanel {
             URL.revokeObjectURL(this.url);
         this.url = null;
     }
+}
+
+// Where a movie that streams is written as it is made: a file the player
+// chooses, where the browser lets a page write one (Chromium): { handle,
+// writable }. Null for a download offered once it is made. Throws an
+// AbortError when the player closes the picker.
+async function chosenFile(meta, name) {
+    if (!meta.streams || typeof window.showSaveFilePicker !== 'function')
+        return null;
+    let handle;
+    try {
+        handle = await window.showSaveFilePicker({
+            suggestedName: name, types: [{ description: meta.label, accept: { [meta.mime]: [`.${meta.extension}`] } }],
+        });
+    } catch (error) {
+        if (error.name === 'AbortError')
+            throw error;
+        return null; // a picker that cannot be shown here
+    }
+    return { handle, writable: await handle.createWritable() };
 }
 
 // Leaving or reloading the page ends a running export: the browser asks first.

@@ -4,7 +4,7 @@
 import assets from 'senki:assets';
 import template from '../../senki.html';
 import { parseRecord, recordDateText } from '../calendar.mjs';
-import { exportWar, unavailableFormats } from '../exports/formats.mjs';
+import { exportWar, largestScales, unavailableFormats } from '../exports/formats.mjs';
 import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
 import { Painter, scaledSharp } from '../painter.mjs';
@@ -50,14 +50,15 @@ class Page {
         this.opener = new Opener((file, how) => this.openFromPage(file, how));
         this.name = 'senki';
         this.exports = new ExportPanel({
-            exportFile: (options, signal, progress) => this.exportFile(options, signal, progress),
+            exportFile: (options, signal, progress, destination) => this.exportFile(options, signal, progress, destination),
             war: () => this.viewer.war,
             record: () => this.viewer.record,
             name: () => this.name,
         });
         this.viewer.shownListeners.push((record) => this.exports.recordShown(record));
         this.wireComparison();
-        unavailableFormats().then((reasons) => this.exports.markUnavailable(reasons));
+        unavailableFormats(painter).then((reasons) => this.exports.markUnavailable(reasons));
+        largestScales(painter).then((scales) => this.exports.takeScales(scales));
     }
 
     // Shows `war`, named `title` in the header.
@@ -124,12 +125,12 @@ class Page {
         });
     }
 
-    async exportFile(options, signal, progress) {
+    async exportFile(options, signal, progress, destination = null) {
         const war = this.viewer.war;
         if (!war)
             throw new Error('書き出す戦記がありません');
         const defaults = options.format === 'png' ? { from: this.viewer.record } : {};
-        return exportWar(this.context, war, { ...defaults, ...options }, signal, progress);
+        return exportWar(this.context, war, { ...defaults, ...options }, signal, progress, destination);
     }
 
     // The scripting interface, as the README describes it.
