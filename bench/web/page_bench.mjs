@@ -1,14 +1,25 @@
 // The page's speed figures in headless Chromium, beside senki-export's for
 // the same work where a figure is a ratio to it:
 //   node bench/web/page_bench.mjs      (after scripts/build; SENKI_BUILD_DIR for another build)
+// and, with --long-movie, the time and the peak memory of a 600-record MP4
+// at ×3 in Chromium and in Firefox (every process of the browser, sampled
+// each second) against senki-export's (several minutes).
 // Prints the figures; it passes or fails nothing.
 
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
 
 import { launch } from '../../tests/web/support/browser.mjs';
-import { makeSave, pageFile, scratchFolder, senkiExport } from '../../tests/web/support/programs.mjs';
+import { buildDir, makeSave, pageFile, run, scratchFolder, senkiExport } from '../../tests/web/support/programs.mjs';
 
 const scratch = scratchFolder();
+
+if (process.argv.includes('--long-movie')) {
+    await longMovie();
+    scratch.remove();
+    process.exit(0);
+}
 const longWar = makeSave(scratch.file('long.sav'), { records: 1000, seed: 2 });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -70,3 +81,48 @@ senkiExport('html', longWar, '-o', warPage);
 console.log(`senki.html: ${(statSync(pageFile).size / 1024).toFixed(0)} KB (limit 512 KB)`);
 console.log(`war page of a 1,000-record war: ${(statSync(warPage).size / 1024).toFixed(0)} KB (limit 512 KB)`);
 scratch.remove();
+
+// The resident memory of process `root` and every process under it, in bytes.
+function treeMemory(root) {
+    const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,rss=']).toString().trim().split('\n')
+        .map((line) => line.trim().split(/\s+/).map(Number));
+    let bytes = 0;
+    for (let pids = [root]; pids.length > 0; pids = rows.filter(([, parent]) => pids.includes(parent)).map(([pid]) => pid))
+        bytes += rows.filter(([pid]) => pids.includes(pid)).reduce((sum, [, , kb]) => sum + kb * 1024, 0);
+    return bytes;
+}
+
+async function longMovie() {
+    const war = scratch.file('war600.sav');
+    run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', war]);
+    const megabytes = (bytes) => `${(bytes / 1e6).toFixed(0)} MB`;
+    for (const name of ['chromium', 'firefox']) {
+        const browser = await launch(name, { protocolTimeout: 0 }); // a movie of minutes
+        try {
+            const page = await browser.newPage();
+            await page.goto(`file://${pageFile}`);
+            await page.waitForSelector('body.ready');
+            await page.evaluate(async (base64) => {
+                await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'war600.sav'));
+            }, readFileSync(war).toString('base64'));
+            const root = browser.process().pid;
+            const before = treeMemory(root);
+            let peak = before;
+            const sampler = setInterval(() => { peak = Math.max(peak, treeMemory(root)); }, 1000);
+            const start = performance.now();
+            const bytes = await page.evaluate(async () => (await window.senki.exportFile({ format: 'mp4', scale: 3 })).size);
+            const seconds = (performance.now() - start) / 1000;
+            clearInterval(sampler);
+            console.log(`600-record MP4 at ×3 in ${name}: ${seconds.toFixed(0)} s, the browser's memory ${megabytes(before)} ` +
+                `before and ${megabytes(peak)} at most; ${megabytes(bytes)}`);
+        } finally {
+            await browser.close();
+        }
+    }
+    const out = scratch.file('war600.mp4');
+    const timed = spawnSync('/usr/bin/time', ['-v', path.join(buildDir, 'cli/senki-export'), 'movie', war, '--scale', '3',
+        '-o', out], { encoding: 'utf8' });
+    const figure = (label) => timed.stderr.match(new RegExp(`${label}: (.+)`))?.[1];
+    console.log(`600-record MP4 at ×3 by senki-export: ${figure('Elapsed \\(wall clock\\) time \\(h:mm:ss or m:ss\\)')}, ` +
+        `${megabytes(Number(figure('Maximum resident set size \\(kbytes\\)')) * 1024)} at most; ${megabytes(statSync(out).size)}`);
+}

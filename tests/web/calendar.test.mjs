@@ -21,11 +21,18 @@ test('dates and captions as the viewer shows them, and back', () => {
 // The table that the program's reader is held to as well.
 test('records named as players name them, read as the program reads them', () => {
     const table = JSON.parse(readFileSync(new URL('shared/record_texts.json', import.meta.url), 'utf8'));
+    // A text is a string, or a list of strings and runs joined.
+    const textOf = (text) => (typeof text === 'string' ? text
+        : text.map((part) => (typeof part === 'string' ? part : part.repeat.repeat(part.times))).join(''));
     for (const c of table.cases) {
-        const read = calendar.readRecordText(c.text, table.last);
-        assert.equal(read.reading, c.reading, c.text);
+        const text = textOf(c.text);
+        const name = JSON.stringify(c.text);
+        const start = performance.now();
+        const read = calendar.readRecordText(text, table.last);
+        assert.ok(performance.now() - start < 50, `${name} read at once`);
+        assert.equal(read.reading, c.reading, name);
         if (c.record !== null)
-            assert.equal(read.record, c.record, c.text);
+            assert.equal(read.record, c.record, name);
     }
 });
 
@@ -35,9 +42,10 @@ test('a record by its number or its date, within the war', () => {
     assert.equal(calendar.parseRecord('1940/3', 40), 11);
     const refused = [['41', /記録 41 はありません（記録は 1939\/09\/下旬 から 1941\/05\/下旬 まで、0〜40）/],
         ['1941/06/上旬', /1941\/06\/上旬 の記録はありません/], ['1939/05', /1939\/05 は開戦より前です/],
-        ['1940/13', /記録の番号でも/], ['-1', /記録 -1 はありません/], ['', /記録の番号でも/]];
+        ['1940/13', /記録の番号でも/], ['-1', /記録 -1 はありません/], ['', /記録の番号でも/],
+        ['1940/2/30', /「1940\/2\/30」は記録の番号でも/], [' '.repeat(120000), /: 記録の番号や日付は 64 文字までです$/]];
     for (const [text, reason] of refused)
-        assert.throws(() => calendar.parseRecord(text, 40), reason, text);
+        assert.throws(() => calendar.parseRecord(text, 40), reason, text.slice(0, 20));
 });
 
 test('the record of an address fragment, by number or by date', () => {

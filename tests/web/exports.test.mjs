@@ -2,9 +2,12 @@
 // timing and what changed between two pictures, and the page's file.
 
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
-import { gifDurations, movieRequest } from '../../web/src/frames.mjs';
+import { avcCodecString, avcConfigFromKeyFrame } from '../../web/src/exports/avc.mjs';
+import { i420Of } from '../../web/src/exports/i420.mjs';
+import { gifDelays, movieRequest } from '../../web/src/frames.mjs';
 import { ColourTable, GifFile, changedArea, kMaxGifColours } from '../../web/src/gif_file.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
@@ -12,24 +15,34 @@ import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs'
 const war = { first: 10, last: 40 };
 
 test('a request takes its defaults and refuses what the war or the format cannot take', () => {
-    assert.deepEqual(movieRequest(war, {}), { from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, title: '' });
+    assert.deepEqual(movieRequest(war, {}),
+        { from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, holdSeconds: 0, title: '' });
     const refused = [
         [{ from: 9 }, /記録 9〜40 はこの戦記にありません/], [{ to: 41 }, /ありません/],
         [{ from: 20, to: 19 }, /最初の記録が最後の記録より後/], [{ scale: 9 }, /拡大は 1〜8/],
         [{ scale: 1.5 }, /拡大/], [{ fps: 0 }, /フレームレート/], [{ framesPerRecord: 3001 }, /フレーム数/],
+        [{ holdSeconds: -0.1 }, /最後の記録の延長は 0〜3600 秒/], [{ holdSeconds: 3600.5 }, /延長/],
+        [{ holdSeconds: NaN }, /延長/], [{ holdSeconds: '2' }, /最後の記録の延長は数で指定してください（「2」）/],
+        [{ title: 5 }, /題名は文字列で指定してください（5）/], [{ from: {} }, /最初の記録は数で指定してください（オブジェクト）/],
+        [{ frames: 3 }, /「frames」という設定はありません/],
     ];
     for (const [options, reason] of refused)
         assert.throws(() => movieRequest(war, options), reason, JSON.stringify(options));
     assert.throws(() => movieRequest(war, { scale: 4 }, 3), /拡大は 1〜3/);
 });
 
-test('a GIF\'s pictures last their frames in hundredths, rounded without drifting', () => {
-    const durations = (framesPerRecord, fps, to = 15) => gifDurations(movieRequest(war, { to, framesPerRecord, fps }));
-    assert.deepEqual(durations(15, 30), [50, 50, 50, 50, 50, 50]);
-    assert.deepEqual(durations(1, 30), [3, 4, 3, 3, 4, 3]);
-    assert.equal(durations(1, 30, 39).reduce((a, b) => a + b), 100, 'thirty frames make a second');
-    assert.deepEqual(durations(1, 100), [1, 1, 1, 1, 1, 1]);
-    assert.throws(() => durations(1, 120), /1\/100 秒/, 'a picture of no time at all');
+// The table that the program's GIF is held to as well.
+test('a GIF\'s pictures last their frames in hundredths, rounded without drifting, long ones in several frames', () => {
+    const table = JSON.parse(readFileSync(new URL('shared/gif_timing.json', import.meta.url), 'utf8'));
+    for (const { records, delays, refused, ...options } of table.cases) {
+        const request = movieRequest({ first: 0, last: records - 1 }, options);
+        if (refused)
+            assert.throws(() => gifDelays(request), /1\/100 秒/, JSON.stringify(options));
+        else
+            assert.deepEqual(gifDelays(request), delays, JSON.stringify(options));
+    }
+    const second = gifDelays(movieRequest(war, { to: 39, framesPerRecord: 1, fps: 30 }));
+    assert.equal(second.flat().reduce((a, b) => a + b), 100, 'thirty frames make a second');
 });
 
 test('the rectangle that changed between two pictures', () => {
@@ -64,8 +77,8 @@ test('a GIF\'s colours: the palette in the order of their values, every pixel it
 
 test('a GIF file: header, the palette, a loop, the pictures, the title as a comment', () => {
     const gif = new GifFile(4, 3, [0xff0000, 0x00ff00], 'war');
-    gif.addPicture(new Uint8Array(12), 50);
-    gif.addPicture(Uint8Array.from([0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0]), 25);
+    gif.addPicture(new Uint8Array(12), [50]);
+    gif.addPicture(Uint8Array.from([0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0]), [25]);
     const bytes = gif.finish();
     const text = new TextDecoder('latin1').decode(bytes);
     assert.ok(text.startsWith('GIF89a'));
@@ -77,6 +90,52 @@ test('a GIF file: header, the palette, a loop, the pictures, the title as a comm
     assert.deepEqual([...bytes.subarray(second + 9, second + 17)], [1, 0, 1, 0, 2, 0, 1, 0], 'only what changed');
     assert.ok(text.endsWith('\x21\xfe\x03war\x00\x3b'));
     assert.throws(() => new GifFile(1, 1, new Array(256).fill(0)), /1〜255 色/);
+});
+
+test('a GIF picture longer than a GIF frame lasts: the frames after its first only say that nothing changes', () => {
+    const frames = (bytes) => {
+        const text = new TextDecoder('latin1').decode(bytes);
+        const found = [];
+        for (let at = text.indexOf('\x21\xf9\x04'); at >= 0; at = text.indexOf('\x21\xf9\x04', at + 1))
+            found.push({ delay: bytes[at + 4] | (bytes[at + 5] << 8), area: [...bytes.subarray(at + 9, at + 17)] });
+        return found;
+    };
+    const gif = new GifFile(64, 64, [0xff0000, 0x00ff00]);
+    gif.addPicture(new Uint8Array(64 * 64).fill(1), [65535, 65535, 7]);
+    const bytes = gif.finish();
+    const whole = [0, 0, 0, 0, 64, 0, 64, 0], pixel = [0, 0, 0, 0, 1, 0, 1, 0];
+    assert.deepEqual(frames(bytes), [{ delay: 65535, area: whole }, { delay: 65535, area: pixel }, { delay: 7, area: pixel }]);
+    const single = new GifFile(64, 64, [0xff0000, 0x00ff00]);
+    single.addPicture(new Uint8Array(64 * 64).fill(1), [65535]);
+    assert.ok((bytes.length - single.finish().length) / 2 < 30, 'a few bytes a repeat');
+});
+
+test('a movie\'s pictures in BT.601 colours of limited range, each colour sample the mean of its four pixels', () => {
+    const cases = [ // colour: Y, Cb, Cr as FFmpeg's scaler makes them
+        [0x000000, [16, 128, 128]], [0xffffff, [235, 128, 128]], [0xff0000, [81, 90, 240]],
+        [0x00ff00, [145, 54, 34]], [0x0000ff, [41, 240, 110]], [0x808080, [126, 128, 128]],
+    ];
+    for (const [rgb, [y, cb, cr]] of cases)
+        assert.deepEqual([...i420Of(new Uint32Array(4).fill(pixelValue(rgb)), 2, 2)], [y, y, y, y, cb, cr], rgb.toString(16));
+    // 4 × 2: a black and white square, then a red one.
+    const pixels = Uint32Array.from([0x000000, 0xffffff, 0xff0000, 0xff0000, 0xffffff, 0x000000, 0xff0000, 0xff0000], pixelValue);
+    assert.deepEqual([...i420Of(pixels, 4, 2)], [16, 235, 81, 81, 235, 16, 81, 81, 128, 90, 128, 240]);
+});
+
+test('an H.264 movie declares the smallest level its frames fit, and the parameter sets its frames carry', () => {
+    const levels = [ // width, height, fps: the codec string
+        [560, 376, 30, 'avc1.64001e'], [560, 376, 1, 'avc1.640016'], [560, 376, 120, 'avc1.64001f'],
+        [1680, 1126, 30, 'avc1.640028'], [3360, 2250, 30, 'avc1.640033'], [4480, 3000, 30, 'avc1.64003c'],
+        [4480, 3000, 120, 'avc1.64003d'], [16384, 16384, 120, 'avc1.64003e'],
+    ];
+    for (const [width, height, fps, codec] of levels)
+        assert.equal(avcCodecString(width, height, fps), codec, `${width}×${height} at ${fps}`);
+
+    const unit = (...bytes) => [0, 0, 0, bytes.length, ...bytes];
+    const sps = [0x67, 0x64, 0x00, 0x1e, 0xac, 0xd9], pps = [0x68, 0xeb, 0xe3], slice = [0x65, 0x88, 0x84];
+    assert.deepEqual([...avcConfigFromKeyFrame(Uint8Array.from([...unit(...sps), ...unit(...pps), ...unit(...slice)]))],
+        [1, 0x64, 0x00, 0x1e, 0xff, 0xe1, 0, 6, ...sps, 1, 0, 3, ...pps, 0xfd, 0xf8, 0xf8, 0]);
+    assert.equal(avcConfigFromKeyFrame(Uint8Array.from(unit(...slice))), null, 'a frame that carries none');
 });
 
 test('the page\'s file: each field filled once, the title escaped as the program escapes it', () => {

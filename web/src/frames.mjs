@@ -1,26 +1,45 @@
 // The pictures of a movie of the war and their timing, as `senki-export
 // movie` makes them: one picture a record, its map as the viewer paints it
 // with the date in the corner and the title beside it, both outlined, every pixel a
-// scale × scale square; each record lasts its frames at the frame rate.
+// scale × scale square; each record lasts its frames at the frame rate, the
+// last one held longer when asked.
 
 import { recordDateText } from './calendar.mjs';
+import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { scaledSharp } from './painter.mjs';
 
 export const kMaxScale = 8;
 export const kMaxFrameRate = 120;
 export const kMaxFramesPerRecord = 3000;
+export const kMaxHoldSeconds = 3600;
+export const kMaxGifDelay = 65535; // hundredths of a second: the most one GIF frame lasts
+
+// The values of a request, each with the name a player knows it by.
+const kRequestNames = {
+    from: '最初の記録', to: '最後の記録', scale: '拡大', framesPerRecord: '記録あたりのフレーム数', fps: 'フレームレート',
+    holdSeconds: '最後の記録の延長', title: '題名',
+};
 
 // A request with its defaults filled in: from, to, scale, framesPerRecord,
-// fps, title. Throws with the reason when `war` does not hold the range or
-// a number is out of its bounds.
+// fps, holdSeconds, title. Throws with the reason when a value is of the
+// wrong kind, `war` does not hold the range or a number is out of its bounds.
 export function movieRequest(war, options, maxScale = kMaxScale) {
+    for (const key of Object.keys(options))
+        if (!Object.hasOwn(kRequestNames, key))
+            throw new Error(`「${key}」という設定はありません（${Object.keys(kRequestNames).join('、')}）`);
+    for (const [key, name] of Object.entries(kRequestNames)) {
+        const kind = key === 'title' ? 'string' : 'number';
+        if (options[key] !== undefined && typeof options[key] !== kind)
+            throw new Error(`${name}は${kind === 'string' ? '文字列' : '数'}で指定してください（${givenText(options[key])}）`);
+    }
     const request = {
         from: options.from ?? war.first,
         to: options.to ?? war.last,
         scale: options.scale ?? 1,
         framesPerRecord: options.framesPerRecord ?? 15,
         fps: options.fps ?? 30,
+        holdSeconds: options.holdSeconds ?? 0,
         title: options.title ?? '',
     };
     const whole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
@@ -34,6 +53,8 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         throw new Error(`フレームレートは 1〜${kMaxFrameRate} です`);
     if (!whole(request.framesPerRecord, 1, kMaxFramesPerRecord))
         throw new Error(`記録あたりのフレーム数は 1〜${kMaxFramesPerRecord} です`);
+    if (!(request.holdSeconds >= 0 && request.holdSeconds <= kMaxHoldSeconds))
+        throw new Error(`最後の記録の延長は 0〜${kMaxHoldSeconds} 秒です`);
     return request;
 }
 
@@ -41,20 +62,41 @@ export function recordCount(request) {
     return request.to - request.from + 1;
 }
 
-export function totalFrames(request) {
-    return recordCount(request) * request.framesPerRecord;
+// The frames that show the last record beyond its own.
+export function holdFrames(request) {
+    return Math.round(request.holdSeconds * request.fps);
 }
 
-// How long each record's picture lasts in a GIF, in hundredths of a second:
-// from its first frame's time to the next picture's, both rounded, so that
-// the times add up without drifting. Throws when a picture would last no
-// time at all.
-export function gifDurations(request) {
+// How many frames show the record `record` of the request.
+export function framesOf(request, record) {
+    return request.framesPerRecord + (record === request.to ? holdFrames(request) : 0);
+}
+
+export function totalFrames(request) {
+    return recordCount(request) * request.framesPerRecord + holdFrames(request);
+}
+
+// How long each record's picture lasts in a GIF, as the delays of its GIF
+// frames in hundredths of a second: from its first frame's time to the next
+// picture's, both rounded, so that the times add up without drifting; a
+// picture longer than one GIF frame holds is shown again by further frames.
+// Throws when a picture would last no time at all.
+export function gifDelays(request) {
     if (request.framesPerRecord * 100 < request.fps)
         throw new Error('GIF の1枚は 1/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください');
     const centisecond = (frame) => Math.round((frame * 100) / request.fps);
-    return Array.from({ length: recordCount(request) }, (_, i) =>
-        centisecond((i + 1) * request.framesPerRecord) - centisecond(i * request.framesPerRecord));
+    const delays = [];
+    let first = 0;
+    for (let record = request.from; record <= request.to; ++record) {
+        const next = first + framesOf(request, record);
+        const total = centisecond(next) - centisecond(first);
+        const parts = Array(Math.floor(total / kMaxGifDelay)).fill(kMaxGifDelay);
+        if (total % kMaxGifDelay > 0)
+            parts.push(total % kMaxGifDelay);
+        delays.push(parts);
+        first = next;
+    }
+    return delays;
 }
 
 // Composes the pictures of records of `war`, each painted once.
@@ -69,14 +111,18 @@ export class FrameComposer {
         this.map = new Uint32Array(painter.width * painter.height);
         this.width = painter.width * scale;
         this.height = painter.height * scale;
+        // One picture for every record: Firefox lets a new one each record
+        // pile up by gigabytes before it collects them.
+        this.picture = scale > 1 ? new Uint32Array(this.width * this.height) : null;
     }
 
-    // The picture of `record`, this.width × this.height pixels.
+    // The picture of `record`, this.width × this.height pixels, good until
+    // the next record's.
     compose(record) {
         const { width, height } = this.painter;
         this.painter.paint(this.war.ownersOf(record), this.map);
         drawDateOverlayOutlined({ pixels: this.map, width, height }, this.letters, recordDateText(record), this.title,
             this.rasterise);
-        return scaledSharp(this.map, width, height, this.scale);
+        return scaledSharp(this.map, width, height, this.scale, this.picture);
     }
 }

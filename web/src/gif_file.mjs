@@ -56,9 +56,10 @@ export class GifFile {
         this.byte(3, 1, 0, 0, 0); // loop for ever
     }
 
-    // Adds a picture of palette indexes (width × height), shown for
-    // `centiseconds`. Takes over `indexes`.
-    addPicture(indexes, centiseconds) {
+    // Adds a picture of palette indexes (width × height), shown for the
+    // hundredths of `delays`, one GIF frame each: the frames after the first
+    // only say that nothing changes. Takes over `indexes`.
+    addPicture(indexes, delays) {
         const area = this.previous ? changedArea(this.previous, indexes, this.width, this.height) : null;
         const { x, y, width, height } = area ?? { x: 0, y: 0, width: this.width, height: this.height };
         const part = new Uint8Array(width * height);
@@ -70,19 +71,27 @@ export class GifFile {
                     if (this.previous[at + col] === indexes[at + col])
                         part[row * width + col] = this.transparent;
         }
-        // Graphic control: the picture stays for the next one to draw over.
-        this.byte(0x21, 0xf9, 4, (1 << 2) | (this.previous ? 1 : 0));
+        this.writeFrame({ x, y, width, height }, part, delays[0], this.previous !== null);
+        const unchanged = Uint8Array.of(this.transparent);
+        for (const delay of delays.slice(1))
+            this.writeFrame({ x: 0, y: 0, width: 1, height: 1 }, unchanged, delay, true);
+        this.previous = indexes;
+    }
+
+    // One GIF frame: `part` (palette indexes) in `area`, kept for the next
+    // frame to draw over; the free entry transparent where `overPrevious`.
+    writeFrame(area, part, centiseconds, overPrevious) {
+        this.byte(0x21, 0xf9, 4, (1 << 2) | (overPrevious ? 1 : 0));
         this.short(centiseconds);
-        this.byte(this.previous ? this.transparent : 0, 0);
+        this.byte(overPrevious ? this.transparent : 0, 0);
         this.byte(0x2c);
-        this.short(x);
-        this.short(y);
-        this.short(width);
-        this.short(height);
+        this.short(area.x);
+        this.short(area.y);
+        this.short(area.width);
+        this.short(area.height);
         this.byte(0);
         const { accum, htab, codetab } = this.tables;
-        lzwEncode(width, height, part, 8, this.stream, accum, htab, codetab);
-        this.previous = indexes;
+        lzwEncode(area.width, area.height, part, 8, this.stream, accum, htab, codetab);
     }
 
     // The whole file.

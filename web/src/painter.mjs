@@ -162,11 +162,12 @@ export class Painter {
     }
 }
 
-// `pixels` (width × height) with every pixel repeated as a scale × scale square.
-export function scaledSharp(pixels, width, height, scale) {
+// `pixels` (width × height) with every pixel repeated as a scale × scale
+// square, into `out` when given.
+export function scaledSharp(pixels, width, height, scale, out = null) {
     if (scale === 1)
         return pixels;
-    const out = new Uint32Array(width * scale * height * scale);
+    out ??= new Uint32Array(width * scale * height * scale);
     const row = new Uint32Array(width * scale);
     for (let y = 0; y < height; ++y) {
         for (let x = 0; x < width; ++x)

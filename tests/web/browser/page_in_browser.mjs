@@ -12,7 +12,7 @@ import { after, before, test } from 'node:test';
 import { recordDateText } from '../../../web/src/calendar.mjs';
 import { launch, watchRequests } from '../support/browser.mjs';
 import {
-    makeSave, pageFile, pictures, probe, scratchFolder, senkiExport, startsFast,
+    decodingComplaints, makeSave, pageFile, pictures, probe, scratchFolder, senkiExport, startsFast,
 } from '../support/programs.mjs';
 
 const browserName = process.env.SENKI_BROWSER ?? 'chromium';
@@ -110,7 +110,61 @@ test('what the program refuses is refused in the page, with the war on screen ke
     assert.equal((await shown()).title, before.title);
 });
 
-test('a dropped save opens too', async () => {
+test('scripting with values of the wrong kind: refused with the reason, the war kept and still moving', async () => {
+    await page.evaluate(() => window.senki.show(2));
+    const before = await shown();
+    const calls = [
+        ['show(NaN)', () => window.senki.show(NaN), /記録は番号（整数）か .*日付で指定してください（NaN）/],
+        ['show(1.5)', () => window.senki.show(1.5), /（1.5）/],
+        ['show()', () => window.senki.show(), /（undefined）/],
+        ['show({})', () => window.senki.show({}), /（オブジェクト）/],
+        ['show(a day February lacks)', () => window.senki.show('1940/02/30'), /「1940\/02\/30」は記録の番号でも/],
+        ['show(120,000 blanks)', () => window.senki.show(' '.repeat(120000)), /64 文字まで/],
+        ['exportFile(a title of 5)', () => window.senki.exportFile({ format: 'html', title: 5 }), /題名は文字列で指定してください/],
+        ['exportFile(from a text)', () => window.senki.exportFile({ format: 'gif', from: '2' }), /最初の記録は数で/],
+        ['exportFile(a mistyped name)', () => window.senki.exportFile({ format: 'gif', frames: 2 }), /「frames」という設定はありません/],
+        ['exportFile(null)', () => window.senki.exportFile(null), /書き出しの設定はオブジェクトで/],
+        ['exportFile(format 5)', () => window.senki.exportFile({ format: 5 }), /形式は文字列で/],
+        ['exportFile(a signal that is none)', () => window.senki.exportFile({ format: 'png', signal: {} }), /AbortSignal/],
+        ['exportFile(onProgress 1)', () => window.senki.exportFile({ format: 'png', onProgress: 1 }), /onProgress は関数/],
+        ['open(a text)', () => window.senki.open('war.sav'), /開くのはファイル（Blob）です/],
+    ];
+    for (const [name, call, reason] of calls) {
+        const refusal = await page.evaluate(`(${call})()`).then(() => 'done', (error) => error.message);
+        assert.match(refusal, reason, name);
+        const after = await shown();
+        assert.deepEqual([after.title, after.position], [before.title, before.position], name);
+    }
+    await page.keyboard.press('ArrowRight');
+    assert.equal((await shown()).position, before.position.replace('記録 2', '記録 3'), 'the next record still comes');
+});
+
+test('a dropped save opens too; the overlay follows the drag', async () => {
+    const overlayAfter = (steps) => page.evaluate((steps) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File(['x'], 'war.sav'));
+        for (const [type, target] of steps) {
+            const on = target === 'child' ? document.getElementById('play') : document.body;
+            if (type === 'Escape')
+                on.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+            else
+                on.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        }
+        const shown = !document.getElementById('drop').hidden;
+        document.body.dispatchEvent(new DragEvent('dragend', { bubbles: true })); // the drag over, for the next
+        return shown;
+    }, steps);
+    const sequences = [
+        [[['dragenter']], true],
+        [[['dragenter'], ['dragleave']], false],
+        [[['dragenter'], ['dragenter', 'child'], ['dragleave']], true],
+        [[['dragenter', 'child'], ['dragleave', 'child']], false],
+        [[['dragenter'], ['Escape']], false],
+        [[['dragenter'], ['dragend']], false],
+    ];
+    for (const [steps, shown] of sequences)
+        assert.equal(await overlayAfter(steps), shown, JSON.stringify(steps));
+
     const bytes = readFileSync(longer).toString('base64');
     await page.evaluate((base64) => {
         const transfer = new DataTransfer();
@@ -120,6 +174,7 @@ test('a dropped save opens too', async () => {
     }, bytes);
     await page.waitForFunction(() => document.getElementById('position').textContent === '記録 0（0〜8）');
     assert.equal(await page.$eval('#title', (e) => e.textContent), 'longer.sav');
+    assert.equal(await page.$eval('#drop', (e) => e.hidden), true, 'no overlay once dropped');
 });
 
 test('the controls stay in reach on a phone and at ×3', async () => {
@@ -164,13 +219,35 @@ test('exports through window.senki: a GIF of the program\'s pictures, MP4 and We
             continue;
         }
         const movie = scratch.file(`war.${format}`);
-        writeFileSync(movie, await exported({ format, from: 1, to: 4, framesPerRecord: 3 }));
+        writeFileSync(movie, await exported({ format, from: 1, to: 4, framesPerRecord: 3, holdSeconds: 0.1 }));
         const stream = probe(movie);
         assert.equal(stream.codec_name, format === 'mp4' ? 'h264' : 'vp9');
-        assert.match(stream.pix_fmt, /^yuvj?420p$/);
-        assert.deepEqual([stream.width, stream.height, Number(stream.nb_read_frames)], [560, 376, 12]);
+        assert.deepEqual([stream.width, stream.height, Number(stream.nb_read_frames)], [560, 376, 15], 'three frames a record, the last held three more');
+        assert.equal(decodingComplaints(movie), '', `${format}: every frame decodes without a complaint`);
+        // What it declares of itself, as senki-export's movie of the same size and rate.
+        const programs = scratch.file(`program.${format}`);
+        senkiExport('movie', longer, '--from', 1, '--to', 4, '--frames-per-record', 3, '-o', programs);
+        const declared = ({ codec_name, pix_fmt, level, color_range, color_space, color_transfer, color_primaries }) =>
+            ({ codec_name, pix_fmt, level, color_range, color_space, color_transfer, color_primaries });
+        assert.deepEqual(declared(stream), declared(probe(programs)), `${format}: its level and colours as the program's`);
         if (format === 'mp4')
             assert.ok(startsFast(movie), 'the index first');
+    }
+
+    // The panel offers the scales this browser's H.264 encoder takes, and a larger one is refused in words.
+    if (!unavailable.includes('mp4')) {
+        await page.select('#export-format', 'mp4');
+        const largest = Number(await page.$eval('#export-scale', (e) => e.max));
+        assert.ok(largest >= 3, `MP4 up to ×${largest}`);
+        const big = scratch.file('largest.mp4');
+        writeFileSync(big, await exported({ format: 'mp4', scale: largest, from: 1, to: 1, framesPerRecord: 1 }));
+        assert.equal(probe(big).width, 560 * largest, `a movie at ×${largest}`);
+        if (largest < 8) {
+            const reason = await page.evaluate((scale) => window.senki.exportFile({ format: 'mp4', scale })
+                .then(() => '', (e) => e.message), largest + 1);
+            assert.equal(reason, `拡大は 1〜${largest} です`);
+        }
+        await page.select('#export-format', 'png');
     }
 
     const page2 = scratch.file('page.html');
@@ -189,6 +266,122 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
     });
     assert.equal(outcome, 'AbortError');
     assert.deepEqual(await shown(), before);
+});
+
+test('an export keeps the name and the range of its save while another is opened, and asks before the page is left', async () => {
+    const saves = { longer: readFileSync(longer).toString('base64'), war: readFileSync(war).toString('base64') };
+    await page.evaluate(async (saves) => {
+        window.saveFile = (name) => new File([Uint8Array.from(atob(saves[name]), (c) => c.charCodeAt(0))], `${name}.sav`);
+        await window.senki.open(window.saveFile('longer'));
+    }, saves);
+    const leavingAsks = () => page.evaluate(() => {
+        const event = new Event('beforeunload', { cancelable: true });
+        window.dispatchEvent(event);
+        return event.defaultPrevented;
+    });
+    assert.equal(await leavingAsks(), false, 'no export, nothing to ask');
+    await page.select('#export-format', 'gif');
+    await page.$eval('#export-scale', (e) => { e.value = '8'; });
+    const during = await page.evaluate(async () => {
+        document.getElementById('export-start').click();
+        await window.senki.open(window.saveFile('war'));
+        return {
+            running: !document.getElementById('export-progress').hidden,
+            range: [document.getElementById('export-from').value, document.getElementById('export-to').value],
+            notice: document.getElementById('notice').textContent,
+        };
+    });
+    assert.deepEqual(during, { running: true, range: [recordDateText(0), recordDateText(8)],
+        notice: '「longer-0-8.gif」の書き出しは続いています' });
+    assert.equal(await leavingAsks(), true, 'leaving mid-export asks first');
+    await page.waitForSelector('#export-result:not([hidden])', { timeout: 60000 });
+    assert.equal(await page.$eval('#export-result a', (a) => a.download), 'longer-0-8.gif');
+    assert.deepEqual(await page.$$eval('#export-from, #export-to', (fields) => fields.map((f) => f.value)),
+        [recordDateText(0), recordDateText(5)], 'the range of the save shown once the export is done');
+    assert.equal(await leavingAsks(), false);
+
+    // A file offered in place of another lets the other go.
+    const offered = await page.evaluate(() => {
+        window.revoked = [];
+        const revoke = URL.revokeObjectURL;
+        URL.revokeObjectURL = (url) => {
+            window.revoked.push(url);
+            revoke(url);
+        };
+        window.senki.show(1);
+        document.getElementById('compare-with').value = '3';
+        document.querySelector('#compare button[type="submit"]').click();
+        document.getElementById('compare-save').click();
+        return document.querySelector('#export-result a').href;
+    });
+    await page.waitForFunction(() => document.querySelector('#export-result a').download === 'war-1-3.png');
+    const revoked = await page.evaluate((url) => window.revoked.includes(url), offered);
+    assert.ok(revoked, 'the GIF\'s address revoked when the comparison\'s picture is offered');
+    await page.keyboard.press('Escape');
+});
+
+test('where the page may write a file, a movie goes straight into the one the player chooses, and nothing of a cancelled one is kept', async () => {
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    if (unavailable.includes('mp4'))
+        return;
+    await page.evaluate(async (base64) => {
+        await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'war.sav'));
+        // The picker as Chromium's gives it: a file whose writes land at their positions.
+        window.chosen = [];
+        window.showSaveFilePicker = async ({ suggestedName }) => {
+            const file = { name: suggestedName, bytes: new Uint8Array(0), closed: false, aborted: false };
+            window.chosen.push(file);
+            return {
+                name: suggestedName,
+                getFile: async () => new File([file.bytes], suggestedName),
+                createWritable: async () => ({
+                    write: async ({ type, position, data }) => {
+                        if (type !== 'write')
+                            throw new Error(`not a write: ${type}`);
+                        const end = Math.max(file.bytes.length, position + data.byteLength);
+                        const bytes = new Uint8Array(end);
+                        bytes.set(file.bytes);
+                        bytes.set(new Uint8Array(data.buffer ?? data, data.byteOffset ?? 0, data.byteLength), position);
+                        file.bytes = bytes;
+                    },
+                    close: async () => { file.closed = true; },
+                    abort: async () => { file.aborted = true; },
+                }),
+            };
+        };
+    }, readFileSync(war).toString('base64'));
+    await page.select('#export-format', 'mp4');
+    await page.$eval('#export-scale', (e) => { e.value = '1'; });
+    await page.$eval('#export-frames', (e) => { e.value = '2'; });
+    await page.click('#export-start');
+    await page.waitForFunction(() => document.getElementById('export-result').textContent.includes('に保存しました'));
+    assert.match(await page.$eval('#export-result', (e) => e.textContent), /^war-0-5\.mp4 に保存しました \(\d+ KB\)$/);
+    const file = await page.evaluate(() => {
+        const [chosen] = window.chosen;
+        return { closed: chosen.closed, aborted: chosen.aborted, base64: btoa(String.fromCharCode(...chosen.bytes)) };
+    });
+    assert.deepEqual([file.closed, file.aborted], [true, false]);
+    const movie = scratch.file('written.mp4');
+    writeFileSync(movie, Buffer.from(file.base64, 'base64'));
+    assert.equal(Number(probe(movie).nb_read_frames), 12);
+    assert.equal(decodingComplaints(movie), '');
+    assert.ok(startsFast(movie), 'the index first, in the room kept for it');
+
+    const cancelled = await page.evaluate(async () => {
+        const pause = () => new Promise((resolve) => { setTimeout(resolve, 20); });
+        document.getElementById('export-frames').value = '300';
+        document.getElementById('export-start').click();
+        while (window.chosen.length < 2 || document.getElementById('export-progress').value === 0)
+            await pause();
+        document.getElementById('export-cancel').click();
+        while (document.getElementById('export-start').disabled)
+            await pause();
+        const [, file] = window.chosen;
+        return [document.getElementById('notice').textContent, file.closed, file.aborted];
+    });
+    assert.deepEqual(cancelled, ['書き出しを中止しました', false, true]);
+    await page.evaluate(() => { delete window.showSaveFilePicker; });
+    await page.select('#export-format', 'png');
 });
 
 test('"再読み込み" reads the save anew: the end followed, a cut last record refused, a shorter save shown', async () => {

@@ -15,12 +15,14 @@ const kChromiumFlags = [
 ];
 
 // Starts `name` ('chromium' or 'firefox'); close() also removes its profile.
-export async function launch(name, { width = 1280, height = 900 } = {}) {
+// `protocolTimeout`: the milliseconds a call into the page may take (0 for
+// no limit), puppeteer's own by default.
+export async function launch(name, { width = 1280, height = 900, protocolTimeout } = {}) {
     const profile = mkdtempSync(path.join(tmpdir(), `senki-${name}-`));
     const options = name === 'firefox'
         ? { browser: 'firefox', executablePath: process.env.SENKI_FIREFOX || '/usr/bin/firefox-esr', userDataDir: profile }
         : { executablePath: process.env.SENKI_CHROMIUM || '/usr/bin/chromium', args: kChromiumFlags, userDataDir: profile };
-    const browser = await puppeteer.launch({ headless: true, defaultViewport: { width, height }, ...options });
+    const browser = await puppeteer.launch({ headless: true, defaultViewport: { width, height }, protocolTimeout, ...options });
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();

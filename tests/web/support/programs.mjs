@@ -2,7 +2,7 @@
 // senki-makesave, what senki-export writes, and FFmpeg's view of a picture
 // or a movie.
 
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -41,11 +41,18 @@ export function pictures(file, width, height) {
     return Array.from({ length: raw.length / size }, (_, i) => raw.subarray(i * size, (i + 1) * size));
 }
 
-// What ffprobe reads from a movie's video stream.
+// What ffprobe reads from a movie's video stream: its codec, size, frames,
+// level and what it declares of its colours.
 export function probe(file) {
     const out = run('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0', '-show_entries',
-        'stream=codec_name,pix_fmt,width,height,nb_read_frames', '-of', 'json', file]);
+        'stream=codec_name,pix_fmt,width,height,nb_read_frames,level,color_range,color_space,color_transfer,color_primaries',
+        '-of', 'json', file]);
     return JSON.parse(out.toString()).streams[0];
+}
+
+// What FFmpeg complains of while it decodes every frame of a movie; '' for nothing.
+export function decodingComplaints(file) {
+    return spawnSync('ffmpeg', ['-v', 'error', '-i', file, '-f', 'null', '-'], { encoding: 'utf8' }).stderr.trim();
 }
 
 // Whether an MP4 file has its index before its media data.

@@ -2,7 +2,7 @@
 // a first pass finds every colour of the pictures (at their own size: scaling
 // adds none), the second writes them.
 
-import { FrameComposer, gifDurations, recordCount } from '../frames.mjs';
+import { FrameComposer, gifDelays, recordCount } from '../frames.mjs';
 import { ColourTable, GifFile, kMaxGifColours } from '../gif_file.mjs';
 import { pacer } from './pacing.mjs';
 
@@ -13,7 +13,7 @@ export function featureTest() {
 }
 
 export async function encode(signal, context, war, request, progress = () => {}) {
-    const durations = gifDurations(request);
+    const delays = gifDelays(request);
     const turn = pacer(signal);
     const steps = 2 * recordCount(request);
     let done = 0;
@@ -31,7 +31,7 @@ export async function encode(signal, context, war, request, progress = () => {})
     const composer = new FrameComposer(context, war, request.scale, request.title);
     const gif = new GifFile(composer.width, composer.height, palette, request.title);
     for (let record = request.from; record <= request.to; ++record) {
-        gif.addPicture(colours.indexes(composer.compose(record)), durations[record - request.from]);
+        gif.addPicture(colours.indexes(composer.compose(record)), delays[record - request.from]);
         progress(++done / steps);
         await turn();
     }

@@ -4,7 +4,8 @@
 import assets from 'senki:assets';
 import template from '../../senki.html';
 import { parseRecord, recordDateText } from '../calendar.mjs';
-import { exportWar, unavailableFormats } from '../exports/formats.mjs';
+import { exportWar, largestScales, unavailableFormats } from '../exports/formats.mjs';
+import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
 import { Painter, scaledSharp } from '../painter.mjs';
 import { SaveRefusal, readSave } from '../save_reader.mjs';
@@ -49,14 +50,15 @@ class Page {
         this.opener = new Opener((file, how) => this.openFromPage(file, how));
         this.name = 'senki';
         this.exports = new ExportPanel({
-            exportFile: (options, signal, progress) => this.exportFile(options, signal, progress),
+            exportFile: (options, signal, progress, destination) => this.exportFile(options, signal, progress, destination),
             war: () => this.viewer.war,
             record: () => this.viewer.record,
             name: () => this.name,
         });
         this.viewer.shownListeners.push((record) => this.exports.recordShown(record));
         this.wireComparison();
-        unavailableFormats().then((reasons) => this.exports.markUnavailable(reasons));
+        unavailableFormats(painter).then((reasons) => this.exports.markUnavailable(reasons));
+        largestScales(painter).then((scales) => this.exports.takeScales(scales));
     }
 
     // Shows `war`, named `title` in the header.
@@ -84,7 +86,7 @@ class Page {
         }
         this.name = (file.name ?? 'senki').replace(/\.[^.]*$/, '') || 'senki';
         this.showWar(war, file.name ?? '', { record: war.first });
-        showNotice('');
+        showNotice(this.exports.running ? `「${this.exports.running}」の書き出しは続いています` : '');
     }
 
     // The page's own way to open: every failure shown in the page.
@@ -123,12 +125,12 @@ class Page {
         });
     }
 
-    async exportFile(options, signal, progress) {
+    async exportFile(options, signal, progress, destination = null) {
         const war = this.viewer.war;
         if (!war)
             throw new Error('書き出す戦記がありません');
         const defaults = options.format === 'png' ? { from: this.viewer.record } : {};
-        return exportWar(this.context, war, { ...defaults, ...options }, signal, progress);
+        return exportWar(this.context, war, { ...defaults, ...options }, signal, progress, destination);
     }
 
     // The scripting interface, as the README describes it.
@@ -136,6 +138,8 @@ class Page {
         return {
             open: async (blob) => {
                 try {
+                    if (!(blob instanceof Blob))
+                        throw new Error(`開くのはファイル（Blob）です（${givenText(blob)}）`);
                     await this.openSave(blob, false);
                 } catch (error) {
                     showNotice(error.message, true);
@@ -146,10 +150,21 @@ class Page {
             show: (record) => {
                 if (!this.viewer.war)
                     throw new Error('開いている戦記がありません');
+                if (typeof record !== 'string' && !Number.isInteger(record))
+                    throw new Error(`記録は番号（整数）か 1940/03/上旬 のような日付で指定してください（${givenText(record)}）`);
                 this.viewer.show(typeof record === 'string' ? parseRecord(record, this.viewer.war.last) : record);
                 return this.viewer.record;
             },
-            exportFile: ({ signal, onProgress, ...options }) => this.exportFile(options, signal, onProgress),
+            exportFile: async (options) => {
+                if (typeof options !== 'object' || options === null)
+                    throw new Error(`書き出しの設定はオブジェクトで指定してください（${givenText(options)}）`);
+                const { signal, onProgress, ...rest } = options;
+                if (signal !== undefined && !(signal instanceof AbortSignal))
+                    throw new Error(`signal は AbortSignal で指定してください（${givenText(signal)}）`);
+                if (onProgress !== undefined && typeof onProgress !== 'function')
+                    throw new Error(`onProgress は関数で指定してください（${givenText(onProgress)}）`);
+                return this.exportFile(rest, signal, onProgress);
+            },
         };
     }
 }

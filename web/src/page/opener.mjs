@@ -5,6 +5,7 @@
 // a page a file only as it was when it was chosen, so there the button asks
 // for the save again and takes it as the same save read anew.
 
+import { nextDragDepth } from '../drag_depth.mjs';
 import { element } from './dom.mjs';
 
 const kFollowInterval = 1000; // milliseconds between two looks at a followed save
@@ -34,30 +35,38 @@ export class Opener {
         });
         element('reload').addEventListener('click', () => this.reload());
 
-        const drop = element('drop');
+        // The overlay follows a file dragged over the page; other drags are
+        // not the page's.
         let depth = 0;
+        const follow = (event) => {
+            depth = nextDragDepth(depth, event);
+            element('drop').hidden = depth === 0;
+        };
         const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
         document.addEventListener('dragenter', (event) => {
             if (!carriesFiles(event))
                 return;
             event.preventDefault();
-            ++depth;
-            drop.hidden = false;
+            follow('enter');
         });
-        document.addEventListener('dragleave', () => {
-            depth = Math.max(0, depth - 1);
-            drop.hidden = depth > 0;
+        document.addEventListener('dragleave', (event) => {
+            if (carriesFiles(event))
+                follow('leave');
         });
         document.addEventListener('dragover', (event) => {
             if (carriesFiles(event))
                 event.preventDefault();
         });
+        document.addEventListener('dragend', () => follow('end'));
+        document.addEventListener('keydown', (event) => {
+            if (event.key === 'Escape' && depth > 0)
+                follow('escape');
+        });
         document.addEventListener('drop', (event) => {
             if (!carriesFiles(event))
                 return;
             event.preventDefault();
-            depth = 0;
-            drop.hidden = true;
+            follow('drop');
             this.dropped(event.dataTransfer);
         });
     }
