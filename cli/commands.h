@@ -11,5 +11,6 @@ int runSnapshot(const Arguments& arguments);
 int runMovie(const Arguments& arguments);
 int runHtml(const Arguments& arguments);
 int runDiff(const Arguments& arguments);
+int runChronicle(const Arguments& arguments);
 
 }  // namespace senki::cli

@@ -32,10 +32,13 @@ constexpr const char* kUsage = "Usage: senki-export COMMAND [ARGUMENTS]\n"
                                "  html SAVE -o OUT.html [--from A] [--to B] [--scale N] [--title TEXT]\n"
                                "                                the war as one page that plays in any browser,\n"
                                "                                offline\n"
+                               "  chronicle SAVE [--json]       the war told: offensives, falls, returns, peaks\n"
+                               "                                and turning points, one event a line\n"
                                "\n"
                                "A record (R, A, B) is a number or a half month: 1940/03/上旬 as the window\n"
                                "shows it, or 1940/3 (the first half), 1940-3-20, 1940年3月下旬.\n"
-                               "`senki-export COMMAND --help` tells a command's options.\n"
+                               "`senki-export COMMAND --help` tells a command's options; every command takes\n"
+                               "--names FILE, the player's names and colours of the powers.\n"
                                "\n"
                                "Exit status: 0 done, 1 the job failed, 2 a usage error, 128 + the signal's\n"
                                "number when stopped by a signal (130 for Ctrl+C).\n"
@@ -50,7 +53,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"info", senki::cli::runInfo}, {"snapshot", senki::cli::runSnapshot}, {"movie", senki::cli::runMovie},
-    {"diff", senki::cli::runDiff}, {"html", senki::cli::runHtml},
+    {"diff", senki::cli::runDiff}, {"html", senki::cli::runHtml},         {"chronicle", senki::cli::runChronicle},
 };
 
 // Qt's notes (a missing runtime folder of the offscreen platform, say) are

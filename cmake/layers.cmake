@@ -4,7 +4,7 @@
 # holds only its own folder and what it links, so another layer's header does
 # not compile; and tests/style checks every #include against this table.
 #
-#   base → history → map ──────────────┐
+#   base → history → map → chronicle ──┐
 #   base → container → codec → movie ──┴→ export → ui → app
 #                                          export → cli
 #
@@ -19,13 +19,14 @@ set(SENKI_LAYERS
   "base:"
   "history:base"
   "map:base history"
+  "chronicle:base history map"
   "container:base"
   "codec:base container"
   "movie:base container codec"
-  "export:base history map container codec movie"
-  "ui:base history map container codec movie export"
-  "app:base history map container codec movie export ui"
-  "cli:base history map container codec movie export"
+  "export:base history map chronicle container codec movie"
+  "ui:base history map chronicle container codec movie export"
+  "app:base history map chronicle container codec movie export ui"
+  "cli:base history map chronicle container codec movie export"
   "tools:base history map export"
 )
 

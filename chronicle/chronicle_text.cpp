@@ -1,0 +1,72 @@
+#include "chronicle/chronicle_text.h"
+
+#include "base/json_writer.h"
+#include "history/calendar.h"
+
+namespace senki {
+
+namespace {
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+QString eventDates(std::int32_t from, std::int32_t to)
+{
+    const QString first = QString::fromStdString(recordDateText(from));
+    if (from == to)
+        return first;
+    QString last = QString::fromStdString(recordDateText(to));
+    const qsizetype year = first.indexOf(QLatin1Char('/')) + 1;
+    if (last.left(year) == first.left(year))
+        last = last.mid(year);
+    return text(kDateRangeText).arg(first, last);
+}
+
+QString warEventText(const WarEvent& event, const OwnerLook& look)
+{
+    const QString dates = eventDates(event.from, event.to);
+    const QString owner = look.name(event.owner);
+    const QString other = event.fromOwner ? look.name(*event.fromOwner) : QString();
+    switch (event.kind) {
+    case WarEventKind::Offensive: {
+        const QString taken = text(kOffensiveText).arg(dates, owner, other).arg(event.provinces.size());
+        return event.count > 0 ? taken + text(kRetakenText).arg(event.count) : taken;
+    }
+    case WarEventKind::Fall: return text(kFallText).arg(dates, other, owner);
+    case WarEventKind::Return: return text(kReturnText).arg(dates, owner, other).arg(event.provinces.size());
+    case WarEventKind::Peak: return text(kPeakText).arg(dates, owner).arg(event.count);
+    case WarEventKind::TurningPoint: return text(kTurningPointText).arg(dates, owner).arg(event.count);
+    }
+    return {};
+}
+
+std::string warEventsJson(const std::vector<WarEvent>& events, const OwnerLook& look)
+{
+    JsonWriter json;
+    json.beginArray();
+    for (const WarEvent& event : events) {
+        json.beginObject();
+        json.key("kind").value(warEventKindName(event.kind));
+        json.key("from").value(event.from);
+        json.key("to").value(event.to);
+        json.key("owner").value(event.owner);
+        if (event.fromOwner)
+            json.key("from_owner").value(*event.fromOwner);
+        json.key("provinces").beginArray();
+        for (const int province : event.provinces)
+            json.value(province);
+        json.endArray();
+        if (event.kind == WarEventKind::Offensive)
+            json.key("retaken").value(event.count);
+        json.key("text").value(warEventText(event, look).toStdString());
+        json.endObject();
+    }
+    json.endArray();
+    return json.text();
+}
+
+}  // namespace senki

@@ -1,0 +1,44 @@
+// senki-export chronicle: the story of the war found in its history, as a
+// list to read or as JSON.
+
+#include "cli/commands.h"
+
+#include "chronicle/chronicle_text.h"
+
+#include <cstdio>
+
+namespace senki::cli {
+
+int runChronicle(const Arguments& arguments)
+{
+    CommandLine command(QStringLiteral("Usage: senki-export chronicle SAVE [--json] [--names FILE]"), 1);
+    command.parser().setApplicationDescription(QStringLiteral(
+        "The war told: its offensives, the powers that fell or came back, each power's largest holding and\n"
+        "the turning points of its fortune, found in who held which province, one event a line with its\n"
+        "dates."));
+    command.parser().addOption({QStringLiteral("json"), QStringLiteral("Print the events as one JSON array.")});
+    command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
+    if (const std::optional<int> ended = command.parse(arguments))
+        return *ended;
+    int status = kSucceeded;
+    const std::optional<OwnerLook> look = command.ownerLook(status);
+    if (!look)
+        return status;
+    const std::optional<HistoryStore> history = openSaveHistory(command.positionalPath(0), status);
+    if (!history)
+        return status;
+
+    const std::vector<WarEvent> events = findWarEvents(*history);
+    if (command.isSet(QStringLiteral("json"))) {
+        std::printf("%s\n", warEventsJson(events, *look).c_str());
+        return kSucceeded;
+    }
+    for (const WarEvent& event : events)
+        std::printf("%s\n", warEventText(event, *look).toUtf8().constData());
+    if (events.empty())
+        std::printf("No events: no power took %d provinces or more at a stretch, fell, came back, peaked or turned.\n",
+                    kMinOffensiveProvinces);
+    return kSucceeded;
+}
+
+}  // namespace senki::cli
