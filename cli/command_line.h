@@ -85,6 +85,7 @@ inline const QString kToOption = QStringLiteral("to");
 inline const QString kScaleOption = QStringLiteral("scale");
 inline const QString kTitleOption = QStringLiteral("title");
 inline const QString kNamesOption = QStringLiteral("names");
+inline const QString kFrontLinesOption = QStringLiteral("front-lines");
 
 // Prints "senki-export: message" on standard error and returns kFailed.
 int reportFailure(const std::string& message);

@@ -26,6 +26,9 @@ const QString kQuality = QStringLiteral("quality");
 const QString kKeyFrames = QStringLiteral("keyframes");
 const QString kBitrate = QStringLiteral("bitrate");
 const QString kListCodecs = QStringLiteral("list-codecs");
+const QString kLegend = QStringLiteral("legend");
+const QString kCaptions = QStringLiteral("captions");
+const QString kChapters = QStringLiteral("chapters");
 
 void listCodecs()
 {
@@ -73,6 +76,10 @@ void addOptions(QCommandLineParser& parser)
         {kKeyFrames, QStringLiteral("AVI: a key frame every N frames."), QStringLiteral("N")},
         {kBitrate, QStringLiteral("AVI: the data rate in kbit/s."), QStringLiteral("KBPS")},
         {kListCodecs, QStringLiteral("List the codecs of AVI movies.")},
+        {kLegend, QStringLiteral("Beside the map, the owners on it at each record with their colours and names.")},
+        {kCaptions, QStringLiteral("The events of the war under way (senki-export chronicle), in words in the frame.")},
+        {kChapters, QStringLiteral("MP4 and WebM: a chapter at each event of the war, named with its words.")},
+        {kFrontLinesOption, QStringLiteral("The outlines between provinces of different owners drawn stronger.")},
     });
     parser.addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
 }
@@ -155,6 +162,10 @@ std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryS
     }
     if (command.isSet(kTitleOption))
         request.title = command.text(kTitleOption);
+    request.legend = command.isSet(kLegend);
+    request.captions = command.isSet(kCaptions);
+    request.chapters = command.isSet(kChapters);
+    request.frontLines = command.isSet(kFrontLinesOption);
     if (command.isSet(kMaxSize)) {
         const auto megabytes = command.decimal(kMaxSize, 0.001, 1e6);
         if (!megabytes)
@@ -201,9 +212,10 @@ int runMovie(const Arguments& arguments)
     const std::optional<HistoryStore> history = openSaveHistory(save, status);
     if (!history)
         return status;
-    const std::optional<MovieRequest> request = requestOf(command, *history);
+    std::optional<MovieRequest> request = requestOf(command, *history);
     if (!request)
         return kUsageError;
+    request->names = look->names();
     if (Result<> writable = checkMovieOutput(*request); !writable)
         return reportFailure(writable.error().message);
 

@@ -19,6 +19,7 @@ int runSnapshot(const Arguments& arguments)
         {QStringLiteral("record"), QStringLiteral("The record: its number, or its half month (1940/03/上旬)."),
          QStringLiteral("R")},
         {{QStringLiteral("o"), kOutputOption}, QStringLiteral("The picture file."), QStringLiteral("OUT")},
+        {kFrontLinesOption, QStringLiteral("The outlines between provinces of different owners drawn stronger.")},
     });
     command.parser().addPositionalArgument(QStringLiteral("SAVE"), QStringLiteral("The save file."));
     if (const std::optional<int> ended = command.parse(arguments))
@@ -51,7 +52,10 @@ int runSnapshot(const Arguments& arguments)
         return reportFailure(baseMap.error().message);
     TerritoryPainter painter(*baseMap);
     painter.setPalette(look->palette());
-    const QImage map = painter.paint(history->readRecord(*record).ownerCodes);
+    const HistoryRecord shown = history->readRecord(*record);
+    QImage map = painter.paint(shown.ownerCodes);
+    if (command.isSet(kFrontLinesOption))
+        painter.drawFrontLines(map, shown.ownerCodes);
     if (interruption())
         return interruptedExitCode();
     const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });

@@ -100,6 +100,28 @@ Result<AVStream*> FileOutput::addStream(const AVCodecContext* encoder)
     return stream;
 }
 
+Result<> FileOutput::addChapter(std::int64_t startMs, std::int64_t endMs, const std::string& title)
+{
+    auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+    auto** chapters =
+        chapter
+            ? static_cast<AVChapter**>(av_realloc_array(muxer_->chapters, muxer_->nb_chapters + 1, sizeof(AVChapter*)))
+            : nullptr;
+    if (!chapters) {
+        av_free(chapter);
+        return ffmpeg::writeFailure(target_, "cannot add a chapter", AVERROR(ENOMEM));
+    }
+    // The muxer frees its chapters, their names and the list with itself.
+    muxer_->chapters = chapters;
+    chapters[muxer_->nb_chapters] = chapter;
+    chapter->id = muxer_->nb_chapters++;
+    chapter->time_base = AVRational{1, 1000};
+    chapter->start = startMs;
+    chapter->end = endMs;
+    av_dict_set(&chapter->metadata, "title", title.c_str(), 0);
+    return {};
+}
+
 Result<> FileOutput::writeHeader(AVDictionary** options)
 {
     if (const int result = avformat_write_header(muxer_.get(), options); result < 0)

@@ -25,6 +25,8 @@ public:
     AVFormatContext* muxer() const { return muxer_.get(); }
     // Adds the stream of `encoder`'s packets, in the encoder's time base.
     Result<AVStream*> addStream(const AVCodecContext* encoder);
+    // Adds a chapter from `startMs` to `endMs` named `title`, before the header.
+    Result<> addChapter(std::int64_t startMs, std::int64_t endMs, const std::string& title);
     // Writes the header, with the muxer's `options` when given.
     Result<> writeHeader(AVDictionary** options = nullptr);
     // The one packet loop of every encoder: each packet that `encoder` has

@@ -55,6 +55,9 @@ Result<std::unique_ptr<VideoFileWriter>> VideoFileWriter::start(const VideoFileS
     AVFormatContext* muxer = writer->output_.muxer();
     if (!settings.title.empty())
         av_dict_set(&muxer->metadata, "title", settings.title.c_str(), 0);
+    for (const VideoChapter& chapter : settings.chapters)
+        if (Result<> added = writer->output_.addChapter(chapter.startMs, chapter.endMs, chapter.title); !added)
+            return fail(added.error());
 
     EncoderSetup setup{.width = settings.width,
                        .height = settings.height,

@@ -26,6 +26,13 @@ namespace senki {
 
 enum class VideoContainer { Mp4, WebM, Avi };
 
+// A chapter of a movie, from `startMs` to `endMs`, named `title`.
+struct VideoChapter {
+    std::int64_t startMs;
+    std::int64_t endMs;
+    std::string title;
+};
+
 struct VideoFileSettings {
     VideoContainer container = VideoContainer::Mp4;
     // The codec of an AVI movie (options.codec) and its settings; MP4 takes
@@ -41,6 +48,7 @@ struct VideoFileSettings {
     // The pictures pass through five bits a channel on their way, as the AVI
     // movies of full frames store them.
     bool sixteenBitColour = false;
+    std::vector<VideoChapter> chapters;  // MP4 and WebM, in order
 };
 
 // The codec that a movie of `settings` is compressed with; nullptr for an

@@ -38,15 +38,12 @@ void drawDateOverlay(QImage& picture, const QString& text, const QString& title)
         painter.drawText(metrics.horizontalAdvance(text) + kDateTitleGap, top + metrics.ascent(), title);
 }
 
-void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString& title)
+namespace {
+
+// Lays `letters` (white on transparent) on `picture` at `topLeft`: in the
+// outline's colour at the eight neighbouring places, and in white on top.
+void layOutlined(QImage& picture, const QImage& letters, QPoint topLeft)
 {
-    // The letters drawn on a strip as high as the bottom margin and a pixel
-    // more above, then laid on the picture in the outline's colour at the
-    // eight neighbouring places and in white on top.
-    const int stripHeight = kDateBottomMargin + 1;
-    QImage letters(picture.width(), stripHeight, QImage::Format_ARGB32_Premultiplied);
-    letters.fill(Qt::transparent);
-    drawDateOverlay(letters, text, title);
     QImage outline = letters;
     {
         QPainter tint(&outline);
@@ -54,12 +51,38 @@ void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString
         tint.fillRect(outline.rect(), QColor::fromRgb(kDateOutlineColour));
     }
     QPainter painter(&picture);
-    const int top = picture.height() - stripHeight;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
-                painter.drawImage(dx, top + dy, outline);
-    painter.drawImage(0, top, letters);
+                painter.drawImage(topLeft.x() + dx, topLeft.y() + dy, outline);
+    painter.drawImage(topLeft, letters);
+}
+
+}  // namespace
+
+void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString& title)
+{
+    // The letters drawn on a strip as high as the bottom margin and a pixel
+    // more above, then laid on the picture.
+    const int stripHeight = kDateBottomMargin + 1;
+    QImage letters(picture.width(), stripHeight, QImage::Format_ARGB32_Premultiplied);
+    letters.fill(Qt::transparent);
+    drawDateOverlay(letters, text, title);
+    layOutlined(picture, letters, QPoint(0, picture.height() - stripHeight));
+}
+
+void drawOutlinedText(QImage& picture, QPoint topLeft, const QString& text)
+{
+    const QFontMetrics metrics(dateOverlayFont());
+    QImage letters(metrics.horizontalAdvance(text) + 2, kDateCellHeight + 2, QImage::Format_ARGB32_Premultiplied);
+    letters.fill(Qt::transparent);
+    {
+        QPainter painter(&letters);
+        painter.setFont(dateOverlayFont());
+        painter.setPen(Qt::white);
+        painter.drawText(0, metrics.ascent(), text);
+    }
+    layOutlined(picture, letters, topLeft);
 }
 
 }  // namespace senki

@@ -31,4 +31,8 @@ inline constexpr QRgb kDateOutlineColour = 0xFF202020;
 // owner's colour and on the lightest map: the movies to share carry them so.
 void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString& title = {});
 
+// Draws `text` in the overlay's letters, white ringed by the outline as
+// drawDateOverlayOutlined draws them, its cell's top left at `topLeft`.
+void drawOutlinedText(QImage& picture, QPoint topLeft, const QString& text);
+
 }  // namespace senki

@@ -1,33 +1,91 @@
 #include "export/frame_composer.h"
 
+#include "chronicle/chronicle_text.h"
 #include "export/date_overlay.h"
+#include "export/movie_legend.h"
+#include "export/movie_request.h"
 #include "history/calendar.h"
 #include "history/history_store.h"
+#include "map/base_map.h"
 #include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <utility>
 
 namespace senki {
 
-FrameComposer::FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale, QString title,
-                             DateLetters letters)
+namespace {
+
+constexpr int kCaptionMargin = 2;
+constexpr int kCaptionLineHeight = kDateCellHeight + 3;
+
+}  // namespace
+
+FrameContent frameContent(const MovieRequest& request, const HistoryStore& history)
+{
+    FrameContent content;
+    content.title = QString::fromStdString(request.title);
+    content.frontLines = request.frontLines;
+    if (request.legend)
+        content.legend = OwnerLook(request.names);
+    if (request.captions) {
+        content.captions = findWarEvents(history);
+        content.captionLook = OwnerLook(request.names);
+    }
+    return content;
+}
+
+QSize pictureSize(bool withLegend)
+{
+    return {kMapWidth + (withLegend ? kMovieLegendWidth : 0), kMapHeight};
+}
+
+FrameComposer::FrameComposer(const HistoryStore& history, const TerritoryPainter& painter, int scale,
+                             FrameContent content)
     : history_(history),
       painter_(painter),
       scale_(scale),
-      title_(std::move(title)),
-      letters_(letters)
+      content_(std::move(content))
 {
+}
+
+std::vector<QString> FrameComposer::captionsAt(std::int32_t record) const
+{
+    std::vector<QString> lines;
+    for (const WarEvent& event : content_.captions)
+        if (event.from <= record && record <= std::max(event.to, event.from + kMinCaptionRecords - 1))
+            lines.push_back(warEventText(event, content_.captionLook));
+    if (lines.size() > std::size_t(kMaxCaptions))
+        lines.erase(lines.begin(), lines.end() - kMaxCaptions);
+    return lines;
 }
 
 QImage FrameComposer::compose(std::int32_t record) const
 {
-    QImage picture = painter_.paint(history_.readRecord(record).ownerCodes);
+    const HistoryRecord shown = history_.readRecord(record);
+    QImage map = painter_.paint(shown.ownerCodes);
+    if (content_.frontLines)
+        painter_.drawFrontLines(map, shown.ownerCodes);
     const QString date = QString::fromStdString(recordDateText(record));
-    if (letters_ == DateLetters::Outlined)
-        drawDateOverlayOutlined(picture, date, title_);
+    if (content_.letters == DateLetters::Outlined)
+        drawDateOverlayOutlined(map, date, content_.title);
     else
-        drawDateOverlay(picture, date, title_);
+        drawDateOverlay(map, date, content_.title);
+    const std::vector<QString> captions = captionsAt(record);
+    for (std::size_t line = 0; line < captions.size(); ++line)
+        drawOutlinedText(map, QPoint(kCaptionMargin, kCaptionMargin + int(line) * kCaptionLineHeight), captions[line]);
+    if (!content_.legend)
+        return scaledSharp(map, scale_);
+
+    QImage picture(pictureSize(true), QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, map);
+        painter.drawImage(kMapWidth, 0, movieLegend(ownersOnTheMap(shown.ownerCodes), *content_.legend, kMapHeight));
+    }
     return scaledSharp(picture, scale_);
 }
 

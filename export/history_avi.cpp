@@ -41,7 +41,7 @@ Result<> writeHistoryAvi(const HistoryStore& history, const TerritoryPainter& pa
     if (!sink)
         return fail(sink.error());
     TellingSink telling(**sink, recordWritten);
-    const FrameComposer composer(history, painter, 1, {}, DateLetters::Plain);
+    const FrameComposer composer(history, painter, 1, FrameContent{.letters = DateLetters::Plain});
     if (Result<> sent = sendPictures(plan, composer, telling, ProgressReport({}, plan.frames)); !sent)
         return sent;
     if (Result<MovieSummary> finished = (*sink)->finish(ProgressReport({}, plan.frames)); !finished)

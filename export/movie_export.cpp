@@ -3,6 +3,7 @@
 #include "export/avi_frames_sink.h"
 #include "export/frame_composer.h"
 #include "export/gif_sink.h"
+#include "export/movie_chapters.h"
 #include "export/png_frames_sink.h"
 #include "export/rate_search.h"
 #include "export/video_file_sink.h"
@@ -42,12 +43,11 @@ Result<MovieSummary> writeMovie(const FramePlan& plan, const FrameComposer& comp
 // MP4 or WebM within a size: the plan written at the rates that the search
 // finds, the best movie that fits kept.
 Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer& composer, const MovieRequest& request,
-                                      const ProgressCallback& callback)
+                                      VideoFileSettings settings, const ProgressCallback& callback)
 {
     RateSearch search(request.maxBytes, durationSeconds(request));
     std::unique_ptr<VideoFileSink> best;
     while (search.goesOn()) {
-        VideoFileSettings settings = videoSettings(request);
         settings.options.bitsPerSecond = search.bitsPerSecond();
         Result<std::unique_ptr<VideoFileSink>> sink = VideoFileSink::open(request.output, settings);
         if (!sink)
@@ -76,15 +76,16 @@ Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer
 Result<MovieSummary> writeGif(const HistoryStore& history, const TerritoryPainter& painter, const FramePlan& plan,
                               const MovieRequest& request, const ProgressCallback& callback)
 {
-    const FrameComposer unscaled(history, painter, 1, QString::fromStdString(request.title));
+    const FrameComposer unscaled(history, painter, 1, frameContent(request, history));
     const Result<std::vector<QRgb>> palette =
         gifPalette(plan, unscaled, request.output, ProgressReport(callback, plan.frames, 0, 2));
     if (!palette)
         return fail(palette.error());
-    return writeMovie(
-        plan, unscaled,
-        GifSink::open(request.output, kMapWidth, kMapHeight, request.scale, *palette, request.frameRate, request.title),
-        ProgressReport(callback, plan.frames, 1, 2));
+    const QSize pictures = pictureSize(request.legend);
+    return writeMovie(plan, unscaled,
+                      GifSink::open(request.output, pictures.width(), pictures.height(), request.scale, *palette,
+                                    request.frameRate, request.title),
+                      ProgressReport(callback, plan.frames, 1, 2));
 }
 
 Result<MovieSummary> writeFullFrameAvi(const FramePlan& plan, const FrameComposer& composer,
@@ -92,8 +93,9 @@ Result<MovieSummary> writeFullFrameAvi(const FramePlan& plan, const FrameCompose
 {
     AviWriter writer;
     writer.setFileName(request.output);
-    writer.setWidth(std::uint16_t(kMapWidth * request.scale));
-    writer.setHeight(std::uint16_t(kMapHeight * request.scale));
+    const QSize frames = pictureSize(request.legend) * request.scale;
+    writer.setWidth(std::uint16_t(frames.width()));
+    writer.setHeight(std::uint16_t(frames.height()));
     writer.setFrameRate(request.frameRate);
     const Result<MovieSummary> written = writeMovie(plan, composer, AviFramesSink::open(writer), progress);
     // The writer's failures lead with the window's texts; here only their causes count.
@@ -112,7 +114,7 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPai
     if (Result<> checked = checkMovieOutput(request); !checked)
         return fail(checked.error());
     const FramePlan plan = planFrames(request);
-    const FrameComposer composer(history, painter, request.scale, QString::fromStdString(request.title));
+    const FrameComposer composer(history, painter, request.scale, frameContent(request, history));
     const ProgressReport frames(progress, plan.frames);
     switch (request.format) {
     case MovieFormat::Gif: return writeGif(history, painter, plan, request, progress);
@@ -125,10 +127,14 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPai
             return writeFullFrameAvi(plan, composer, request, frames);
         return writeMovie(plan, composer, VideoFileSink::open(request.output, videoSettings(request)), frames);
     case MovieFormat::Mp4:
-    case MovieFormat::WebM:
+    case MovieFormat::WebM: {
+        VideoFileSettings settings = videoSettings(request);
+        if (request.chapters)
+            settings.chapters = movieChapters(request, plan, history);
         if (request.maxBytes > 0)
-            return writeMovieOfSize(plan, composer, request, progress);
-        return writeMovie(plan, composer, VideoFileSink::open(request.output, videoSettings(request)), frames);
+            return writeMovieOfSize(plan, composer, request, std::move(settings), progress);
+        return writeMovie(plan, composer, VideoFileSink::open(request.output, settings), frames);
+    }
     }
     return fail("unknown movie format");
 }

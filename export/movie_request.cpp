@@ -70,6 +70,8 @@ Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& hist
         return fail("a GIF shows each picture for whole hundredths of a second: at " +
                     std::to_string(request.frameRate) + " frames a second, a record needs at least " +
                     std::to_string((request.frameRate + 99) / 100) + " frames");
+    if (request.chapters && request.format != MovieFormat::Mp4 && request.format != MovieFormat::WebM)
+        return fail("chapters need an MP4 or WebM movie");
     if (request.maxBytes < 0)
         return fail("the size target must be positive");
     if (request.maxBytes > 0) {

@@ -7,6 +7,7 @@
 #include "codec/compression_options.h"
 #include "container/fourcc.h"
 #include "export/facts.h"
+#include "map/owner_names.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,13 @@ struct MovieRequest {
     std::int64_t maxBytes = 0;  // MP4 and WebM: the movie fits this size; 0 for none
     // AVI: the codec and its settings; full frames keep the movie uncompressed.
     CompressionOptions aviCompression{.codec = fourcc("H264")};
+
+    // What the movies to share may tell besides the map:
+    bool legend = false;      // the owners on the map at each record, with their colours and names, beside it
+    bool captions = false;    // the events of the chronicle under way, in words in the frame
+    bool chapters = false;    // MP4 and WebM: a chapter at the first frame of each event
+    bool frontLines = false;  // the outlines between different owners drawn stronger
+    OwnerNames names;         // the player's names, for the legend, the captions and the chapters
 };
 
 // The format a file name asks for, or nothing for a name we do not write:

@@ -2,6 +2,7 @@
 
 #include "codec/video_encoder.h"
 #include "container/bitmap_info.h"
+#include "export/frame_composer.h"
 #include "export/movie_request.h"
 #include "map/base_map.h"
 #include "map/war_summary.h"
@@ -130,7 +131,7 @@ double videoBytes(const MovieRequest& request, const RangeActivity& activity, co
 
 double fullFrameAviBytes(const MovieRequest& request)
 {
-    const std::int64_t width = std::int64_t(kMapWidth) * request.scale;
+    const std::int64_t width = std::int64_t(pictureSize(request.legend).width()) * request.scale;
     const std::int64_t height = std::int64_t(kMapHeight) * request.scale;
     const std::int64_t frameBytes = std::int64_t(bitmapRowBytes(int(width), 16)) * height;
     return double(kAviHeaderBytes + totalFrames(request) * (frameBytes + kAviFrameOverhead));
@@ -158,11 +159,13 @@ std::int64_t bytesOf(const MovieRequest& request, const RangeActivity& activity)
         break;
     case MovieFormat::PngFrames: bytes = double(totalFrames(request)) * kPngFrame[s]; break;
     case MovieFormat::Avi:
-        bytes = request.aviCompression.codec == kFullFramesHandler ? fullFrameAviBytes(request)
-                                                                   : videoBytes(request, activity, kAviH264);
+        if (request.aviCompression.codec == kFullFramesHandler)
+            return std::llround(fullFrameAviBytes(request));
+        bytes = videoBytes(request, activity, kAviH264);
         break;
     }
-    return std::llround(bytes);
+    // The legend's column costs as much as the map's pixels do, about.
+    return std::llround(bytes * pictureSize(request.legend).width() / kMapWidth);
 }
 
 }  // namespace

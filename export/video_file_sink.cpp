@@ -1,5 +1,6 @@
 #include "export/video_file_sink.h"
 
+#include "export/frame_composer.h"
 #include "export/movie_request.h"
 #include "map/base_map.h"
 
@@ -10,8 +11,9 @@ namespace senki {
 VideoFileSettings videoSettings(const MovieRequest& request)
 {
     VideoFileSettings settings;
-    settings.width = kMapWidth * request.scale;
-    settings.height = kMapHeight * request.scale;
+    const QSize pictures = pictureSize(request.legend) * request.scale;
+    settings.width = pictures.width();
+    settings.height = pictures.height();
     settings.rateNum = request.frameRate;
     settings.title = request.title;
     switch (request.format) {

@@ -1,5 +1,7 @@
 #include "map/territory_painter.h"
 
+#include "map/facts.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -109,6 +111,27 @@ TerritoryPainter::TerritoryPainter(const QImage& baseMap)
             for (const RowSpan& span : areas_.spans(piece.area))
                 std::fill_n(provinceOfPixel_.begin() + std::ptrdiff_t(span.y) * baseMap_.width() + span.x0,
                             span.x1 - span.x0, std::uint8_t(piece.province));
+
+    // The outline pixels with the painted provinces around them, for the front lines.
+    const int width = baseMap_.width(), height = baseMap_.height();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if ((baseMap_.pixel(x, y) & 0xFFFFFFu) != kBorderColour)
+                continue;
+            std::vector<std::uint8_t> around;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height)
+                        if (const std::uint8_t province =
+                                provinceOfPixel_[std::size_t(y + dy) * std::size_t(width) + std::size_t(x + dx)];
+                            province != kNoProvince &&
+                            std::find(around.begin(), around.end(), province) == around.end())
+                            around.push_back(province);
+            std::sort(around.begin(), around.end());
+            for (std::size_t i = 0; i < around.size(); ++i)
+                for (std::size_t j = i + 1; j < around.size(); ++j)
+                    borderPixels_.push_back({y * width + x, around[i], around[j]});
+        }
 }
 
 QImage TerritoryPainter::paint(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted) const
@@ -167,6 +190,15 @@ int TerritoryPainter::provinceAt(int x, int y) const
         return -1;
     const std::uint8_t province = provinceOfPixel_[std::size_t(y) * std::size_t(baseMap_.width()) + std::size_t(x)];
     return province == kNoProvince ? -1 : province;
+}
+
+void TerritoryPainter::drawFrontLines(QImage& picture, const OwnerCodeArray& ownerCodes) const
+{
+    const int width = baseMap_.width();
+    for (const BorderPixel& border : borderPixels_)
+        if (ownerCodes[border.a] != ownerCodes[border.b])
+            reinterpret_cast<QRgb*>(picture.scanLine(border.index / width))[border.index % width] =
+                0xFF000000u | kFrontLineColour;
 }
 
 void TerritoryPainter::drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const

@@ -48,6 +48,11 @@ public:
     // Draws on `picture` (of the map's size) the outline of each province of
     // `provinces`: the pixels of its areas that touch another area or a border.
     void drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const;
+    // Draws the front lines on `picture` (of the map's size): each outline
+    // pixel of the base map that touches (of its eight neighbours) two
+    // painted provinces whose owners in `ownerCodes` differ takes
+    // kFrontLineColour; an outline within one owner's land stays as it is.
+    void drawFrontLines(QImage& picture, const OwnerCodeArray& ownerCodes) const;
 
 private:
     struct Piece {
@@ -68,6 +73,13 @@ private:
     std::vector<PaintRun> runs_;                 // the painted areas' spans, row by row, left to right
     std::vector<std::size_t> rowStarts_;         // the first run of each row, and the end
     std::vector<std::uint8_t> provinceOfPixel_;  // kNoProvince off the painted areas
+    // An outline pixel between painted provinces `a` and `b`, once per pair.
+    struct BorderPixel {
+        std::int32_t index;  // y × width + x
+        std::uint8_t a;
+        std::uint8_t b;
+    };
+    std::vector<BorderPixel> borderPixels_;
 };
 
 }  // namespace senki
