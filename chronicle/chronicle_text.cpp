@@ -28,18 +28,21 @@ QString eventDates(std::int32_t from, std::int32_t to)
 
 QString warEventText(const WarEvent& event, const OwnerLook& look)
 {
+    // Each text filled in one pass: a name may hold "%1" of its own.
     const QString dates = eventDates(event.from, event.to);
     const QString owner = look.name(event.owner);
     const QString other = event.fromOwner ? look.name(*event.fromOwner) : QString();
+    const QString provinces = QString::number(event.provinces.size());
+    const QString count = QString::number(event.count);
     switch (event.kind) {
     case WarEventKind::Offensive: {
-        const QString taken = text(kOffensiveText).arg(dates, owner, other).arg(event.provinces.size());
-        return event.count > 0 ? taken + text(kRetakenText).arg(event.count) : taken;
+        const QString taken = text(kOffensiveText).arg(dates, owner, other, provinces);
+        return event.count > 0 ? taken + text(kRetakenText).arg(count) : taken;
     }
     case WarEventKind::Fall: return text(kFallText).arg(dates, other, owner);
-    case WarEventKind::Return: return text(kReturnText).arg(dates, owner, other).arg(event.provinces.size());
-    case WarEventKind::Peak: return text(kPeakText).arg(dates, owner).arg(event.count);
-    case WarEventKind::TurningPoint: return text(kTurningPointText).arg(dates, owner).arg(event.count);
+    case WarEventKind::Return: return text(kReturnText).arg(dates, owner, other, provinces);
+    case WarEventKind::Peak: return text(kPeakText).arg(dates, owner, count);
+    case WarEventKind::TurningPoint: return text(kTurningPointText).arg(dates, owner, count);
     }
     return {};
 }

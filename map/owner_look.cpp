@@ -13,7 +13,8 @@ QString OwnerLook::name(std::uint8_t owner) const
     const auto named = names_.owners.find(owner);
     if (named == names_.owners.end() || named->second.name.isEmpty())
         return QString::fromUtf8(kOwnerNameText).arg(owner);
-    return QString::fromUtf8(kOwnerNamedText).arg(named->second.name).arg(owner);
+    // In one pass: a name may hold "%1" of its own.
+    return QString::fromUtf8(kOwnerNamedText).arg(named->second.name, QString::number(owner));
 }
 
 QString OwnerLook::shortName(std::uint8_t owner) const

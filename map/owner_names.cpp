@@ -121,9 +121,11 @@ public:
             return failAt(lineOfKey(raw_, QStringLiteral("senki")), text(kNamesNotNamesText));
         const QJsonValue version = root.value(QStringLiteral("version"));
         if (version != QJsonValue(kNamesFileVersion))
-            return failAt(
-                lineOfKey(raw_, QStringLiteral("version")),
-                text(kNamesVersionText).arg(version.isUndefined() ? QStringLiteral("?") : asWritten(version)));
+            return failAt(lineOfKey(raw_, QStringLiteral("version")),
+                          text(kNamesVersionText)
+                              .arg(version.isUndefined() ? QStringLiteral("?")
+                                   : version.isString()  ? QLatin1Char('"') + version.toString() + QLatin1Char('"')
+                                                         : asWritten(version)));
 
         const qsizetype ownersAt = raw_.indexOf("\"owners\"");
         const QJsonValue owners = root.value(QStringLiteral("owners"));
@@ -217,6 +219,8 @@ OwnerPalette OwnerNames::palette() const
 
 Result<OwnerNames> readOwnerNames(const QByteArray& text)
 {
+    if (text.size() > kMaxNamesFileBytes)
+        return fail(senki::text(kNamesTooLargeText).arg(kMaxNamesFileBytes).toStdString());
     // Editors on Windows start a UTF-8 file with a byte order mark.
     const QByteArray raw = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
     return NamesReader(raw).read();
@@ -227,7 +231,7 @@ Result<OwnerNames> loadOwnerNames(const std::filesystem::path& path)
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         return fail("Cannot open file \"" + path.native() + "\": " + file.errorString().toStdString());
-    Result<OwnerNames> names = readOwnerNames(file.readAll());
+    Result<OwnerNames> names = readOwnerNames(file.read(kMaxNamesFileBytes + 1));
     if (!names)
         return fail(path.native() + ": " + names.error().message);
     return names;

@@ -2,6 +2,8 @@
 // The fixed tables of the territory map: where each painted province is
 // seeded on the base map, and which colour each owner is painted in.
 
+#include "map/facts.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,7 @@ using Rgb = std::uint32_t;
 
 inline constexpr Rgb kBorderColour = 0x010101;  // every outline of the base map, and nothing else
 
-inline constexpr int kFirstPaintedProvince = 28;
-inline constexpr int kLastPaintedProvince = 105;
+// kFirstPaintedProvince and kLastPaintedProvince are in map/facts.h.
 inline constexpr int kPaintedProvinceCount = kLastPaintedProvince - kFirstPaintedProvince + 1;
 
 // One seed per painted province, indexed by province - kFirstPaintedProvince.

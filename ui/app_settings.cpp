@@ -45,6 +45,10 @@ MovieRequest rememberedShareMovie()
     request.holdSeconds = settings.value(kShareMovie + "holdSeconds", request.holdSeconds).toDouble();
     request.title = settings.value(kShareMovie + "title").toString().toStdString();
     request.maxBytes = settings.value(kShareMovie + "maxBytes", 0).toLongLong();
+    request.legend = settings.value(kShareMovie + "legend", false).toBool();
+    request.captions = settings.value(kShareMovie + "captions", false).toBool();
+    request.chapters = settings.value(kShareMovie + "chapters", false).toBool();
+    request.frontLines = settings.value(kShareMovie + "frontLines", false).toBool();
     return request;
 }
 
@@ -60,6 +64,10 @@ void rememberShareMovie(const MovieRequest& request)
     settings.setValue(kShareMovie + "holdSeconds", request.holdSeconds);
     settings.setValue(kShareMovie + "title", QString::fromStdString(request.title));
     settings.setValue(kShareMovie + "maxBytes", qlonglong(request.maxBytes));
+    settings.setValue(kShareMovie + "legend", request.legend);
+    settings.setValue(kShareMovie + "captions", request.captions);
+    settings.setValue(kShareMovie + "chapters", request.chapters);
+    settings.setValue(kShareMovie + "frontLines", request.frontLines);
 }
 
 WarPageOptions rememberedWarPage()

@@ -188,14 +188,16 @@ void ExportController::movieWritten(const std::filesystem::path& movie, const Re
 }
 
 void ExportController::shareMovie(const HistoryStore& history, const WarSummary& summary,
-                                  const TerritoryPainter& painter)
+                                  const TerritoryPainter& painter, const OwnerNames& names)
 {
     if (!history.loaded() || movieUnderWay())
         return;
     std::optional<MovieRequest> request;
     {
         const QScopedValueRollback<bool> choosing(choosing_, true);
-        request = dialogs_.chooseShareMovie(owner_, history, summary, painter, rememberedShareMovie());
+        MovieRequest previous = rememberedShareMovie();
+        previous.names = names;
+        request = dialogs_.chooseShareMovie(owner_, history, summary, painter, previous);
         if (!request)
             return;
         rememberShareMovie(*request);

@@ -21,6 +21,7 @@ class QWidget;
 namespace senki {
 
 class CompressingResave;
+struct OwnerNames;
 class Dialogs;
 class HistoryStore;
 class ProgressWindow;
@@ -47,8 +48,10 @@ public:
     // user chooses.
     void saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize);
     // A movie to share, in the format and with the choices of the share
-    // dialog, written while the window goes on.
-    void shareMovie(const HistoryStore& history, const WarSummary& summary, const TerritoryPainter& painter);
+    // dialog, written while the window goes on; its legend, captions and
+    // chapters name the owners as `names` does.
+    void shareMovie(const HistoryStore& history, const WarSummary& summary, const TerritoryPainter& painter,
+                    const OwnerNames& names);
     // The war page.
     void exportWarPage(const HistoryStore& history);
     // Whether a movie is being made (from its own copy of the war), from the

@@ -4,6 +4,7 @@
 #include "history/history_loader.h"
 #include "map/base_map.h"
 #include "ui/app_settings.h"
+#include "ui/chronicle_panel.h"
 #include "ui/command_guard.h"
 #include "ui/comparison_controller.h"
 #include "ui/dialogs.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -40,7 +42,8 @@ namespace senki {
 
 namespace {
 
-constexpr int kLegendWidth = 240;  // the comparison's table takes the legend's place at its width
+constexpr QRgb kEventMarkColour = 0xFFFFD000;  // the provinces of the event chosen in the chronicle
+constexpr int kLegendWidth = 240;              // the comparison's table takes the legend's place at its width
 // Until a history is loaded, the slider moves over 0 to 10.
 constexpr int kInitialMaximum = 10;
 // Records past this many get a tick a year, not one each.
@@ -123,8 +126,26 @@ void MainWindow::buildControls()
     viewArea->setMinimumSize(kMapWidth, kMapHeight);
     connect(mapView_, &MapView::hovered, this, &MainWindow::showHovered);
 
+    // Beside the map: the legend, and the chronicle under it.
     legend_ = new LegendPanel(look_, client);
-    legend_->setFixedWidth(kLegendWidth);
+    chronicle_ = new ChroniclePanel(look_, client);
+    connect(chronicle_, &ChroniclePanel::eventChosen, this,
+            [this](const WarEvent& event) { run([this, event] { goToEvent(event); }); });
+    besideMap_ = new QWidget(client);
+    besideMap_->setObjectName(QStringLiteral("besideMap"));
+    besideMap_->setFixedWidth(kLegendWidth);
+    auto* chronicleHeading = new QLabel(text("戦記"), besideMap_);
+    chronicleHeading->setBuddy(chronicle_);
+    auto* beside = new QVBoxLayout(besideMap_);
+    beside->setContentsMargins(0, 0, 0, 0);
+    beside->setSpacing(2);
+    beside->addWidget(legend_, 3);
+    beside->addWidget(chronicleHeading);
+    beside->addWidget(chronicle_, 2);
+    // As high as the map beside it: the lists scroll rather than make the window taller.
+    besideMap_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    for (QListWidget* list : {static_cast<QListWidget*>(legend_), static_cast<QListWidget*>(chronicle_)})
+        list->setMinimumHeight(list->fontMetrics().height() * 3);
 
     recordSlider_ = new TimelineSlider(client);
     recordSlider_->setObjectName(QStringLiteral("recordSlider"));
@@ -159,7 +180,7 @@ void MainWindow::buildControls()
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(4);
     top->addWidget(viewArea, 1);
-    top->addWidget(legend_);
+    top->addWidget(besideMap_);
     buildControllers(top);
     auto* timeline = new QVBoxLayout;
     timeline->setSpacing(0);
@@ -250,6 +271,10 @@ void MainWindow::buildMenus()
     highlightChangesAction_->setObjectName(QStringLiteral("highlightChangesAction"));
     highlightChangesAction_->setCheckable(true);
     connect(highlightChangesAction_, &QAction::toggled, this, [this] { run([this] { showSliderRecord(); }); });
+    frontLinesAction_ = viewMenu->addAction(text("前線を強調"));
+    frontLinesAction_->setObjectName(QStringLiteral("frontLinesAction"));
+    frontLinesAction_->setCheckable(true);
+    connect(frontLinesAction_, &QAction::toggled, this, [this] { run([this] { showSliderRecord(); }); });
     viewMenu->addSeparator();
     const char* zoomCaptions[] = {"等倍", "2 倍", "3 倍"};
     for (int zoom = 1; zoom <= 3; ++zoom) {
@@ -265,6 +290,10 @@ void MainWindow::buildMenus()
                QKeySequence(Qt::CTRL | Qt::Key_Right));
     addCommand(goMenu, "前の変化", "previousChangeAction", &MainWindow::goToPreviousChange,
                QKeySequence(Qt::CTRL | Qt::Key_Left));
+    addCommand(goMenu, "次の出来事", "nextEventAction", &MainWindow::goToNextEvent,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
+    addCommand(goMenu, "前の出来事", "previousEventAction", &MainWindow::goToPreviousEvent,
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
     addCommand(goMenu, "日付を指定...", "goToRecordAction", &MainWindow::goToRecord,
                QKeySequence(Qt::CTRL | Qt::Key_G));
     compareAction_ = addCommand(goMenu, "比較...", "compareAction", &MainWindow::compareWithRecord,
@@ -314,7 +343,7 @@ void MainWindow::buildControllers(QBoxLayout* beside)
         return history_.loaded() ? std::filesystem::path(QFile::encodeName(saveWatcher_->fileName()).toStdString())
                                  : std::filesystem::path();
     };
-    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, legend_, beside}, look_, openSave);
+    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, besideMap_, beside}, look_, openSave);
     connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
     connect(comparison_, &ComparisonController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
@@ -342,6 +371,7 @@ void MainWindow::showLook()
 {
     maps_->setPalette(look_.palette());
     legend_->refresh();
+    chronicle_->refresh();
     valueChart_->setValueNames(look_.names().values);
     if (history_.loaded()) {
         holdingsChart_->showWar(summary_);
@@ -367,7 +397,7 @@ void MainWindow::saveMovie()
 
 void MainWindow::shareMovie()
 {
-    exports_->shareMovie(history_, summary_, maps_->painter());
+    exports_->shareMovie(history_, summary_, maps_->painter(), look_.names());
 }
 
 void MainWindow::exportWarPage()
@@ -474,6 +504,12 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
     changeStrip_->setChanges(std::move(changes));
     recordSlider_->setTickInterval(history_.lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
     holdingsChart_->showWar(summary_);
+    const std::vector<WarEvent> events = findWarEvents(history_);
+    std::vector<std::int32_t> eventRecords;
+    for (const WarEvent& event : events)
+        eventRecords.push_back(event.from);
+    changeStrip_->setEventRecords(std::move(eventRecords));
+    chronicle_->showEvents(events);
     recordSlider_->setMaximum(history_.lastIndex());
     yearScale_->setRecords(summary_.records());
     welcome_->hide();
@@ -524,11 +560,14 @@ void MainWindow::showRecord(std::int32_t index)
     // The chart refill, step 2.
     valueChart_->fillSeries({summary_.seriesValues(0), summary_.seriesValues(1), summary_.seriesValues(2)}, index);
     mapView_->setPicture(maps_->workMap());
-    if (highlightChangesAction_->isChecked()) {
-        // On the view's own copy: the snapshot and the movies keep the plain map.
+    // On the view's own copy: the snapshot and the movies keep the plain map.
+    if (frontLinesAction_->isChecked())
+        maps_->painter().drawFrontLines(mapView_->picture(), history_.readRecord(index).ownerCodes);
+    if (highlightChangesAction_->isChecked())
         maps_->painter().drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
-        mapView_->update();
-    }
+    if (const std::optional<WarEvent> event = chronicle_->chosen(); event && event->from == index)
+        maps_->painter().drawOutlines(mapView_->picture(), event->provinces, kEventMarkColour);
+    mapView_->update();
     if (mapAndChartViewAction_->isChecked())
         valueChart_->setBackgroundPicture(maps_->workMap());
     holdingsChart_->markRecord(index);

@@ -30,6 +30,8 @@ class QTimer;
 namespace senki {
 
 class ChangeStrip;
+class ChroniclePanel;
+struct WarEvent;
 class ComparisonController;
 class Dialogs;
 class ExportController;
@@ -116,6 +118,10 @@ private:
     void goToNextChange();
     void goToPreviousChange();
     void goToRecord();
+    void goToNextEvent();
+    void goToPreviousEvent();
+    // Shows the first record of `event`, its provinces marked.
+    void goToEvent(const WarEvent& event);
     void slowDown();
     void speedUp();
     void setSpeed(int index);
@@ -143,6 +149,8 @@ private:
     HoldingsChart* holdingsChart_ = nullptr;
     MapView* mapView_ = nullptr;
     LegendPanel* legend_ = nullptr;
+    ChroniclePanel* chronicle_ = nullptr;
+    QWidget* besideMap_ = nullptr;  // the legend and the chronicle, whose place the comparison takes
     TimelineSlider* recordSlider_ = nullptr;
     ChangeStrip* changeStrip_ = nullptr;
     YearScale* yearScale_ = nullptr;
@@ -154,6 +162,7 @@ private:
     QAction* autoPlayAction_ = nullptr;  // a command in the menu bar itself
     QAction* mapAndChartViewAction_ = nullptr;
     QAction* highlightChangesAction_ = nullptr;
+    QAction* frontLinesAction_ = nullptr;
     QActionGroup* speeds_ = nullptr;
     QActionGroup* viewActions_ = nullptr;
     QMenu* recentFilesMenu_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "history/calendar.h"
 #include "history/record_text.h"
+#include "ui/chronicle_panel.h"
 #include "ui/comparison_controller.h"
 #include "ui/dialogs.h"
 #include "ui/facts.h"
@@ -94,6 +95,24 @@ void MainWindow::goToRecord()
     }
 }
 
+void MainWindow::goToNextEvent()
+{
+    if (history_.loaded() && !chronicle_->choose(recordSlider_->value(), true))
+        statusBar()->showMessage(QStringLiteral("この先に出来事はありません"), 2000);
+}
+
+void MainWindow::goToPreviousEvent()
+{
+    if (history_.loaded() && !chronicle_->choose(recordSlider_->value(), false))
+        statusBar()->showMessage(QStringLiteral("この前に出来事はありません"), 2000);
+}
+
+void MainWindow::goToEvent(const WarEvent& event)
+{
+    if (history_.holdsRecord(event.from))
+        showSliderAt(event.from);
+}
+
 void MainWindow::setSpeed(int index)
 {
     speedIndex_ = std::clamp(index, 0, int(std::size(kSpeeds)) - 1);
@@ -148,11 +167,11 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
     }
     const std::int32_t record = recordSlider_->value();
     const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
+    // The names in one pass: a name may hold "%1" of its own.
     statusBar()->showMessage(QString::fromUtf8(kProvinceHoverText)
-                                 .arg(province)
-                                 .arg(look_.name(owner))
-                                 .arg(look_.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText))
-                                 .arg(QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
+                                 .arg(QString::number(province), look_.name(owner),
+                                      look_.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText),
+                                      QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
 }
 
 }  // namespace senki

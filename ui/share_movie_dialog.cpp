@@ -8,6 +8,7 @@
 #include "map/war_summary.h"
 #include "ui/record_spin_box.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -97,6 +98,18 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     maxSize_->setSuffix(QStringLiteral(" MB"));
     maxSize_->setSpecialValueText(QStringLiteral("指定なし"));
     maxSize_->setValue(double(previous.maxBytes) / 1e6);
+    names_ = previous.names;
+    const auto option = [this](const char* caption, const char* name, bool checked) {
+        auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+        box->setObjectName(QLatin1String(name));
+        box->setChecked(checked);
+        connect(box, &QCheckBox::toggled, this, &ShareMovieDialog::choicesChanged);
+        return box;
+    };
+    legend_ = option("凡例 (勢力の色と名前を地図の横に)", "legend", previous.legend);
+    captions_ = option("戦記の出来事を字幕に", "captions", previous.captions);
+    chapters_ = option("出来事ごとにチャプター (MP4, WebM)", "chapters", previous.chapters);
+    frontLines_ = option("前線を強調", "frontLines", previous.frontLines);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("形式:"), format_);
@@ -110,6 +123,8 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     form->addRow(QStringLiteral("最後の記録の延長:"), hold_);
     form->addRow(QStringLiteral("タイトル:"), title_);
     form->addRow(QStringLiteral("サイズの上限:"), maxSize_);
+    for (QCheckBox* box : {legend_, captions_, chapters_, frontLines_})
+        form->addRow(QString(), box);
 
     preview_ = new QLabel(this);
     preview_->setObjectName(QStringLiteral("preview"));
@@ -159,6 +174,13 @@ MovieRequest ShareMovieDialog::request() const
     request.holdSeconds = hold_->value();
     request.title = title_->text().toStdString();
     request.maxBytes = std::int64_t(maxSize_->value() * 1e6);
+    request.legend = legend_->isChecked();
+    request.captions = captions_->isChecked();
+    request.frontLines = frontLines_->isChecked();
+    request.names = names_;
+    // Chapters are kept by MP4 and WebM only.
+    request.chapters =
+        chapters_->isChecked() && (request.format == MovieFormat::Mp4 || request.format == MovieFormat::WebM);
     return request;
 }
 
@@ -176,6 +198,7 @@ void ShareMovieDialog::choicesChanged()
     const MovieRequest chosen = request();
     const bool sized = chosen.format == MovieFormat::Mp4 || chosen.format == MovieFormat::WebM;
     maxSize_->setEnabled(sized);
+    chapters_->setEnabled(sized);
     scaleHint_->setVisible(chosen.scale < sharpScale(chosen.format));
     MovieRequest checked = chosen;
     if (!sized)
@@ -193,7 +216,7 @@ void ShareMovieDialog::choicesChanged()
                            .arg(durationSeconds(chosen), 0, 'f', 1)
                            .arg(sizeText(estimatedBytes(checked, summary_))));
     // The first frame as the movie shows it, shrunk to fit beside the choices.
-    FrameComposer composer(history_, painter_, 1, title_->text());
+    FrameComposer composer(history_, painter_, 1, frameContent(chosen, history_));
     const QImage first = composer.compose(chosen.first);
     preview_->setPixmap(
         QPixmap::fromImage(first.scaled(preview_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -39,6 +40,11 @@ private:
     const WarSummary& summary_;
     const TerritoryPainter& painter_;
     QComboBox* format_;
+    QCheckBox* legend_;
+    QCheckBox* captions_;
+    QCheckBox* chapters_;
+    QCheckBox* frontLines_;
+    OwnerNames names_;  // the player's, carried into the request
     QSpinBox* scale_;
     QLabel* scaleHint_;
     RecordSpinBox* first_;

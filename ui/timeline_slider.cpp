@@ -56,6 +56,12 @@ void ChangeStrip::setChanges(std::vector<int> changes)
     update();
 }
 
+void ChangeStrip::setEventRecords(std::vector<std::int32_t> records)
+{
+    events_ = std::move(records);
+    update();
+}
+
 void ChangeStrip::paintEvent(QPaintEvent*)
 {
     // Records that share a pixel show the most changes among them.
@@ -73,6 +79,12 @@ void ChangeStrip::paintEvent(QPaintEvent*)
             continue;
         const int shade = 200 - 200 * std::min(most[std::size_t(x)], kMostChanges) / kMostChanges;
         painter.fillRect(x, 0, 1, height(), QColor(shade, shade, shade));
+    }
+    // An event: a red mark over the top half, wide enough to be seen among the changes.
+    for (const std::int32_t record : events_) {
+        const int x =
+            track.start + QStyle::sliderPositionFromValue(slider_->minimum(), slider_->maximum(), record, track.span);
+        painter.fillRect(x - 1, 0, 3, height() / 2, QColor(0xC0, 0, 0));
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // How many provinces changed at each record (from the slider's minimum).
     void setChanges(std::vector<int> changes);
     const std::vector<int>& changes() const { return changes_; }
+    // The records where an event of the chronicle begins, marked along the strip's top.
+    void setEventRecords(std::vector<std::int32_t> records);
+    const std::vector<std::int32_t>& eventRecords() const { return events_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +46,7 @@ protected:
 private:
     const TimelineSlider* slider_;
     std::vector<int> changes_;
+    std::vector<std::int32_t> events_;
 };
 
 class YearScale : public QWidget {

@@ -65,7 +65,8 @@ protected:
     bool comparing() const
     {
         const bool panel = !window.findChild<ComparisonPanel*>()->isHidden();
-        EXPECT_EQ(panel, window.findChild<LegendPanel*>()->isHidden()) << "the panel takes the legend's place";
+        EXPECT_EQ(panel, window.findChild<QWidget*>(QStringLiteral("besideMap"))->isHidden())
+            << "the panel takes the place of the legend and the chronicle";
         return panel;
     }
     // The table's cells, a row each.

@@ -62,8 +62,8 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
     EXPECT_EQ(items("fileMenu"),
               QStringList({"開く", "最近使ったファイル", "今のマップを保存", "ムービーで保存", "共有用に書き出す...",
                            "HTMLで書き出す...", "-", "名前ファイルを開く...", "名前ファイルを保存...", "-", "終了"}));
-    EXPECT_EQ(items("viewMenu"),
-              QStringList({"マップ", "表", "マップ+表", "勢力", "-", "変化を強調", "-", "等倍", "2 倍", "3 倍"}));
+    EXPECT_EQ(items("viewMenu"), QStringList({"マップ", "表", "マップ+表", "勢力", "-", "変化を強調", "前線を強調", "-",
+                                              "等倍", "2 倍", "3 倍"}));
     EXPECT_TRUE(action("mapViewAction")->isChecked());
     EXPECT_FALSE(action("chartViewAction")->isChecked() || action("mapAndChartViewAction")->isChecked());
     // The items the window always had keep no shortcut; none has a mnemonic or is disabled.
