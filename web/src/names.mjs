@@ -1,0 +1,464 @@
+// @ts-check
+// What the player calls the powers: a name and a colour for owner codes, and
+// names for the chart's three values, kept in a small JSON file that the
+// player writes by hand or saves from Senki, the window or the page:
+//
+//   {"senki": "names", "version": 1,
+//    "owners": {"3": {"name": "北方連合"}, "21": {"name": "Northland", "colour": "#3a6ea5"}},
+//    "values": ["工業力", "兵力", "資金"]}
+//
+// The page reads and writes it by the program's rules (map/owner_names.h),
+// word for word: the same names, the same refusal (the first problem by its
+// line), the same file written. Colours are 0xRRGGBB numbers; `palette` is
+// the game's colours of the codes the map paints (0 to 32), as the page's
+// assets carry them.
+
+import historyFacts from '../../history/facts.json' with { type: 'json' };
+import mapFacts from '../../map/facts.json' with { type: 'json' };
+
+import { JsonSyntaxError, asWritten, decodeUtf8, parseProgramJson, programEntries } from './program_json.mjs';
+import { withNextArg } from './text_args.mjs';
+
+/** @typedef {import('./program_json.mjs').JsonValue} JsonValue */
+
+/**
+ * What the player says of one owner: `name` is '' when only the colour is given.
+ * @typedef {{ name: string, colour: number | null }} OwnerNaming
+ */
+/**
+ * The names of a file: owners by code, and the chart's values in order.
+ * @typedef {{ owners: Map<number, OwnerNaming>, values: string[] }} OwnerNames
+ */
+
+// Every outline of the base map, and nothing else: no owner may show it.
+const kOutlineColour = 0x010101;
+const kMaxNameLength = mapFacts.kMaxOwnerNameLength.value;
+const kSeriesCount = historyFacts.kSeriesCount.value;
+
+/** @returns {OwnerNames} */
+export function noOwnerNames() {
+    return { owners: new Map(), values: [] };
+}
+
+/**
+ * The names that the text of a names file gives; throws an Error whose
+ * message is the program's refusal ("2 行目: …") otherwise. Bytes as read
+ * from the file are best: invalid UTF-8 is refused as the program refuses it.
+ * @param {string | Uint8Array} file
+ * @param {readonly number[]} palette
+ * @returns {OwnerNames}
+ */
+export function readOwnerNames(file, palette) {
+    let { text, invalidAt } = typeof file === 'string' ? { text: file, invalidAt: null } : decodeUtf8(file);
+    // Editors on Windows start a UTF-8 file with a byte order mark.
+    if (text.startsWith('\ufeff')) {
+        text = text.slice(1);
+        invalidAt = invalidAt === null ? null : invalidAt - 1;
+    }
+    return new NamesReader(text, invalidAt, palette).read();
+}
+
+/**
+ * `text` as the program writes text in UTF-8: half of a surrogate pair alone is '?'.
+ * @param {string} text
+ */
+export function asUtf8Text(text) {
+    return text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '?');
+}
+
+/**
+ * Where a file is refused: the line, and why, as one message.
+ * @param {number} line
+ * @param {string} reason
+ */
+function refusal(line, reason) {
+    return new Error(asUtf8Text(withNextArg(withNextArg(mapFacts.kNamesLineText.value, line), reason)));
+}
+
+class NamesReader {
+    /**
+     * @param {string} raw the file's text, without its byte order mark
+     * @param {number | null} invalidAt where its UTF-8 went wrong
+     * @param {readonly number[]} palette
+     */
+    constructor(raw, invalidAt, palette) {
+        this.raw = raw;
+        this.invalidAt = invalidAt;
+        this.palette = palette;
+        this.lineStarts = lineStarts(raw);
+        /** @type {OwnerNames} */
+        this.names = noOwnerNames();
+        /** @type {Map<number, number>} */
+        this.lines = new Map();
+        /** @type {{ line: number, reason: string } | null} */
+        this.problem = null;
+    }
+
+    /** @returns {OwnerNames} */
+    read() {
+        const root = this.document();
+        if (!(root instanceof Map) || root.get('senki') !== mapFacts.kNamesFileKind.value)
+            throw refusal(this.lineOfKey('senki'), mapFacts.kNamesNotNamesText.value);
+        const version = root.get('version');
+        if (version !== mapFacts.kNamesFileVersion.value)
+            throw refusal(this.lineOfKey('version'),
+                withNextArg(mapFacts.kNamesVersionText.value, version === undefined ? '?' : asWritten(version)));
+
+        const ownersAt = Math.max(this.raw.indexOf('"owners"'), 0);
+        const owners = root.get('owners');
+        if (owners !== undefined && !(owners instanceof Map))
+            this.note(this.lineOfKey('owners'), mapFacts.kNamesOwnersText.value);
+        // In the program's order of the keys: as text, "21" before "3".
+        for (const [key, value] of owners instanceof Map ? programEntries(owners) : [])
+            this.readOwner(key, value, this.lineOfKey(key, ownersAt));
+        this.checkColours();
+
+        const values = root.get('values');
+        if (values !== undefined) {
+            const list = Array.isArray(values) ? values : [];
+            if (!Array.isArray(values) || list.length > kSeriesCount || !list.every(isName))
+                this.note(this.lineOfKey('values'), mapFacts.kNamesValuesText.value);
+            this.names.values = Array.from(list, (value) => (typeof value === 'string' ? value : ''));
+        }
+        if (this.problem)
+            throw refusal(this.problem.line, this.problem.reason);
+        return this.names;
+    }
+
+    /** @returns {JsonValue} */
+    document() {
+        let stop = this.invalidAt;
+        try {
+            const root = parseProgramJson(this.raw);
+            if (stop === null)
+                return root;
+        } catch (error) {
+            if (!(error instanceof JsonSyntaxError))
+                throw error;
+            stop = error.offset;
+        }
+        throw refusal(this.lineAt(stop), mapFacts.kNamesNotJsonText.value);
+    }
+
+    /**
+     * @param {string} key
+     * @param {JsonValue} value
+     * @param {number} line
+     */
+    readOwner(key, value, line) {
+        const owner = ownerCodeOf(key);
+        if (owner === null) {
+            this.note(line, withNextArg(mapFacts.kNamesOwnerCodeText.value, key));
+            return;
+        }
+        const entry = value instanceof Map ? value : new Map();
+        const name = entry.get('name');
+        const colour = entry.get('colour');
+        if (!(value instanceof Map) || (name === undefined && colour === undefined)) {
+            this.note(line, withNextArg(mapFacts.kNamesOwnerText.value, owner));
+            return;
+        }
+        /** @type {OwnerNaming} */
+        const naming = { name: '', colour: null };
+        if (name !== undefined) {
+            if (!isName(name))
+                this.note(line, withNextArg(mapFacts.kNamesNameText.value, owner));
+            naming.name = typeof name === 'string' ? name : '';
+        }
+        if (colour !== undefined) {
+            naming.colour = typeof colour === 'string' ? colourOf(colour) : null;
+            if (naming.colour === null)
+                this.note(line, withNextArg(withNextArg(mapFacts.kNamesColourText.value, owner), asWritten(colour)));
+        }
+        this.names.owners.set(owner, naming);
+        this.lines.set(owner, line);
+    }
+
+    // Each colour against the map as it will be, with every colour given in place.
+    checkColours() {
+        const colours = paletteWith(this.names, this.palette);
+        for (const [owner, naming] of sortedOwners(this.names))
+            if (naming.colour !== null) {
+                const reason = colourProblem(owner, naming.colour, colours, this.palette);
+                if (reason !== null)
+                    this.note(/** @type {number} */ (this.lines.get(owner)), reason);
+            }
+    }
+
+    /**
+     * Keeps the problem of the earliest line; on one line, the first found.
+     * @param {number} line
+     * @param {string} reason
+     */
+    note(line, reason) {
+        if (!this.problem || line < this.problem.line)
+            this.problem = { line, reason };
+    }
+
+    /** The line (from 1) of `offset`. @param {number} offset */
+    lineAt(offset) {
+        let low = 0, high = this.lineStarts.length;
+        while (high - low > 1) {
+            const middle = (low + high) >> 1;
+            if (this.lineStarts[middle] <= offset)
+                low = middle;
+            else
+                high = middle;
+        }
+        return low + 1;
+    }
+
+    /**
+     * The line of the key `key` ("key" then a colon), looked for from
+     * `from`; the line of `from` when it is not written plainly.
+     * @param {string} key
+     * @param {number} from
+     */
+    lineOfKey(key, from = 0) {
+        const quoted = `"${asUtf8Text(key)}"`;
+        for (let at = this.raw.indexOf(quoted, from); at >= 0; at = this.raw.indexOf(quoted, at + 1)) {
+            let after = at + quoted.length;
+            while (after < this.raw.length && ' \t\r\n'.includes(this.raw[after]))
+                ++after;
+            if (this.raw[after] === ':')
+                return this.lineAt(at);
+        }
+        return this.lineAt(from);
+    }
+}
+
+/**
+ * Where each line of `text` starts.
+ * @param {string} text
+ */
+function lineStarts(text) {
+    const starts = [0];
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+        starts.push(at + 1);
+    return starts;
+}
+
+/**
+ * A name or a value's name: 1 to 40 characters, none of them a control character.
+ * @param {unknown} value
+ */
+function isName(value) {
+    if (typeof value !== 'string')
+        return false;
+    const characters = [...value];
+    return characters.length >= 1 && characters.length <= kMaxNameLength &&
+        !/[\x00-\x1f\x7f-\x9f]/.test(value);
+}
+
+/**
+ * "#3a6ea5" or "#3A6EA5" as 0x3a6ea5; null for any other text.
+ * @param {string} written
+ */
+function colourOf(written) {
+    return /^#[0-9a-fA-F]{6}$/.test(written) ? parseInt(written.slice(1), 16) : null;
+}
+
+/**
+ * The owner code that `key` writes: 0 to 255, in plain decimal; or null.
+ * @param {string} key
+ */
+function ownerCodeOf(key) {
+    if (!/^(?:0|[1-9][0-9]{0,2})$/.test(key))
+        return null;
+    const code = Number(key);
+    return code <= 255 ? code : null;
+}
+
+/**
+ * Why `colour` cannot be `owner`'s among `colours` (every owner's colour as
+ * it will be), or null. Its own colour in the game's `palette` is no change.
+ * @param {number} owner
+ * @param {number} colour
+ * @param {readonly number[]} colours
+ * @param {readonly number[]} palette
+ * @returns {string | null}
+ */
+function colourProblem(owner, colour, colours, palette) {
+    if (owner >= palette.length)
+        return withNextArg(mapFacts.kNamesUnpaintedText.value, owner);
+    if (colour === kOutlineColour)
+        return withNextArg(withNextArg(mapFacts.kNamesOutlineColourText.value, owner), colourText(colour));
+    if (colour === palette[owner])
+        return null;
+    const other = colours.findIndex((shown, code) => code !== owner && shown === colour);
+    if (other < 0)
+        return null;
+    return withNextArg(withNextArg(withNextArg(mapFacts.kNamesTakenColourText.value, owner), colourText(colour)), other);
+}
+
+/**
+ * @param {OwnerNames} names
+ * @returns {[number, OwnerNaming][]} by code
+ */
+function sortedOwners(names) {
+    return [...names.owners].sort(([a], [b]) => a - b);
+}
+
+/**
+ * "#3a6ea5".
+ * @param {number} colour 0xRRGGBB
+ */
+export function colourText(colour) {
+    return `#${(colour & 0xffffff).toString(16).padStart(6, '0')}`;
+}
+
+/**
+ * The game's palette with the colours given in `names` in place.
+ * @param {OwnerNames} names
+ * @param {readonly number[]} palette
+ * @returns {number[]}
+ */
+export function paletteWith(names, palette) {
+    const colours = [...palette];
+    for (const [owner, naming] of names.owners)
+        if (naming.colour !== null && owner < colours.length)
+            colours[owner] = naming.colour;
+    return colours;
+}
+
+/**
+ * Why `naming` cannot be what `names` says of `owner`, or null: the rules
+ * of the file, for a name and a colour chosen on the page.
+ * @param {OwnerNames} names
+ * @param {number} owner
+ * @param {OwnerNaming} naming
+ * @param {readonly number[]} palette
+ * @returns {string | null}
+ */
+export function namingProblem(names, owner, naming, palette) {
+    if (naming.name !== '' && !isName(naming.name))
+        return withNextArg(mapFacts.kNamesNameText.value, owner);
+    if (naming.colour === null)
+        return null;
+    const changed = { owners: new Map(names.owners).set(owner, naming), values: names.values };
+    return colourProblem(owner, naming.colour, paletteWith(changed, palette), palette);
+}
+
+/**
+ * The text of a names file as the program writes it: one owner a line,
+ * codes in order.
+ * @param {OwnerNames} names
+ * @returns {string}
+ */
+export function writeOwnerNames(names) {
+    let out = `{\n  "senki": ${jsonString(mapFacts.kNamesFileKind.value)},\n  "version": ${mapFacts.kNamesFileVersion.value},\n  "owners": {`;
+    const owners = sortedOwners(names);
+    owners.forEach(([owner, naming], i) => {
+        const fields = [];
+        if (naming.name !== '')
+            fields.push(`"name": ${jsonString(naming.name)}`);
+        if (naming.colour !== null)
+            fields.push(`"colour": ${jsonString(colourText(naming.colour))}`);
+        out += `${i === 0 ? '\n' : ',\n'}    "${owner}": {${fields.join(', ')}}`;
+    });
+    out += owners.length === 0 ? '}' : '\n  }';
+    if (names.values.length > 0)
+        out += `,\n  "values": [${names.values.map(jsonString).join(', ')}]`;
+    return `${out}\n}\n`;
+}
+
+/**
+ * A JSON string as the program writes one: only what JSON must escape.
+ * @param {string} text
+ */
+function jsonString(text) {
+    const named = /** @type {Record<string, string>} */ ({ '"': '\\"', '\\': '\\\\', '\n': '\\n', '\r': '\\r', '\t': '\\t' });
+    return `"${asUtf8Text(text).replace(/["\\\x00-\x1f]/g, (c) => named[c] ?? `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`)}"`;
+}
+
+/**
+ * What a war page's data carries under "names", ready for JSON.stringify to
+ * write as the program does: owners by code, name before colour, each only
+ * when given, then the values; undefined when nothing is named.
+ * @param {OwnerNames} names
+ * @returns {{ owners: Record<string, { name?: string, colour?: string }>, values: string[] } | undefined}
+ */
+export function namesPageData(names) {
+    if (names.owners.size === 0 && names.values.length === 0)
+        return undefined;
+    /** @type {Record<string, { name?: string, colour?: string }>} */
+    const owners = {};
+    // Codes are index-like keys: an object keeps them in ascending order.
+    for (const [owner, naming] of sortedOwners(names)) {
+        /** @type {{ name?: string, colour?: string }} */
+        const entry = {};
+        if (naming.name !== '')
+            entry.name = asUtf8Text(naming.name);
+        if (naming.colour !== null)
+            entry.colour = colourText(naming.colour);
+        owners[String(owner)] = entry;
+    }
+    return { owners, values: names.values.map(asUtf8Text) };
+}
+
+/**
+ * The names that a war page's data carries (namesPageData), or none.
+ * @param {{ owners?: Record<string, { name?: string, colour?: string }>, values?: string[] } | undefined} data
+ * @returns {OwnerNames}
+ */
+export function ownerNamesOfPageData(data) {
+    const names = noOwnerNames();
+    for (const [key, entry] of Object.entries(data?.owners ?? {})) {
+        const owner = ownerCodeOf(key);
+        if (owner === null)
+            throw new Error(`the page names owner "${key}"`);
+        const colour = entry.colour === undefined ? null : colourOf(entry.colour);
+        if (entry.colour !== undefined && colour === null)
+            throw new Error(`the page gives owner ${owner} the colour "${entry.colour}"`);
+        names.owners.set(owner, { name: entry.name ?? '', colour });
+    }
+    names.values = [...(data?.values ?? [])];
+    return names;
+}
+
+/**
+ * "北方連合 (21)" for an owner the player named, "所有者 21" otherwise.
+ * @param {OwnerNames} names
+ * @param {number} owner
+ */
+export function ownerName(names, owner) {
+    const name = names.owners.get(owner)?.name ?? '';
+    if (name === '')
+        return withNextArg(mapFacts.kOwnerNameText.value, owner);
+    return withNextArg(withNextArg(mapFacts.kOwnerNamedText.value, name), owner);
+}
+
+/**
+ * The name alone where there is no room for the code: "北方連合", or "所有者 21".
+ * @param {OwnerNames} names
+ * @param {number} owner
+ */
+export function shortOwnerName(names, owner) {
+    const name = names.owners.get(owner)?.name ?? '';
+    return name === '' ? withNextArg(mapFacts.kOwnerNameText.value, owner) : name;
+}
+
+/**
+ * The owner's colour on the map (0xRRGGBB), the player's in place of the
+ * game's; null for codes that paint none.
+ * @param {OwnerNames} names
+ * @param {number} owner
+ * @param {readonly number[]} palette
+ * @returns {number | null}
+ */
+export function ownerColour(names, owner, palette) {
+    if (owner < 0 || owner >= palette.length)
+        return null;
+    return names.owners.get(owner)?.colour ?? palette[owner];
+}
+
+/**
+ * The chart's value `series` (0 to 2): its name, or "値 1".
+ * @param {OwnerNames} names
+ * @param {number} series
+ */
+export function valueName(names, series) {
+    if (series >= 0 && series < names.values.length)
+        return names.values[series];
+    return withNextArg(mapFacts.kValueNameText.value, series + 1);
+}
