@@ -8,7 +8,8 @@ import { test } from 'node:test';
 import { avcCodecString, avcConfigFromKeyFrame } from '../../web/src/exports/avc.mjs';
 import { i420Of } from '../../web/src/exports/i420.mjs';
 import { gifDelays, movieRequest } from '../../web/src/frames.mjs';
-import { ColourTable, GifFile, changedArea, kMaxGifColours } from '../../web/src/gif_file.mjs';
+import { codecFacts } from '../../web/src/facts.mjs';
+import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 
@@ -71,7 +72,7 @@ test('a GIF\'s colours: the palette in the order of their values, every pixel it
     assert.throws(() => table.indexes(pixels(0x654321)), /パレットにない色/);
 
     const crowded = new ColourTable();
-    assert.ok(crowded.add(Uint32Array.from({ length: kMaxGifColours }, (_, i) => pixelValue(i))));
+    assert.ok(crowded.add(Uint32Array.from({ length: codecFacts.kMaxGifColours }, (_, i) => pixelValue(i))));
     assert.equal(crowded.add(pixels(0xabcdef)), false, 'one colour more than a GIF holds');
 });
 

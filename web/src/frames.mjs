@@ -5,15 +5,14 @@
 // last one held longer when asked.
 
 import { recordDateText } from './calendar.mjs';
+import { codecFacts, exportFacts } from './facts.mjs';
 import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { scaledSharp } from './painter.mjs';
 
-export const kMaxScale = 8;
-export const kMaxFrameRate = 120;
-export const kMaxFramesPerRecord = 3000;
-export const kMaxHoldSeconds = 3600;
-export const kMaxGifDelay = 65535; // hundredths of a second: the most one GIF frame lasts
+const { kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate } =
+    exportFacts;
+const { kMaxGifDelay } = codecFacts;
 
 // The values of a request, each with the name a player knows it by.
 const kRequestNames = {
@@ -37,8 +36,8 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         from: options.from ?? war.first,
         to: options.to ?? war.last,
         scale: options.scale ?? 1,
-        framesPerRecord: options.framesPerRecord ?? 15,
-        fps: options.fps ?? 30,
+        framesPerRecord: options.framesPerRecord ?? kDefaultFramesPerRecord,
+        fps: options.fps ?? kDefaultFrameRate,
         holdSeconds: options.holdSeconds ?? 0,
         title: options.title ?? '',
     };

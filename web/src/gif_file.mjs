@@ -8,9 +8,10 @@
 import lzwEncode from 'gifenc/src/lzwEncode.js';
 import createStream from 'gifenc/src/stream.js';
 
+import { codecFacts } from './facts.mjs';
 import { colourKey, pixelValue, rgbOfPixel } from './painter.mjs';
 
-export const kMaxGifColours = 255;
+const { kMaxGifColours } = codecFacts;
 
 const kHashSize = 5003; // as gifenc's own encoder sizes its tables
 

@@ -4,9 +4,6 @@
 
 import { recordCaption, recordDateText } from './calendar.mjs';
 
-// The window's caption before any record is shown.
-export const kNoWarCaption = 'トルメリア 戦記';
-
 // Only the page's own script and style may run, and nothing may be fetched.
 export function pagePolicy(scriptHash, styleHash) {
     return `default-src 'none'; script-src 'sha256-${scriptHash}'; style-src 'sha256-${styleHash}'; ` +
@@ -35,7 +32,7 @@ export function pageHtml(parts, war) {
         CSP: parts.policy,
         STYLE: parts.style,
         SCRIPT: parts.script,
-        CAPTION: war ? recordCaption(war.first) : kNoWarCaption,
+        CAPTION: recordCaption(war ? war.first : null),
         TITLE: war ? escapeHtml(war.title) : '',
         DATE: war ? recordDateText(war.first) : '',
         DATA: war ? war.data : '',

@@ -3,15 +3,9 @@
 // that a save of any size opens as fast as a small one. The file carries no
 // signature: any file longer than its fixed part holds a history.
 
-export const kRecordSize = 123;
-export const kMaxRecords = 100_000; // more comes from a damaged save, not a game
+import { historyFacts } from './facts.mjs';
 
-const kBlock720CountOffset = 376; // count of the later, 720-byte blocks
-const kBlock544CountOffset = 380; // count of the earlier, 544-byte blocks
-const kCountsEnd = 384;
-const kFixedPartBase = 746824; // the fixed part with no variable blocks
-
-export const kNoHistoryMessage = 'このデータは対応していません';
+const { kRecordSize, kMaxRecords, kBlock544CountOffset, kBlock720CountOffset, kCountsEnd, kFixedPartBase } = historyFacts;
 
 // Why a save is refused: `kind` is 'no-history', 'too-large' or 'unreadable'.
 export class SaveRefusal extends Error {
@@ -62,7 +56,7 @@ export async function readSave(file) {
     const name = file.name ?? 'セーブデータ';
     const layout = saveLayout(await bytesOf(file.slice(0, kCountsEnd), name), file.size);
     if (layout.historyLength === 0)
-        throw new SaveRefusal('no-history', kNoHistoryMessage);
+        throw new SaveRefusal('no-history', historyFacts.kNoHistoryMessage);
     if (layout.records > kMaxRecords)
         throw new SaveRefusal('too-large',
             `「${name}」の記録は多すぎて扱えません（${layout.records} 件、最大 ${kMaxRecords} 件）`);

@@ -1,10 +1,9 @@
 // One war as the page replays it: the owner codes and the three chart values
 // of records first..last, and since when each province has been held.
 
-import { kRecordSize } from './save_reader.mjs';
+import { historyFacts } from './facts.mjs';
 
-export const kProvinceCount = 110;
-export const kSeriesCount = 3;
+const { kProvinceCount, kRecordSize, kSeriesCount } = historyFacts;
 const kOwnersOffset = 13; // in a record: one byte, the three values, then the owners
 
 export class War {

@@ -11,7 +11,10 @@
 //   zoom       the zoom the page opens at
 // The keys stand in the order of their names, as the program writes them.
 
-import { War, kProvinceCount } from './war.mjs';
+import { historyFacts } from './facts.mjs';
+import { War } from './war.mjs';
+
+const { kProvinceCount, kSeriesCount } = historyFacts;
 
 function base64(bytes) {
     let binary = '';
@@ -84,7 +87,7 @@ export function warOfPageData(text) {
     const count = data.last - data.first + 1;
     if (!Number.isInteger(data.first) || data.first < 0 || !(count >= 1))
         throw new Error(`the page names records ${data.first} to ${data.last}`);
-    if (!Array.isArray(data.chart) || data.chart.length !== 3 || data.chart.some((s) => s.length !== count))
+    if (!Array.isArray(data.chart) || data.chart.length !== kSeriesCount || data.chart.some((s) => s.length !== count))
         throw new Error('the chart does not hold a value of each record');
     if (!Array.isArray(data.heldSince) || data.heldSince.length !== kProvinceCount)
         throw new Error('the page does not say since when each province is held');

@@ -3,7 +3,8 @@
 // adds none), the second writes them.
 
 import { FrameComposer, gifDelays, recordCount } from '../frames.mjs';
-import { ColourTable, GifFile, kMaxGifColours } from '../gif_file.mjs';
+import { codecFacts } from '../facts.mjs';
+import { ColourTable, GifFile } from '../gif_file.mjs';
 import { pacer } from './pacing.mjs';
 
 export const meta = { format: 'gif', label: 'GIF', extension: 'gif', mime: 'image/gif', maxScale: 8 };
@@ -22,7 +23,7 @@ export async function encode(signal, context, war, request, progress = () => {})
     const unscaled = new FrameComposer(context, war, 1, request.title);
     for (let record = request.from; record <= request.to; ++record) {
         if (!colours.add(unscaled.compose(record)))
-            throw new Error(`この動画の色は GIF に収まりません（最大 ${kMaxGifColours} 色）`);
+            throw new Error(`この動画の色は GIF に収まりません（最大 ${codecFacts.kMaxGifColours} 色）`);
         progress(++done / steps);
         await turn();
     }
