@@ -5,7 +5,8 @@
 
 import { parseRecord, recordDateText } from '../calendar.mjs';
 import { formatNamed, kFormats } from '../exports/formats.mjs';
-import { element, showNotice, sizeText } from './dom.mjs';
+import { exportFacts } from '../facts.mjs';
+import { element, inputElement, showNotice, sizeText } from './dom.mjs';
 
 // Which fields each format takes.
 const kMovie = ['export-from', 'export-to', 'export-scale', 'export-frames', 'export-fps', 'export-hold', 'export-title'];
@@ -40,6 +41,9 @@ export class ExportPanel {
             select.append(option);
         }
         select.addEventListener('change', () => this.showFields());
+        setLimits('export-frames', exportFacts.kMaxFramesPerRecord, exportFacts.kDefaultFramesPerRecord);
+        setLimits('export-fps', exportFacts.kMaxFrameRate, exportFacts.kDefaultFrameRate);
+        setLimits('export-hold', exportFacts.kMaxHoldSeconds);
         element('export').addEventListener('submit', (event) => {
             event.preventDefault();
             this.start();
@@ -229,6 +233,19 @@ async function chosenFile(meta, name) {
         return null; // a picker that cannot be shown here
     }
     return { handle, writable: await handle.createWritable() };
+}
+
+/**
+ * Sets the largest value of the number field `id`, and its first value when given.
+ * @param {string} id
+ * @param {number} largest
+ * @param {number} [first]
+ */
+function setLimits(id, largest, first) {
+    const field = inputElement(id);
+    field.max = String(largest);
+    if (first !== undefined)
+        field.value = String(first);
 }
 
 // Leaving or reloading the page ends a running export: the browser asks first.

@@ -5,19 +5,28 @@ import assets from 'senki:assets';
 import template from '../../senki.html';
 import { parseRecord, recordDateText } from '../calendar.mjs';
 import { exportWar, largestScales, unavailableFormats } from '../exports/formats.mjs';
+import { format, uiFacts } from '../facts.mjs';
 import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
 import { Painter, scaledSharp } from '../painter.mjs';
 import { SaveRefusal, readSave } from '../save_reader.mjs';
 import { warOfHistory } from '../war.mjs';
 import { warOfPageData } from '../war_page_data.mjs';
+import { ComparisonPanel } from './comparison_panel.mjs';
 import { element, showNotice } from './dom.mjs';
 import { ExportPanel } from './export_panel.mjs';
+import { LegendPanel } from './legend_panel.mjs';
+import { MapView } from './map_view.mjs';
+import { wireNavigationKeys } from './navigation_keys.mjs';
 import { Opener } from './opener.mjs';
-import { Viewer } from './viewer.mjs';
+import { Player } from './player.mjs';
+import { ProvinceTip } from './province_tip.mjs';
+import { RecordAddress } from './record_address.mjs';
+import { Timeline } from './timeline.mjs';
 import { titleRasteriser } from './title_letters.mjs';
-
-const kHalfWritten = 'セーブデータが書き込み途中か壊れているため、前の記録を表示しています';
+import { ValueChart } from './value_chart.mjs';
+import { Viewer } from './viewer.mjs';
+import { showWarTitle, wireWarHeader } from './war_header.mjs';
 
 // The base map's pixels, as the PNG holds them: it carries no colour
 // profile or gamma, and nothing is converted on the way.
@@ -46,7 +55,17 @@ class Page {
     constructor(painter) {
         this.painter = painter;
         this.context = { painter, letters: assets.letters, rasterise: titleRasteriser(), pageParts: pageParts() };
-        this.viewer = new Viewer(painter, assets.letters);
+        this.viewer = new Viewer(painter);
+        this.mapView = new MapView(this.viewer, assets.letters);
+        this.player = new Player(this.viewer);
+        this.address = new RecordAddress(this.viewer);
+        new Timeline(this.viewer);
+        new ProvinceTip(this.viewer, this.mapView);
+        new LegendPanel(this.viewer);
+        new ValueChart(this.viewer);
+        new ComparisonPanel(this.viewer, () => this.saveComparison());
+        wireNavigationKeys(this.viewer, this.player);
+        wireWarHeader(this.viewer);
         this.opener = new Opener((file, how) => this.openFromPage(file, how));
         this.name = 'senki';
         this.exports = new ExportPanel({
@@ -55,19 +74,22 @@ class Page {
             record: () => this.viewer.record,
             name: () => this.name,
         });
-        this.viewer.shownListeners.push((record) => this.exports.recordShown(record));
-        this.wireComparison();
+        this.viewer.addEventListener('record', () => this.exports.recordShown(this.viewer.record));
         unavailableFormats(painter).then((reasons) => this.exports.markUnavailable(reasons));
         largestScales(painter).then((scales) => this.exports.takeScales(scales));
     }
 
-    // Shows `war`, named `title` in the header.
-    showWar(war, title, options) {
-        this.viewer.showWar(war, options);
+    // Shows `war`, named `title` in the header, from `record` (the
+    // address's record, or its first when there is none), at `zoom`.
+    showWar(war, title, { record = null, zoom = this.mapView.zoom } = {}) {
+        this.player.stop();
+        element('welcome').hidden = true;
+        element('viewer').hidden = false;
+        element('panels').hidden = false;
+        this.mapView.setZoom(zoom);
+        this.viewer.showWar(war, record ?? this.address.wanted() ?? war.first);
         this.exports.takeWar(war);
-        const heading = element('title');
-        heading.textContent = title;
-        heading.title = title;
+        showWarTitle(title);
     }
 
     // Reads `file` and shows its war; throws a SaveRefusal (the war on screen
@@ -79,9 +101,9 @@ class Page {
         const war = warOfHistory(historyArea);
         if (reload && this.viewer.war) {
             if (war.trailingBytes > 0 && this.viewer.war.trailingBytes === 0)
-                throw new SaveRefusal('half-written', kHalfWritten);
+                throw new SaveRefusal('half-written', uiFacts.kHalfWrittenMessage);
             this.viewer.replaceWar(war);
-            showNotice(`記録を読み込みました: ${recordDateText(war.last)} まで (${war.count} 件)`);
+            showNotice(format(uiFacts.kReloadedMessage, recordDateText(war.last), war.count));
             return;
         }
         this.name = (file.name ?? 'senki').replace(/\.[^.]*$/, '') || 'senki';
@@ -100,29 +122,20 @@ class Page {
             return true;
         } catch (error) {
             const reason = error instanceof SaveRefusal ? error.message : `読み込めませんでした: ${error.message}`;
-            showNotice(reload && error.kind !== 'half-written' ? `${kHalfWritten}（${reason}）` : reason, true);
+            showNotice(reload && error.kind !== 'half-written' ? `${uiFacts.kHalfWrittenMessage} (${reason})` : reason, true);
             return false;
         }
     }
 
-    wireComparison() {
-        element('compare').addEventListener('submit', (event) => {
-            event.preventDefault();
-            try {
-                this.viewer.compare(parseRecord(element('compare-with').value, this.viewer.war.last));
-                showNotice('');
-            } catch (error) {
-                showNotice(error.message, true);
-            }
-        });
-        element('compare-end').addEventListener('click', () => this.viewer.show(this.viewer.record));
-        element('compare-save').addEventListener('click', async () => {
-            const { from, to } = this.viewer.comparison;
-            const { width, height } = this.painter;
-            const zoom = this.viewer.zoom;
-            const blob = await pngOf(scaledSharp(this.viewer.pixels, width, height, zoom), width * zoom, height * zoom);
-            this.exports.offer(blob, `${this.name}-${from}-${to}.png`);
-        });
+    // Offers the comparison's picture, at the zoom shown, as a PNG.
+    async saveComparison() {
+        const { comparison } = this.viewer;
+        if (!comparison)
+            return;
+        const { width, height } = this.painter;
+        const { pixels, zoom } = this.mapView;
+        const blob = await pngOf(scaledSharp(pixels, width, height, zoom), width * zoom, height * zoom);
+        this.exports.offer(blob, `${this.name}-${comparison.from}-${comparison.to}.png`);
     }
 
     async exportFile(options, signal, progress, destination = null) {
