@@ -14,15 +14,36 @@ const { kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefault
     exportFacts;
 const { kMaxGifDelay } = codecFacts;
 
+/**
+ * @import { Letters, Shape } from './letters.mjs'
+ * @import { PageParts } from './page_file.mjs'
+ * @import { Painter } from './painter.mjs'
+ * @import { War } from './war.mjs'
+ * @typedef {{ from: number, to: number, scale: number, framesPerRecord: number, fps: number, holdSeconds: number,
+ *             title: string }} MovieRequest
+ * @typedef {object} ExportContext what the exports draw with
+ * @property {Painter} painter
+ * @property {Letters} letters
+ * @property {(text: string) => Shape} rasterise a title in the browser's letters
+ * @property {PageParts} pageParts the page, to write it again with a war in it
+ */
+
 // The values of a request, each with the name a player knows it by.
+/** @type {Record<keyof MovieRequest, string>} */
 const kRequestNames = {
     from: '最初の記録', to: '最後の記録', scale: '拡大', framesPerRecord: '記録あたりのフレーム数', fps: 'フレームレート',
     holdSeconds: '最後の記録の延長', title: '題名',
 };
 
-// A request with its defaults filled in: from, to, scale, framesPerRecord,
-// fps, holdSeconds, title. Throws with the reason when a value is of the
-// wrong kind, `war` does not hold the range or a number is out of its bounds.
+/**
+ * A request with its defaults filled in. Throws with the reason when a value
+ * is of the wrong kind, `war` does not hold the range or a number is out of
+ * its bounds.
+ * @param {{ first: number, last: number }} war
+ * @param {Record<string, unknown>} options as a script gives them
+ * @param {number} maxScale
+ * @returns {MovieRequest}
+ */
 export function movieRequest(war, options, maxScale = kMaxScale) {
     for (const key of Object.keys(options))
         if (!Object.hasOwn(kRequestNames, key))

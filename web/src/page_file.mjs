@@ -4,10 +4,15 @@
 
 import { recordCaption, recordDateText } from './calendar.mjs';
 
-// Only the page's own script and style may run, and nothing may be fetched.
+/**
+ * Only the page's own script and style may run, with the exports' worker
+ * that the script starts from a blob: address, and nothing may be fetched.
+ * @param {string} scriptHash
+ * @param {string} styleHash
+ */
 export function pagePolicy(scriptHash, styleHash) {
     return `default-src 'none'; script-src 'sha256-${scriptHash}'; style-src 'sha256-${styleHash}'; ` +
-        "img-src data:; base-uri 'none'; form-action 'none'";
+        "worker-src blob:; img-src data:; base-uri 'none'; form-action 'none'";
 }
 
 // As the program escapes a text for HTML.

@@ -75,6 +75,11 @@ test('a save through the file input: its first record, the caption as the title,
         senkiExport('snapshot', war, '--record', record, '-o', reference);
         assert.ok(pictures(shot, 560, 375)[0].equals(pictures(reference, 560, 375)[0]), `record ${record}'s map, pixel for pixel`);
     }
+    // The province under the pointer, in the window's words.
+    const box = await (await page.$('#map')).boundingBox();
+    await page.mouse.move(box.x + 280, box.y + 180);
+    assert.match(await page.$eval('#tip', (e) => e.textContent), /^州 \d+ — 所有者 \d+( \(地図に色なし\))? — \d{4}\/\d\d\/[上下]旬 から$/);
+    await page.mouse.move(0, 0);
 });
 
 test('the comparison: senki-export diff\'s picture and owners', async () => {
@@ -266,6 +271,27 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
     });
     assert.equal(outcome, 'AbortError');
     assert.deepEqual(await shown(), before);
+
+    // A movie whose one record lasts 3,000 frames stops at the frame it is at.
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    const movie = ['mp4', 'webm'].find((format) => !unavailable.includes(format));
+    if (!movie)
+        return;
+    const stopped = await page.evaluate(async (format) => {
+        const controller = new AbortController();
+        let abortedAt = 0;
+        const done = window.senki.exportFile({ format, from: 0, to: 0, framesPerRecord: 3000, signal: controller.signal,
+            onProgress: (share) => {
+                if (share > 0.01 && !abortedAt) {
+                    abortedAt = performance.now();
+                    controller.abort();
+                }
+            } });
+        const outcome = await done.then(() => 'finished', (e) => e.name);
+        return { outcome, after: performance.now() - abortedAt };
+    }, movie);
+    assert.equal(stopped.outcome, 'AbortError');
+    assert.ok(stopped.after < 2000, `${movie}: stopped ${stopped.after.toFixed(0)} ms after the cancel`);
 });
 
 test('an export keeps the name and the range of its save while another is opened, and asks before the page is left', async () => {

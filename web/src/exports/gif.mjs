@@ -2,20 +2,33 @@
 // a first pass finds every colour of the pictures (at their own size: scaling
 // adds none), the second writes them.
 
-import { FrameComposer, gifDelays, recordCount } from '../frames.mjs';
 import { codecFacts } from '../facts.mjs';
+import { FrameComposer, gifDelays, recordCount } from '../frames.mjs';
 import { ColourTable, GifFile } from '../gif_file.mjs';
-import { pacer } from './pacing.mjs';
+import { formatMeta } from './meta.mjs';
+import { nextFrame } from './turns.mjs';
 
-export const meta = { format: 'gif', label: 'GIF', extension: 'gif', mime: 'image/gif', maxScale: 8 };
+/**
+ * @import { ExportContext, MovieRequest } from '../frames.mjs'
+ * @import { War } from '../war.mjs'
+ */
 
+const meta = formatMeta('gif');
+
+/** @returns {string | null} */
 export function featureTest() {
     return null;
 }
 
-export async function encode(signal, context, war, request, progress = () => {}) {
+/**
+ * @param {AbortSignal | null} signal
+ * @param {ExportContext} context
+ * @param {War} war
+ * @param {MovieRequest} request
+ * @param {(done: number) => void} progress
+ */
+export async function encode(signal, context, war, request, progress) {
     const delays = gifDelays(request);
-    const turn = pacer(signal);
     const steps = 2 * recordCount(request);
     let done = 0;
 
@@ -25,7 +38,7 @@ export async function encode(signal, context, war, request, progress = () => {})
         if (!colours.add(unscaled.compose(record)))
             throw new Error(`この動画の色は GIF に収まりません（最大 ${codecFacts.kMaxGifColours} 色）`);
         progress(++done / steps);
-        await turn();
+        await nextFrame(signal);
     }
     const palette = colours.palette();
 
@@ -34,7 +47,8 @@ export async function encode(signal, context, war, request, progress = () => {})
     for (let record = request.from; record <= request.to; ++record) {
         gif.addPicture(colours.indexes(composer.compose(record)), delays[record - request.from]);
         progress(++done / steps);
-        await turn();
+        await nextFrame(signal);
     }
     return new Blob([gif.finish()], { type: meta.mime });
 }
+

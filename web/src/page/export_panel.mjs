@@ -4,7 +4,7 @@
 // with its size. A format that this browser cannot make is named as such.
 
 import { parseRecord, recordDateText } from '../calendar.mjs';
-import { formatNamed, kFormats } from '../exports/formats.mjs';
+import { formatMeta, kFormatMetas } from '../exports/meta.mjs';
 import { exportFacts } from '../facts.mjs';
 import { element, inputElement, showNotice, sizeText } from './dom.mjs';
 
@@ -34,7 +34,7 @@ export class ExportPanel {
         this.url = null;
         this.scales = {};
         const select = element('export-format');
-        for (const { meta } of kFormats) {
+        for (const meta of kFormatMetas) {
             const option = document.createElement('option');
             option.value = meta.format;
             option.textContent = meta.label;
@@ -97,7 +97,7 @@ export class ExportPanel {
         for (const id of kAllFields)
             element(id).closest('label').hidden = !kFields[format].includes(id);
         const scale = element('export-scale');
-        const largest = this.scales[format] ?? formatNamed(format).meta.maxScale;
+        const largest = this.scales[format] ?? formatMeta(format).maxScale;
         scale.max = String(largest);
         if (Number(scale.value) > largest)
             scale.value = String(largest);
@@ -151,7 +151,7 @@ export class ExportPanel {
         element('export-start').disabled = true;
         let file = null;
         try {
-            file = await chosenFile(formatNamed(options.format).meta, name);
+            file = await chosenFile(formatMeta(options.format), name);
             const blob = await this.exportFile(options, this.controller.signal, (done) => {
                 progress.value = done;
             }, file?.writable ?? null);
@@ -180,7 +180,7 @@ export class ExportPanel {
     }
 
     fileName(options) {
-        const { extension } = formatNamed(options.format).meta;
+        const { extension } = formatMeta(options.format);
         const range = options.to === undefined ? `${options.from}` : `${options.from}-${options.to}`;
         return `${this.name()}-${range}.${extension}`;
     }

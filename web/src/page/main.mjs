@@ -2,9 +2,10 @@
 // offers the comparison and the exports; `window.senki` scripts the same.
 
 import assets from 'senki:assets';
+import workerSource from 'senki:export-worker';
 import template from '../../senki.html';
 import { parseRecord, recordDateText } from '../calendar.mjs';
-import { exportWar, largestScales, unavailableFormats } from '../exports/formats.mjs';
+import { kFormatMetas } from '../exports/meta.mjs';
 import { format, uiFacts } from '../facts.mjs';
 import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
@@ -14,6 +15,7 @@ import { warOfHistory } from '../war.mjs';
 import { warOfPageData } from '../war_page_data.mjs';
 import { ComparisonPanel } from './comparison_panel.mjs';
 import { element, showNotice } from './dom.mjs';
+import { ExportBridge } from './export_bridge.mjs';
 import { ExportPanel } from './export_panel.mjs';
 import { LegendPanel } from './legend_panel.mjs';
 import { MapView } from './map_view.mjs';
@@ -23,7 +25,6 @@ import { Player } from './player.mjs';
 import { ProvinceTip } from './province_tip.mjs';
 import { RecordAddress } from './record_address.mjs';
 import { Timeline } from './timeline.mjs';
-import { titleRasteriser } from './title_letters.mjs';
 import { ValueChart } from './value_chart.mjs';
 import { Viewer } from './viewer.mjs';
 import { showWarTitle, wireWarHeader } from './war_header.mjs';
@@ -52,9 +53,12 @@ function pageParts() {
 }
 
 class Page {
-    constructor(painter) {
+    constructor(base, painter) {
         this.painter = painter;
-        this.context = { painter, letters: assets.letters, rasterise: titleRasteriser(), pageParts: pageParts() };
+        this.exportWorker = new ExportBridge(workerSource, {
+            base, pieces: assets.pieces, palette: assets.palette, border: assets.border, letters: assets.letters,
+            pageParts: pageParts(),
+        });
         this.viewer = new Viewer(painter);
         this.mapView = new MapView(this.viewer, assets.letters);
         this.player = new Player(this.viewer);
@@ -75,8 +79,12 @@ class Page {
             name: () => this.name,
         });
         this.viewer.addEventListener('record', () => this.exports.recordShown(this.viewer.record));
-        unavailableFormats(painter).then((reasons) => this.exports.markUnavailable(reasons));
-        largestScales(painter).then((scales) => this.exports.takeScales(scales));
+        this.exportWorker.abilities.then(({ unavailable, scales }) => {
+            this.exports.markUnavailable(unavailable);
+            this.exports.takeScales(scales);
+        }, (/** @type {Error} */ error) => {
+            this.exports.markUnavailable(Object.fromEntries(kFormatMetas.map(({ format }) => [format, error.message])));
+        });
     }
 
     // Shows `war`, named `title` in the header, from `record` (the
@@ -143,7 +151,7 @@ class Page {
         if (!war)
             throw new Error('書き出す戦記がありません');
         const defaults = options.format === 'png' ? { from: this.viewer.record } : {};
-        return exportWar(this.context, war, { ...defaults, ...options }, signal, progress, destination);
+        return this.exportWorker.exportWar(war, { ...defaults, ...options }, signal, progress, destination);
     }
 
     // The scripting interface, as the README describes it.
@@ -176,7 +184,7 @@ class Page {
                     throw new Error(`signal は AbortSignal で指定してください（${givenText(signal)}）`);
                 if (onProgress !== undefined && typeof onProgress !== 'function')
                     throw new Error(`onProgress は関数で指定してください（${givenText(onProgress)}）`);
-                return this.exportFile(rest, signal, onProgress);
+                return this.exportFile(rest, signal ?? null, onProgress ?? (() => {}));
             },
         };
     }
@@ -185,7 +193,7 @@ class Page {
 async function start() {
     try {
         const base = await baseMapPixels(assets.baseMap);
-        const page = new Page(new Painter(base, assets.pieces, assets.palette, assets.border));
+        const page = new Page(base, new Painter(base, assets.pieces, assets.palette, assets.border));
         window.senki = page.api();
         const data = element('war-data').textContent.trim();
         if (data) {
