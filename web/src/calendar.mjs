@@ -77,11 +77,11 @@ export function readRecordText(text, last) {
 function longerThan(text, limit) {
     if (text.length <= limit)
         return false;
-    let count = 0;
-    for (const _ of text)
-        if (++count > limit)
-            return true;
-    return false;
+    const characters = text[Symbol.iterator]();
+    for (let count = 0; count <= limit; ++count)
+        if (characters.next().done)
+            return false;
+    return true;
 }
 
 /**

@@ -15,8 +15,9 @@ import uiFile from '../../ui/facts.json' with { type: 'json' };
  * @returns {{ readonly [K in Exclude<keyof T, 'about'>]: T[K] extends { value: infer V } ? V : never }}
  */
 function valuesOf(file) {
-    const entries = Object.entries(file).filter(([name]) => name !== 'about');
-    return /** @type {any} */ (Object.freeze(Object.fromEntries(entries.map(([name, fact]) => [name, fact.value]))));
+    const facts = Object.entries(/** @type {Record<string, { value: unknown }>} */ (/** @type {unknown} */ (file)))
+        .filter(([name]) => name !== 'about');
+    return /** @type {any} */ (Object.freeze(Object.fromEntries(facts.map(([name, fact]) => [name, fact.value]))));
 }
 
 export const codecFacts = valuesOf(codecFile);

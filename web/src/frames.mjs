@@ -53,15 +53,22 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         if (options[key] !== undefined && typeof options[key] !== kind)
             throw new Error(`${name}は${kind === 'string' ? '文字列' : '数'}で指定してください（${givenText(options[key])}）`);
     }
+    // Each value is now of its kind, or not given.
+    const given = /** @type {Partial<MovieRequest>} */ (options);
     const request = {
-        from: options.from ?? war.first,
-        to: options.to ?? war.last,
-        scale: options.scale ?? 1,
-        framesPerRecord: options.framesPerRecord ?? kDefaultFramesPerRecord,
-        fps: options.fps ?? kDefaultFrameRate,
-        holdSeconds: options.holdSeconds ?? 0,
-        title: options.title ?? '',
+        from: given.from ?? war.first,
+        to: given.to ?? war.last,
+        scale: given.scale ?? 1,
+        framesPerRecord: given.framesPerRecord ?? kDefaultFramesPerRecord,
+        fps: given.fps ?? kDefaultFrameRate,
+        holdSeconds: given.holdSeconds ?? 0,
+        title: given.title ?? '',
     };
+    /**
+     * @param {number} value
+     * @param {number} low
+     * @param {number} high
+     */
     const whole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
     if (!whole(request.from, war.first, war.last) || !whole(request.to, war.first, war.last))
         throw new Error(`記録 ${request.from}〜${request.to} はこの戦記にありません（${war.first}〜${war.last}）`);
@@ -78,20 +85,29 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
     return request;
 }
 
+/** @param {MovieRequest} request */
 export function recordCount(request) {
     return request.to - request.from + 1;
 }
 
-// The frames that show the last record beyond its own.
+/**
+ * The frames that show the last record beyond its own.
+ * @param {MovieRequest} request
+ */
 export function holdFrames(request) {
     return Math.round(request.holdSeconds * request.fps);
 }
 
-// How many frames show the record `record` of the request.
+/**
+ * How many frames show the record `record` of the request.
+ * @param {MovieRequest} request
+ * @param {number} record
+ */
 export function framesOf(request, record) {
     return request.framesPerRecord + (record === request.to ? holdFrames(request) : 0);
 }
 
+/** @param {MovieRequest} request */
 export function totalFrames(request) {
     return recordCount(request) * request.framesPerRecord + holdFrames(request);
 }
@@ -101,10 +117,14 @@ export function totalFrames(request) {
 // picture's, both rounded, so that the times add up without drifting; a
 // picture longer than one GIF frame holds is shown again by further frames.
 // Throws when a picture would last no time at all.
+/**
+ * @param {MovieRequest} request
+ * @returns {number[][]}
+ */
 export function gifDelays(request) {
     if (request.framesPerRecord * 100 < request.fps)
         throw new Error('GIF の1枚は 1/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください');
-    const centisecond = (frame) => Math.round((frame * 100) / request.fps);
+    const centisecond = (/** @type {number} */ frame) => Math.round((frame * 100) / request.fps);
     const delays = [];
     let first = 0;
     for (let record = request.from; record <= request.to; ++record) {
@@ -121,6 +141,12 @@ export function gifDelays(request) {
 
 // Composes the pictures of records of `war`, each painted once.
 export class FrameComposer {
+    /**
+     * @param {ExportContext} context
+     * @param {War} war
+     * @param {number} scale
+     * @param {string} title
+     */
     constructor({ painter, letters, rasterise }, war, scale, title) {
         this.painter = painter;
         this.letters = letters;
@@ -138,6 +164,7 @@ export class FrameComposer {
 
     // The picture of `record`, this.width × this.height pixels, good until
     // the next record's.
+    /** @param {number} record */
     compose(record) {
         const { width, height } = this.painter;
         this.painter.paint(this.war.ownersOf(record), this.map);

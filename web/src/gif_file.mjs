@@ -13,10 +13,17 @@ import { colourKey, pixelValue, rgbOfPixel } from './painter.mjs';
 
 const { kMaxGifColours } = codecFacts;
 
+/** @typedef {{ x: number, y: number, width: number, height: number }} Area */
+
 const kHashSize = 5003; // as gifenc's own encoder sizes its tables
 
 export class GifFile {
-    // `palette`: the 0xRRGGBB colours of the pictures, at most kMaxGifColours.
+    /**
+     * @param {number} width
+     * @param {number} height
+     * @param {number[]} palette the 0xRRGGBB colours of the pictures, at most kMaxGifColours
+     * @param {string} title
+     */
     constructor(width, height, palette, title = '') {
         if (palette.length < 1 || palette.length > kMaxGifColours)
             throw new Error(`GIF の色は 1〜${kMaxGifColours} 色です（${palette.length} 色）`);
@@ -25,24 +32,29 @@ export class GifFile {
         this.title = title;
         this.transparent = palette.length; // the free entry
         this.stream = createStream(1 << 16);
+        /** @type {Uint8Array | null} */
         this.previous = null;
         this.tables = { accum: new Uint8Array(256), htab: new Int32Array(kHashSize), codetab: new Int32Array(kHashSize) };
         this.writeHeader(palette);
     }
 
+    /** @param {...number} values */
     byte(...values) {
         for (const value of values)
             this.stream.writeByte(value);
     }
 
+    /** @param {number} value */
     short(value) {
         this.byte(value & 0xff, (value >> 8) & 0xff);
     }
 
+    /** @param {string} ascii */
     text(ascii) {
         this.byte(...[...ascii].map((c) => c.charCodeAt(0)));
     }
 
+    /** @param {number[]} palette */
     writeHeader(palette) {
         this.text('GIF89a');
         this.short(this.width);
@@ -60,6 +72,10 @@ export class GifFile {
     // Adds a picture of palette indexes (width × height), shown for the
     // hundredths of `delays`, one GIF frame each: the frames after the first
     // only say that nothing changes. Takes over `indexes`.
+    /**
+     * @param {Uint8Array} indexes
+     * @param {number[]} delays
+     */
     addPicture(indexes, delays) {
         const area = this.previous ? changedArea(this.previous, indexes, this.width, this.height) : null;
         const { x, y, width, height } = area ?? { x: 0, y: 0, width: this.width, height: this.height };
@@ -81,6 +97,12 @@ export class GifFile {
 
     // One GIF frame: `part` (palette indexes) in `area`, kept for the next
     // frame to draw over; the free entry transparent where `overPrevious`.
+    /**
+     * @param {Area} area
+     * @param {Uint8Array} part
+     * @param {number} centiseconds
+     * @param {boolean} overPrevious
+     */
     writeFrame(area, part, centiseconds, overPrevious) {
         this.byte(0x21, 0xf9, 4, (1 << 2) | (overPrevious ? 1 : 0));
         this.short(centiseconds);
@@ -114,6 +136,13 @@ export class GifFile {
 
 // The smallest rectangle that holds every pixel that differs between two
 // pictures; one pixel in the corner when none does, as a picture must hold one.
+/**
+ * @param {Uint8Array} before
+ * @param {Uint8Array} after
+ * @param {number} width
+ * @param {number} height
+ * @returns {Area}
+ */
 export function changedArea(before, after, width, height) {
     let x0 = width, y0 = height, x1 = -1, y1 = -1;
     for (let y = 0; y < height; ++y) {
@@ -144,11 +173,13 @@ export function changedArea(before, after, width, height) {
 export class ColourTable {
     constructor() {
         this.slots = new Uint8Array(1 << 24); // 0: not seen; then 1, or the palette index + 1
-        this.colours = []; // 0xRRGGBB, in the order first seen
+        /** @type {number[]} 0xRRGGBB, in the order first seen */
+        this.colours = [];
     }
 
     // Takes the colours of `pixels` (Uint32Array of RGBA pixels); false once
     // there are more than a GIF can hold.
+    /** @param {Uint32Array} pixels */
     add(pixels) {
         const { slots, colours } = this;
         for (let i = 0; i < pixels.length; ++i) {
@@ -173,7 +204,10 @@ export class ColourTable {
         return palette;
     }
 
-    // The palette index of every pixel, after palette().
+    /**
+     * The palette index of every pixel, after palette().
+     * @param {Uint32Array} pixels
+     */
     indexes(pixels) {
         const { slots } = this;
         const indexes = new Uint8Array(pixels.length);

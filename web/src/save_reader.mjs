@@ -7,8 +7,12 @@ import { historyFacts } from './facts.mjs';
 
 const { kRecordSize, kMaxRecords, kBlock544CountOffset, kBlock720CountOffset, kCountsEnd, kFixedPartBase } = historyFacts;
 
-// Why a save is refused: `kind` is 'no-history', 'too-large' or 'unreadable'.
+// Why a save is refused.
 export class SaveRefusal extends Error {
+    /**
+     * @param {'no-history' | 'too-large' | 'unreadable' | 'half-written'} kind
+     * @param {string} message
+     */
     constructor(kind, message) {
         super(message);
         this.name = 'SaveRefusal';
@@ -16,7 +20,11 @@ export class SaveRefusal extends Error {
     }
 }
 
-// Where the history area begins; a count of zero or less adds nothing.
+/**
+ * Where the history area begins; a count of zero or less adds nothing.
+ * @param {number} block544Count
+ * @param {number} block720Count
+ */
 export function fixedPartLength(block544Count, block720Count) {
     return kFixedPartBase + 544 * Math.max(block544Count, 0) + 720 * Math.max(block720Count, 0);
 }
@@ -25,6 +33,10 @@ export function fixedPartLength(block544Count, block720Count) {
 // are `head`: { fileLength, historyOffset, historyLength, records,
 // trailingBytes }. A history area shorter than one record holds nothing to
 // show and counts as none (historyLength 0).
+/**
+ * @param {Uint8Array} head
+ * @param {number} fileLength
+ */
 export function saveLayout(head, fileLength) {
     const layout = { fileLength, historyOffset: 0, historyLength: 0, records: 0, trailingBytes: 0 };
     if (fileLength < kCountsEnd || head.length < kCountsEnd)
@@ -40,20 +52,26 @@ export function saveLayout(head, fileLength) {
     return layout;
 }
 
+/**
+ * @param {Blob} blob
+ * @param {string} name
+ */
 async function bytesOf(blob, name) {
     try {
         return new Uint8Array(await blob.arrayBuffer());
     } catch (error) {
         // A folder, a file that went away or changed since it was chosen.
-        throw new SaveRefusal('unreadable', `「${name}」を読み込めません（${error.message || error.name}）`);
+        const { message, name: kind } = /** @type {Error} */ (error);
+        throw new SaveRefusal('unreadable', `「${name}」を読み込めません（${message || kind}）`);
     }
 }
 
 // The layout and the history area of `file` (a Blob; a File gives its name
 // to the messages). Throws a SaveRefusal for a file without history, a
 // history too large to use, or a file that cannot be read.
+/** @param {Blob | File} file */
 export async function readSave(file) {
-    const name = file.name ?? 'セーブデータ';
+    const name = file instanceof File ? file.name : 'セーブデータ';
     const layout = saveLayout(await bytesOf(file.slice(0, kCountsEnd), name), file.size);
     if (layout.historyLength === 0)
         throw new SaveRefusal('no-history', historyFacts.kNoHistoryMessage);

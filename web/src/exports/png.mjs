@@ -25,8 +25,8 @@ export async function pngOf(pixels, width, height) {
     const context = canvas.getContext('2d');
     if (!context)
         throw new Error('このブラウザは画像を書き出せません');
-    context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length * 4),
-        width, height), 0, 0);
+    const rgba = new Uint8ClampedArray(/** @type {ArrayBuffer} */ (pixels.buffer), pixels.byteOffset, pixels.length * 4);
+    context.putImageData(new ImageData(rgba, width, height), 0, 0);
     return canvas.convertToBlob({ type: meta.mime });
 }
 

@@ -7,34 +7,14 @@
 import { War } from '../war.mjs';
 import { Painter } from '../painter.mjs';
 import { abilities, kEncoders } from './formats.mjs';
-import { titleRasteriser } from './title_letters.mjs';
+import { rasteriseTitle } from './title_letters.mjs';
 
 /**
  * @import { StreamTargetChunk } from 'mediabunny'
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
- * @import { Letters } from '../letters.mjs'
- * @import { PageParts } from '../page_file.mjs'
  * @import { Abilities } from './formats.mjs'
  * @import { FormatMeta } from './meta.mjs'
- * @typedef {object} WorkerSetup what the exports draw with
- * @property {{ width: number, height: number, rgba: Uint8ClampedArray }} base the base map's pixels
- * @property {[number, number, number][]} pieces
- * @property {number[]} palette
- * @property {number} border
- * @property {Letters} letters
- * @property {PageParts} pageParts
- * @typedef {{ first: number, owners: Uint8Array, values: Int32Array[], sinceAtFirst: Int32Array }} WarRecords
- * @typedef {{ type: 'setup', setup: WorkerSetup }
- *         | { type: 'abilities', id: number }
- *         | { type: 'export', id: number, format: FormatMeta['format'], request: MovieRequest, war: WarRecords,
- *             streams: boolean }
- *         | { type: 'cancel', id: number }
- *         | { type: 'written', id: number, failure: string | null }} ToWorker
- * @typedef {{ type: 'abilities', id: number, abilities: Abilities }
- *         | { type: 'progress', id: number, done: number }
- *         | { type: 'write', id: number, chunk: StreamTargetChunk }
- *         | { type: 'done', id: number, blob: Blob | null }
- *         | { type: 'failed', id: number, name: string, message: string }} FromWorker
+ * @import { FromWorker, ToWorker, WarRecords } from './worker_messages.mjs'
  */
 
 const scope = /** @type {DedicatedWorkerGlobalScope} */ (/** @type {unknown} */ (globalThis));
@@ -95,13 +75,12 @@ async function runExport(id, format, request, records, streams) {
     }
 }
 
-scope.onmessage = ({ data }) => {
-    const message = /** @type {ToWorker} */ (data);
+scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
     switch (message.type) {
     case 'setup': {
         const { base, pieces, palette, border, letters, pageParts } = message.setup;
         const painter = new Painter(base, pieces, palette, border);
-        context = { painter, letters, rasterise: titleRasteriser(), pageParts };
+        context = { painter, letters, rasterise: rasteriseTitle, pageParts };
         break;
     }
     case 'abilities':

@@ -12,7 +12,7 @@ import { formatMeta } from '../exports/meta.mjs';
 /**
  * @import { StreamTargetChunk } from 'mediabunny'
  * @import { Abilities } from '../exports/formats.mjs'
- * @import { FromWorker, ToWorker, WorkerSetup } from '../exports/worker.mjs'
+ * @import { FromWorker, ToWorker, WorkerSetup } from '../exports/worker_messages.mjs'
  * @import { War } from '../war.mjs'
  * @typedef {{ write(chunk: StreamTargetChunk): Promise<void> }} FileDestination a file's writable stream
  * @typedef {object} Job

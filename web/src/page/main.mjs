@@ -29,14 +29,22 @@ import { ValueChart } from './value_chart.mjs';
 import { Viewer } from './viewer.mjs';
 import { showWarTitle, wireWarHeader } from './war_header.mjs';
 
+/**
+ * @import { War } from '../war.mjs'
+ * @import { FileDestination } from './export_bridge.mjs'
+ */
+
 // The base map's pixels, as the PNG holds them: it carries no colour
 // profile or gamma, and nothing is converted on the way.
+/** @param {string} base64 */
 async function baseMapPixels(base64) {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
         { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d', { willReadFrequently: true });
+    if (!context)
+        throw new Error('the browser gives the page no canvas to draw the map in');
     context.drawImage(bitmap, 0, 0);
     const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
     return { width: bitmap.width, height: bitmap.height, rgba: data };
@@ -46,13 +54,17 @@ async function baseMapPixels(base64) {
 function pageParts() {
     return {
         template,
-        policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'),
-        style: document.querySelector('style').textContent,
-        script: document.querySelector('script[type="module"]').textContent,
+        policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.getAttribute('content') ?? '',
+        style: document.querySelector('style')?.textContent ?? '',
+        script: document.querySelector('script[type="module"]')?.textContent ?? '',
     };
 }
 
 class Page {
+    /**
+     * @param {{ width: number, height: number, rgba: Uint8ClampedArray }} base the base map's pixels
+     * @param {Painter} painter
+     */
     constructor(base, painter) {
         this.painter = painter;
         this.exportWorker = new ExportBridge(workerSource, {
@@ -75,7 +87,6 @@ class Page {
         this.exports = new ExportPanel({
             exportFile: (options, signal, progress, destination) => this.exportFile(options, signal, progress, destination),
             war: () => this.viewer.war,
-            record: () => this.viewer.record,
             name: () => this.name,
         });
         this.viewer.addEventListener('record', () => this.exports.recordShown(this.viewer.record));
@@ -87,9 +98,14 @@ class Page {
         });
     }
 
-    // Shows `war`, named `title` in the header, from `record` (the
-    // address's record, or its first when there is none), at `zoom`.
-    showWar(war, title, { record = null, zoom = this.mapView.zoom } = {}) {
+    /**
+     * Shows `war`, named `title` in the header, from `record` (the address's
+     * record, or its first when there is none), at `zoom`.
+     * @param {War} war
+     * @param {string} title
+     * @param {{ record?: number, zoom?: number }} how
+     */
+    showWar(war, title, { record, zoom = this.mapView.zoom } = {}) {
         this.player.stop();
         element('welcome').hidden = true;
         element('viewer').hidden = false;
@@ -104,6 +120,10 @@ class Page {
     // kept) when it cannot be shown. A reload keeps the history on screen
     // when the save is caught half written: its last record cut where the
     // history shown had none.
+    /**
+     * @param {Blob | File} file
+     * @param {boolean} reload
+     */
     async openSave(file, reload) {
         const { historyArea } = await readSave(file);
         const war = warOfHistory(historyArea);
@@ -114,23 +134,30 @@ class Page {
             showNotice(format(uiFacts.kReloadedMessage, recordDateText(war.last), war.count));
             return;
         }
-        this.name = (file.name ?? 'senki').replace(/\.[^.]*$/, '') || 'senki';
-        this.showWar(war, file.name ?? '', { record: war.first });
+        const name = file instanceof File ? file.name : '';
+        this.name = name.replace(/\.[^.]*$/, '') || 'senki';
+        this.showWar(war, name, { record: war.first });
         showNotice(this.exports.running ? `「${this.exports.running}」の書き出しは続いています` : '');
     }
 
-    // The page's own way to open: every failure shown in the page.
-    async openFromPage(file, { reload = false, refusal = null } = {}) {
-        if (refusal) {
-            showNotice(refusal, true);
+    /**
+     * The page's own way to open: every failure shown in the page.
+     * @param {File | null} file
+     * @param {{ reload?: boolean, refusal?: string }} how
+     */
+    async openFromPage(file, { reload = false, refusal } = {}) {
+        if (refusal || !file) {
+            showNotice(refusal ?? '', true);
             return false;
         }
         try {
             await this.openSave(file, reload);
             return true;
         } catch (error) {
-            const reason = error instanceof SaveRefusal ? error.message : `読み込めませんでした: ${error.message}`;
-            showNotice(reload && error.kind !== 'half-written' ? `${uiFacts.kHalfWrittenMessage} (${reason})` : reason, true);
+            const refused = error instanceof SaveRefusal ? error : null;
+            const reason = refused?.message ?? `読み込めませんでした: ${/** @type {Error} */ (error).message}`;
+            showNotice(reload && refused?.kind !== 'half-written' ? `${uiFacts.kHalfWrittenMessage} (${reason})` : reason,
+                true);
             return false;
         }
     }
@@ -146,6 +173,12 @@ class Page {
         this.exports.offer(blob, `${this.name}-${comparison.from}-${comparison.to}.png`);
     }
 
+    /**
+     * @param {Record<string, unknown>} options
+     * @param {AbortSignal | null} signal
+     * @param {(done: number) => void} progress
+     * @param {FileDestination | null} destination
+     */
     async exportFile(options, signal, progress, destination = null) {
         const war = this.viewer.war;
         if (!war)
@@ -157,34 +190,39 @@ class Page {
     // The scripting interface, as the README describes it.
     api() {
         return {
-            open: async (blob) => {
+            open: async (/** @type {unknown} */ blob) => {
                 try {
                     if (!(blob instanceof Blob))
                         throw new Error(`開くのはファイル（Blob）です（${givenText(blob)}）`);
                     await this.openSave(blob, false);
                 } catch (error) {
-                    showNotice(error.message, true);
+                    showNotice(/** @type {Error} */ (error).message, true);
                     throw error;
                 }
                 this.opener.forget();
             },
-            show: (record) => {
-                if (!this.viewer.war)
+            show: (/** @type {unknown} */ record) => {
+                const war = this.viewer.war;
+                if (!war)
                     throw new Error('開いている戦記がありません');
-                if (typeof record !== 'string' && !Number.isInteger(record))
+                if (typeof record === 'string')
+                    this.viewer.show(parseRecord(record, war.last));
+                else if (typeof record === 'number' && Number.isInteger(record))
+                    this.viewer.show(record);
+                else
                     throw new Error(`記録は番号（整数）か 1940/03/上旬 のような日付で指定してください（${givenText(record)}）`);
-                this.viewer.show(typeof record === 'string' ? parseRecord(record, this.viewer.war.last) : record);
                 return this.viewer.record;
             },
-            exportFile: async (options) => {
+            exportFile: async (/** @type {unknown} */ options) => {
                 if (typeof options !== 'object' || options === null)
                     throw new Error(`書き出しの設定はオブジェクトで指定してください（${givenText(options)}）`);
-                const { signal, onProgress, ...rest } = options;
+                const { signal, onProgress, ...rest } = /** @type {Record<string, unknown>} */ (options);
                 if (signal !== undefined && !(signal instanceof AbortSignal))
                     throw new Error(`signal は AbortSignal で指定してください（${givenText(signal)}）`);
                 if (onProgress !== undefined && typeof onProgress !== 'function')
                     throw new Error(`onProgress は関数で指定してください（${givenText(onProgress)}）`);
-                return this.exportFile(rest, signal ?? null, onProgress ?? (() => {}));
+                const progress = /** @type {((done: number) => void) | undefined} */ (onProgress);
+                return this.exportFile(rest, signal ?? null, progress ?? (() => {}));
             },
         };
     }
@@ -195,17 +233,17 @@ async function start() {
         const base = await baseMapPixels(assets.baseMap);
         const page = new Page(base, new Painter(base, assets.pieces, assets.palette, assets.border));
         window.senki = page.api();
-        const data = element('war-data').textContent.trim();
+        const data = element('war-data').textContent?.trim();
         if (data) {
             const { war, zoom } = warOfPageData(data);
-            page.showWar(war, element('title').textContent, { zoom });
+            page.showWar(war, element('title').textContent ?? '', { zoom });
         } else {
             element('welcome').hidden = false;
         }
         document.body.classList.add('ready'); // the page is up: a test waits for this
     } catch (error) {
-        showNotice(`このページを表示できませんでした: ${error.message}`, true);
+        showNotice(`このページを表示できませんでした: ${/** @type {Error} */ (error).message}`, true);
     }
 }
 
-start();
+void start();
