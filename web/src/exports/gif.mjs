@@ -1,6 +1,7 @@
 // The war as an animated GIF, as `senki-export movie … -o war.gif` writes it:
-// a first pass finds every colour of the pictures (at their own size: scaling
-// adds none), the second writes them.
+// a first pass finds every colour of the pictures, the second writes them,
+// both at the pictures' own size: scaling adds no colour, and the file's
+// writer makes each pixel a square.
 
 import { codecFacts } from '../facts.mjs';
 import { FrameComposer, gifDelays, recordCount } from '../frames.mjs';
@@ -42,10 +43,9 @@ export async function encode(signal, context, war, request, progress) {
     }
     const palette = colours.palette();
 
-    const composer = new FrameComposer(context, war, request.scale, request.title);
-    const gif = new GifFile(composer.width, composer.height, palette, request.title);
+    const gif = new GifFile(unscaled.width, unscaled.height, palette, request.title, request.scale);
     for (let record = request.from; record <= request.to; ++record) {
-        gif.addPicture(colours.indexes(composer.compose(record)), delays[record - request.from]);
+        gif.addPicture(colours.indexes(unscaled.compose(record)), delays[record - request.from]);
         progress(++done / steps);
         await nextFrame(signal);
     }
