@@ -33,18 +33,34 @@ const assetsPlugin = {
     },
 };
 
+const kBundling = { bundle: true, minify: true, charset: 'utf8', target: ['chrome110', 'firefox115'], legalComments: 'none', write: false };
+
+// `import workerSource from 'senki:export-worker'` gives the exports' worker
+// as a script of its own, which the page starts from a blob: address.
+const workerPlugin = {
+    name: 'senki-export-worker',
+    setup(build) {
+        build.onResolve({ filter: /^senki:export-worker$/ }, () => ({ path: 'export-worker', namespace: 'senki' }));
+        build.onLoad({ filter: /^export-worker$/, namespace: 'senki' }, async () => {
+            const worker = await esbuild.build({
+                ...kBundling, entryPoints: [path.join(here, 'src/exports/worker.mjs')], format: 'iife', metafile: true,
+            });
+            return {
+                contents: worker.outputFiles[0].text,
+                loader: 'text',
+                watchFiles: Object.keys(worker.metafile.inputs).map((input) => path.resolve(here, input)),
+            };
+        });
+    },
+};
+
 const bundle = await esbuild.build({
+    ...kBundling,
     entryPoints: [path.join(here, 'src/page/main.mjs')],
-    bundle: true,
     format: 'esm',
-    minify: true,
-    charset: 'utf8',
-    target: ['chrome110', 'firefox115'],
     loader: { '.html': 'text' },
-    legalComments: 'none',
     banner: { js: kBanner },
-    plugins: [assetsPlugin],
-    write: false,
+    plugins: [assetsPlugin, workerPlugin],
 });
 const script = bundle.outputFiles[0].text.trimEnd();
 const style = (await esbuild.transform(await readFile(path.join(here, 'senki.css'), 'utf8'), {

@@ -3,7 +3,10 @@
 //   node bench/web/page_bench.mjs      (after scripts/build; SENKI_BUILD_DIR for another build)
 // and, with --long-movie, the time and the peak memory of a 600-record MP4
 // at ×3 in Chromium and in Firefox (every process of the browser, sampled
-// each second) against senki-export's (several minutes).
+// each second) against senki-export's (several minutes); with --long-gif,
+// the time of the GIF of a 600-record war (senki-makesave --records 600
+// --seed 3) at ×1 and ×3 in Chromium and in Firefox, made in the page's
+// exports' worker, against `senki-export movie … -o war.gif --scale N`.
 // Prints the figures; it passes or fails nothing.
 
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -17,6 +20,11 @@ const scratch = scratchFolder();
 
 if (process.argv.includes('--long-movie')) {
     await longMovie();
+    scratch.remove();
+    process.exit(0);
+}
+if (process.argv.includes('--long-gif')) {
+    await longGif();
     scratch.remove();
     process.exit(0);
 }
@@ -125,4 +133,49 @@ async function longMovie() {
     const figure = (label) => timed.stderr.match(new RegExp(`${label}: (.+)`))?.[1];
     console.log(`600-record MP4 at ×3 by senki-export: ${figure('Elapsed \\(wall clock\\) time \\(h:mm:ss or m:ss\\)')}, ` +
         `${megabytes(Number(figure('Maximum resident set size \\(kbytes\\)')) * 1024)} at most; ${megabytes(statSync(out).size)}`);
+}
+
+// The median of three GIFs of a 600-record war at each scale, in each
+// browser and by senki-export.
+async function longGif() {
+    const war = scratch.file('war600.sav');
+    run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', '--seed', '3', war]);
+    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+    const scales = [1, 3];
+    const program = {};
+    for (const scale of scales) {
+        const out = scratch.file(`war600-${scale}.gif`);
+        const times = [0, 1, 2].map(() => {
+            const start = performance.now();
+            senkiExport('movie', war, '-o', out, '--scale', scale);
+            return performance.now() - start;
+        });
+        program[scale] = { ms: median(times), bytes: statSync(out).size };
+    }
+    for (const name of ['chromium', 'firefox']) {
+        const browser = await launch(name, { protocolTimeout: 0 });
+        try {
+            const page = await browser.newPage();
+            await page.goto(`file://${pageFile}`);
+            await page.waitForSelector('body.ready');
+            await page.evaluate(async (base64) => {
+                await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'war600.sav'));
+            }, readFileSync(war).toString('base64'));
+            for (const scale of scales) {
+                const runs = [];
+                for (let i = 0; i < 3; ++i)
+                    runs.push(await page.evaluate(async (scale) => {
+                        const start = performance.now();
+                        const blob = await window.senki.exportFile({ format: 'gif', scale });
+                        return { ms: performance.now() - start, bytes: blob.size };
+                    }, scale));
+                const pageMs = median(runs.map((r) => r.ms));
+                console.log(`600-record GIF at ×${scale} in ${name}: ${(pageMs / 1000).toFixed(1)} s, senki-export ` +
+                    `${(program[scale].ms / 1000).toFixed(1)} s, ratio ${(pageMs / program[scale].ms).toFixed(2)}; ` +
+                    `${runs[0].bytes} against ${program[scale].bytes} bytes`);
+            }
+        } finally {
+            await browser.close();
+        }
+    }
 }

@@ -66,6 +66,8 @@ TEST_F(WarPageTest, OneSelfContainedFileUnderAStrictPolicy)
     EXPECT_TRUE(policy.startsWith("default-src 'none';")) << policy.toStdString();
     EXPECT_TRUE(policy.contains("script-src " + allowed(script) + ";")) << policy.toStdString();
     EXPECT_TRUE(policy.contains("style-src " + allowed(style) + ";")) << policy.toStdString();
+    // The exports' worker is started from the script's own text, and from nothing else.
+    EXPECT_TRUE(policy.contains("worker-src blob:;")) << policy.toStdString();
     EXPECT_FALSE(policy.contains("unsafe")) << policy.toStdString();
     // The script holds the page's template to write it again: the markup is
     // what stands around it.

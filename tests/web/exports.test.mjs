@@ -8,7 +8,8 @@ import { test } from 'node:test';
 import { avcCodecString, avcConfigFromKeyFrame } from '../../web/src/exports/avc.mjs';
 import { i420Of } from '../../web/src/exports/i420.mjs';
 import { gifDelays, movieRequest } from '../../web/src/frames.mjs';
-import { ColourTable, GifFile, changedArea, kMaxGifColours } from '../../web/src/gif_file.mjs';
+import { codecFacts } from '../../web/src/facts.mjs';
+import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 
@@ -48,7 +49,7 @@ test('a GIF\'s pictures last their frames in hundredths, rounded without driftin
 test('the rectangle that changed between two pictures', () => {
     const before = Uint8Array.from([0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]); // 4 × 3
     const cases = [
-        [[], { x: 0, y: 0, width: 1, height: 1 }],
+        [[], null],
         [[5], { x: 1, y: 1, width: 1, height: 1 }],
         [[3, 8], { x: 0, y: 0, width: 4, height: 3 }],
         [[6, 11], { x: 2, y: 1, width: 2, height: 2 }],
@@ -71,7 +72,7 @@ test('a GIF\'s colours: the palette in the order of their values, every pixel it
     assert.throws(() => table.indexes(pixels(0x654321)), /パレットにない色/);
 
     const crowded = new ColourTable();
-    assert.ok(crowded.add(Uint32Array.from({ length: kMaxGifColours }, (_, i) => pixelValue(i))));
+    assert.ok(crowded.add(Uint32Array.from({ length: codecFacts.kMaxGifColours }, (_, i) => pixelValue(i))));
     assert.equal(crowded.add(pixels(0xabcdef)), false, 'one colour more than a GIF holds');
 });
 
@@ -90,6 +91,20 @@ test('a GIF file: header, the palette, a loop, the pictures, the title as a comm
     assert.deepEqual([...bytes.subarray(second + 9, second + 17)], [1, 0, 1, 0, 2, 0, 1, 0], 'only what changed');
     assert.ok(text.endsWith('\x21\xfe\x03war\x00\x3b'));
     assert.throws(() => new GifFile(1, 1, new Array(256).fill(0)), /1〜255 色/);
+});
+
+test('a GIF of pictures written at ×2 is byte for byte the GIF of the pictures made twice as large', () => {
+    const pictures = [ // 3 × 2: a first picture, one pixel changed, nothing changed, the corner changed
+        [0, 1, 0, 1, 0, 1], [0, 1, 0, 1, 1, 1], [0, 1, 0, 1, 1, 1], [1, 1, 0, 1, 1, 1],
+    ].map((p) => Uint8Array.from(p));
+    const doubled = (picture) => Uint8Array.from({ length: 24 }, (_, i) => picture[Math.floor((i % 6) / 2) + 3 * Math.floor(i / 12)]);
+    const scaled = new GifFile(3, 2, [0xff0000, 0x00ff00], 'war', 2);
+    const large = new GifFile(6, 4, [0xff0000, 0x00ff00], 'war');
+    for (const picture of pictures) {
+        scaled.addPicture(picture, [10, 65535]);
+        large.addPicture(doubled(picture), [10, 65535]);
+    }
+    assert.deepEqual(scaled.finish(), large.finish());
 });
 
 test('a GIF picture longer than a GIF frame lasts: the frames after its first only say that nothing changes', () => {

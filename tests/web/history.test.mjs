@@ -3,9 +3,12 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { fixedPartLength, kRecordSize, saveLayout } from '../../web/src/save_reader.mjs';
+import { historyFacts } from '../../web/src/facts.mjs';
+import { fixedPartLength, saveLayout } from '../../web/src/save_reader.mjs';
 import { War, warOfHistory } from '../../web/src/war.mjs';
 import { decodeOwnerChanges, encodeOwnerChanges, warOfPageData, warPageData } from '../../web/src/war_page_data.mjs';
+
+const { kRecordSize } = historyFacts;
 
 function head(block720, block544) {
     const bytes = new Uint8Array(384);

@@ -3,13 +3,32 @@
 // at both records with what it gained and lost, largest change first. Owner
 // codes past the palette count like any other.
 
+import { recordDateText } from './calendar.mjs';
+
+/**
+ * @typedef {{ owner: number, atFrom: number, atTo: number, gained: number, lost: number }} OwnerBalance
+ * @typedef {{ changed: { province: number, fromOwner: number, toOwner: number }[], owners: OwnerBalance[] }} Holdings
+ */
+
+/**
+ * @param {ArrayLike<number>} fromOwners
+ * @param {ArrayLike<number>} toOwners
+ * @param {number[]} provinces the drawn provinces
+ * @returns {Holdings}
+ */
 export function compareOwners(fromOwners, toOwners, provinces) {
+    /** @type {Holdings['changed']} */
     const changed = [];
+    /** @type {Map<number, OwnerBalance>} */
     const balances = new Map();
+    /** @param {number} owner */
     const balance = (owner) => {
-        if (!balances.has(owner))
-            balances.set(owner, { owner, atFrom: 0, atTo: 0, gained: 0, lost: 0 });
-        return balances.get(owner);
+        let found = balances.get(owner);
+        if (!found) {
+            found = { owner, atFrom: 0, atTo: 0, gained: 0, lost: 0 };
+            balances.set(owner, found);
+        }
+        return found;
     };
     for (const p of provinces) {
         const before = fromOwners[p], after = toOwners[p];
@@ -27,4 +46,13 @@ export function compareOwners(fromOwners, toOwners, provinces) {
         (b.gained + b.lost) - (a.gained + a.lost) ||
         b.atTo - a.atTo);
     return { changed, owners };
+}
+
+/**
+ * The two dates of a comparison, as its picture and the hover name them.
+ * @param {number} from
+ * @param {number} to
+ */
+export function comparisonDates(from, to) {
+    return `${recordDateText(from)} → ${recordDateText(to)}`;
 }

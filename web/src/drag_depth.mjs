@@ -3,7 +3,11 @@
 // of the drag or Escape leave the page at once. The overlay shows while the
 // depth is above 0.
 
-// The depth after `event`: 'enter', 'leave', 'drop', 'end' or 'escape'.
+/**
+ * The depth after `event`.
+ * @param {number} depth
+ * @param {'enter' | 'leave' | 'drop' | 'end' | 'escape'} event
+ */
 export function nextDragDepth(depth, event) {
     switch (event) {
     case 'enter':

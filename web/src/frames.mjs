@@ -5,25 +5,45 @@
 // last one held longer when asked.
 
 import { recordDateText } from './calendar.mjs';
+import { codecFacts, exportFacts } from './facts.mjs';
 import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { scaledSharp } from './painter.mjs';
 
-export const kMaxScale = 8;
-export const kMaxFrameRate = 120;
-export const kMaxFramesPerRecord = 3000;
-export const kMaxHoldSeconds = 3600;
-export const kMaxGifDelay = 65535; // hundredths of a second: the most one GIF frame lasts
+const { kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate } =
+    exportFacts;
+const { kMaxGifDelay } = codecFacts;
+
+/**
+ * @import { Letters, Shape } from './letters.mjs'
+ * @import { PageParts } from './page_file.mjs'
+ * @import { Painter } from './painter.mjs'
+ * @import { War } from './war.mjs'
+ * @typedef {{ from: number, to: number, scale: number, framesPerRecord: number, fps: number, holdSeconds: number,
+ *             title: string }} MovieRequest
+ * @typedef {object} ExportContext what the exports draw with
+ * @property {Painter} painter
+ * @property {Letters} letters
+ * @property {(text: string) => Shape} rasterise a title in the browser's letters
+ * @property {PageParts} pageParts the page, to write it again with a war in it
+ */
 
 // The values of a request, each with the name a player knows it by.
+/** @type {Record<keyof MovieRequest, string>} */
 const kRequestNames = {
     from: '最初の記録', to: '最後の記録', scale: '拡大', framesPerRecord: '記録あたりのフレーム数', fps: 'フレームレート',
     holdSeconds: '最後の記録の延長', title: '題名',
 };
 
-// A request with its defaults filled in: from, to, scale, framesPerRecord,
-// fps, holdSeconds, title. Throws with the reason when a value is of the
-// wrong kind, `war` does not hold the range or a number is out of its bounds.
+/**
+ * A request with its defaults filled in. Throws with the reason when a value
+ * is of the wrong kind, `war` does not hold the range or a number is out of
+ * its bounds.
+ * @param {{ first: number, last: number }} war
+ * @param {Record<string, unknown>} options as a script gives them
+ * @param {number} maxScale
+ * @returns {MovieRequest}
+ */
 export function movieRequest(war, options, maxScale = kMaxScale) {
     for (const key of Object.keys(options))
         if (!Object.hasOwn(kRequestNames, key))
@@ -33,15 +53,22 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         if (options[key] !== undefined && typeof options[key] !== kind)
             throw new Error(`${name}は${kind === 'string' ? '文字列' : '数'}で指定してください（${givenText(options[key])}）`);
     }
+    // Each value is now of its kind, or not given.
+    const given = /** @type {Partial<MovieRequest>} */ (options);
     const request = {
-        from: options.from ?? war.first,
-        to: options.to ?? war.last,
-        scale: options.scale ?? 1,
-        framesPerRecord: options.framesPerRecord ?? 15,
-        fps: options.fps ?? 30,
-        holdSeconds: options.holdSeconds ?? 0,
-        title: options.title ?? '',
+        from: given.from ?? war.first,
+        to: given.to ?? war.last,
+        scale: given.scale ?? 1,
+        framesPerRecord: given.framesPerRecord ?? kDefaultFramesPerRecord,
+        fps: given.fps ?? kDefaultFrameRate,
+        holdSeconds: given.holdSeconds ?? 0,
+        title: given.title ?? '',
     };
+    /**
+     * @param {number} value
+     * @param {number} low
+     * @param {number} high
+     */
     const whole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
     if (!whole(request.from, war.first, war.last) || !whole(request.to, war.first, war.last))
         throw new Error(`記録 ${request.from}〜${request.to} はこの戦記にありません（${war.first}〜${war.last}）`);
@@ -58,20 +85,29 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
     return request;
 }
 
+/** @param {MovieRequest} request */
 export function recordCount(request) {
     return request.to - request.from + 1;
 }
 
-// The frames that show the last record beyond its own.
+/**
+ * The frames that show the last record beyond its own.
+ * @param {MovieRequest} request
+ */
 export function holdFrames(request) {
     return Math.round(request.holdSeconds * request.fps);
 }
 
-// How many frames show the record `record` of the request.
+/**
+ * How many frames show the record `record` of the request.
+ * @param {MovieRequest} request
+ * @param {number} record
+ */
 export function framesOf(request, record) {
     return request.framesPerRecord + (record === request.to ? holdFrames(request) : 0);
 }
 
+/** @param {MovieRequest} request */
 export function totalFrames(request) {
     return recordCount(request) * request.framesPerRecord + holdFrames(request);
 }
@@ -81,10 +117,14 @@ export function totalFrames(request) {
 // picture's, both rounded, so that the times add up without drifting; a
 // picture longer than one GIF frame holds is shown again by further frames.
 // Throws when a picture would last no time at all.
+/**
+ * @param {MovieRequest} request
+ * @returns {number[][]}
+ */
 export function gifDelays(request) {
     if (request.framesPerRecord * 100 < request.fps)
         throw new Error('GIF の1枚は 1/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください');
-    const centisecond = (frame) => Math.round((frame * 100) / request.fps);
+    const centisecond = (/** @type {number} */ frame) => Math.round((frame * 100) / request.fps);
     const delays = [];
     let first = 0;
     for (let record = request.from; record <= request.to; ++record) {
@@ -101,6 +141,12 @@ export function gifDelays(request) {
 
 // Composes the pictures of records of `war`, each painted once.
 export class FrameComposer {
+    /**
+     * @param {ExportContext} context
+     * @param {War} war
+     * @param {number} scale
+     * @param {string} title
+     */
     constructor({ painter, letters, rasterise }, war, scale, title) {
         this.painter = painter;
         this.letters = letters;
@@ -118,6 +164,7 @@ export class FrameComposer {
 
     // The picture of `record`, this.width × this.height pixels, good until
     // the next record's.
+    /** @param {number} record */
     compose(record) {
         const { width, height } = this.painter;
         this.painter.paint(this.war.ownersOf(record), this.map);

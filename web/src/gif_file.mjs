@@ -8,44 +8,62 @@
 import lzwEncode from 'gifenc/src/lzwEncode.js';
 import createStream from 'gifenc/src/stream.js';
 
+import { codecFacts } from './facts.mjs';
 import { colourKey, pixelValue, rgbOfPixel } from './painter.mjs';
 
-export const kMaxGifColours = 255;
+const { kMaxGifColours } = codecFacts;
+
+/** @typedef {{ x: number, y: number, width: number, height: number }} Area */
 
 const kHashSize = 5003; // as gifenc's own encoder sizes its tables
 
 export class GifFile {
-    // `palette`: the 0xRRGGBB colours of the pictures, at most kMaxGifColours.
-    constructor(width, height, palette, title = '') {
+    /**
+     * A file of pictures `width` × `height` given at their own size and
+     * written with every pixel a scale × scale square: what changed is found
+     * at their own size, a scale² of the work.
+     * @param {number} width
+     * @param {number} height
+     * @param {number[]} palette the 0xRRGGBB colours of the pictures, at most kMaxGifColours
+     * @param {string} title
+     * @param {number} scale
+     */
+    constructor(width, height, palette, title = '', scale = 1) {
         if (palette.length < 1 || palette.length > kMaxGifColours)
             throw new Error(`GIF の色は 1〜${kMaxGifColours} 色です（${palette.length} 色）`);
         this.width = width;
         this.height = height;
+        this.scale = scale;
         this.title = title;
         this.transparent = palette.length; // the free entry
         this.stream = createStream(1 << 16);
+        /** @type {Uint8Array | null} */
         this.previous = null;
         this.tables = { accum: new Uint8Array(256), htab: new Int32Array(kHashSize), codetab: new Int32Array(kHashSize) };
         this.writeHeader(palette);
     }
 
+    /** @param {...number} values */
     byte(...values) {
         for (const value of values)
             this.stream.writeByte(value);
     }
 
+    /** @param {number} value */
     short(value) {
         this.byte(value & 0xff, (value >> 8) & 0xff);
     }
 
+    /** @param {string} ascii */
     text(ascii) {
         this.byte(...[...ascii].map((c) => c.charCodeAt(0)));
     }
 
+    /** @param {number[]} palette */
     writeHeader(palette) {
         this.text('GIF89a');
-        this.short(this.width);
-        this.short(this.height);
+        this.short(this.width * this.scale);
+        this.short(this.height * this.scale);
         this.byte(0xf7, 0, 0); // a global table of 256 colours, eight bits a channel
         for (let i = 0; i < 256; ++i) {
             const rgb = palette[i] ?? 0;
@@ -59,20 +77,36 @@ export class GifFile {
     // Adds a picture of palette indexes (width × height), shown for the
     // hundredths of `delays`, one GIF frame each: the frames after the first
     // only say that nothing changes. Takes over `indexes`.
+    /**
+     * @param {Uint8Array} indexes
+     * @param {number[]} delays
+     */
     addPicture(indexes, delays) {
-        const area = this.previous ? changedArea(this.previous, indexes, this.width, this.height) : null;
-        const { x, y, width, height } = area ?? { x: 0, y: 0, width: this.width, height: this.height };
-        const part = new Uint8Array(width * height);
-        for (let row = 0; row < height; ++row) {
-            const at = (y + row) * this.width + x;
-            part.set(indexes.subarray(at, at + width), row * width);
-            if (this.previous)
-                for (let col = 0; col < width; ++col)
-                    if (this.previous[at + col] === indexes[at + col])
-                        part[row * width + col] = this.transparent;
-        }
-        this.writeFrame({ x, y, width, height }, part, delays[0], this.previous !== null);
+        const { previous, scale } = this;
         const unchanged = Uint8Array.of(this.transparent);
+        const area = previous ? changedArea(previous, indexes, this.width, this.height)
+            : { x: 0, y: 0, width: this.width, height: this.height };
+        if (area) {
+            // The rows of the area, each pixel a scale × scale square; a pixel
+            // as it was before is left to the picture beneath.
+            const { x, y, width, height } = area;
+            const part = new Uint8Array(width * scale * height * scale);
+            const row = new Uint8Array(width * scale);
+            for (let r = 0; r < height; ++r) {
+                const at = (y + r) * this.width + x;
+                for (let c = 0; c < width; ++c) {
+                    const index = previous?.[at + c] === indexes[at + c] ? this.transparent : indexes[at + c];
+                    row.fill(index, c * scale, (c + 1) * scale);
+                }
+                for (let k = 0; k < scale; ++k)
+                    part.set(row, (r * scale + k) * width * scale);
+            }
+            this.writeFrame({ x: x * scale, y: y * scale, width: width * scale, height: height * scale }, part,
+                delays[0], previous !== null);
+        } else {
+            // A picture holds at least one pixel.
+            this.writeFrame({ x: 0, y: 0, width: 1, height: 1 }, unchanged, delays[0], true);
+        }
         for (const delay of delays.slice(1))
             this.writeFrame({ x: 0, y: 0, width: 1, height: 1 }, unchanged, delay, true);
         this.previous = indexes;
@@ -80,6 +114,12 @@ export class GifFile {
 
     // One GIF frame: `part` (palette indexes) in `area`, kept for the next
     // frame to draw over; the free entry transparent where `overPrevious`.
+    /**
+     * @param {Area} area
+     * @param {Uint8Array} part
+     * @param {number} centiseconds
+     * @param {boolean} overPrevious
+     */
     writeFrame(area, part, centiseconds, overPrevious) {
         this.byte(0x21, 0xf9, 4, (1 << 2) | (overPrevious ? 1 : 0));
         this.short(centiseconds);
@@ -112,7 +152,14 @@ export class GifFile {
 }
 
 // The smallest rectangle that holds every pixel that differs between two
-// pictures; one pixel in the corner when none does, as a picture must hold one.
+// pictures; null when none does.
+/**
+ * @param {Uint8Array} before
+ * @param {Uint8Array} after
+ * @param {number} width
+ * @param {number} height
+ * @returns {Area | null}
+ */
 export function changedArea(before, after, width, height) {
     let x0 = width, y0 = height, x1 = -1, y1 = -1;
     for (let y = 0; y < height; ++y) {
@@ -132,7 +179,7 @@ export function changedArea(before, after, width, height) {
         }
     }
     if (x1 < 0)
-        return { x: 0, y: 0, width: 1, height: 1 };
+        return null;
     return { x: x0, y: y0, width: x1 - x0 + 1, height: y1 - y0 + 1 };
 }
 
@@ -143,11 +190,13 @@ export function changedArea(before, after, width, height) {
 export class ColourTable {
     constructor() {
         this.slots = new Uint8Array(1 << 24); // 0: not seen; then 1, or the palette index + 1
-        this.colours = []; // 0xRRGGBB, in the order first seen
+        /** @type {number[]} 0xRRGGBB, in the order first seen */
+        this.colours = [];
     }
 
     // Takes the colours of `pixels` (Uint32Array of RGBA pixels); false once
     // there are more than a GIF can hold.
+    /** @param {Uint32Array} pixels */
     add(pixels) {
         const { slots, colours } = this;
         for (let i = 0; i < pixels.length; ++i) {
@@ -172,7 +221,10 @@ export class ColourTable {
         return palette;
     }
 
-    // The palette index of every pixel, after palette().
+    /**
+     * The palette index of every pixel, after palette().
+     * @param {Uint32Array} pixels
+     */
     indexes(pixels) {
         const { slots } = this;
         const indexes = new Uint8Array(pixels.length);

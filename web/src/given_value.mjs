@@ -1,5 +1,6 @@
 // How a value that a script gave is named in the reason it was refused.
 
+/** @param {unknown} value */
 export function givenText(value) {
     if (typeof value === 'string')
         return `「${value.length > 20 ? `${value.slice(0, 20)}…` : value}」`;

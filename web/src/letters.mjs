@@ -8,10 +8,26 @@ import { pixelValue } from './painter.mjs';
 
 const kWhite = pixelValue(0xffffff);
 
+/**
+ * @typedef {{ advance: number, pixels: number[] }} Shape a line's advance, and its pixels as x, y pairs
+ * @typedef {object} Letters
+ * @property {Record<string, Shape>} glyphs each letter of the set
+ * @property {number} bottomMargin the rows from the text cell's top to the picture's bottom
+ * @property {number} titleGap the pixels between the date and the title
+ * @property {number} outline the outline's 0xRRGGBB
+ * @typedef {{ pixels: Uint32Array, width: number, height: number }} Picture
+ */
+
 // The shape of `text` in the program's letters, or null when one is missing.
 // The advances add up in fractions of a pixel and each letter stands at the
 // whole pixel nearest its pen, as the program lays a line out.
+/**
+ * @param {Letters} letters
+ * @param {string} text
+ * @returns {Shape | null}
+ */
 export function textShape(letters, text) {
+    /** @type {number[]} */
     const pixels = [];
     let pen = 0;
     for (const letter of text) {
@@ -28,6 +44,14 @@ export function textShape(letters, text) {
 
 // Sets the pixels of `shape` at (left, top) in `colour`, within rows top +
 // rows[0] to top + rows[1] of the picture.
+/**
+ * @param {Picture} picture
+ * @param {Shape} shape
+ * @param {number} left
+ * @param {number} top
+ * @param {number} colour a pixel
+ * @param {[number, number]} rows
+ */
 function stamp(picture, shape, left, top, colour, rows = [-Infinity, Infinity]) {
     const { pixels, width, height } = picture;
     for (let i = 0; i < shape.pixels.length; i += 2) {
@@ -42,16 +66,25 @@ function stamp(picture, shape, left, top, colour, rows = [-Infinity, Infinity]) 
 // by a one-pixel outline, so that they stay readable on any owner's colour
 // and on the lightest map: the movies carry them so. The letters are cut to
 // the strip of the bottom margin and one row above it before they are
-// outlined.
+// outlined. A date with a letter that the set lacks is drawn by `rasterise` too.
+/**
+ * @param {Picture} picture
+ * @param {Letters} letters
+ * @param {string} text the date
+ * @param {string} title
+ * @param {((text: string) => Shape) | null} rasterise
+ */
 export function drawDateOverlayOutlined(picture, letters, text, title = '', rasterise = null) {
     const top = picture.height - letters.bottomMargin;
-    const dateShape = textShape(letters, text);
+    const dateShape = textShape(letters, text) ?? rasterise?.(text) ?? { advance: 0, pixels: [] };
+    /** @type {[Shape, number][]} */
     const shapes = [[dateShape, 0]];
     if (title) {
         const titleShape = textShape(letters, title) ?? rasterise?.(title);
         if (titleShape)
             shapes.push([titleShape, dateShape.advance + letters.titleGap]);
     }
+    /** @type {[number, number]} */
     const strip = [-1, letters.bottomMargin];
     const outline = pixelValue(letters.outline);
     for (const [shape, left] of shapes)

@@ -4,22 +4,36 @@
 
 import { recordCaption, recordDateText } from './calendar.mjs';
 
-// The window's caption before any record is shown.
-export const kNoWarCaption = 'トルメリア 戦記';
+/**
+ * @typedef {{ template: string, policy: string, style: string, script: string }} PageParts
+ * @typedef {{ first: number, title: string, data: string }} PageWar the war a page carries
+ */
 
-// Only the page's own script and style may run, and nothing may be fetched.
+/**
+ * Only the page's own script and style may run, with the exports' worker
+ * that the script starts from a blob: address, and nothing may be fetched.
+ * @param {string} scriptHash
+ * @param {string} styleHash
+ */
 export function pagePolicy(scriptHash, styleHash) {
     return `default-src 'none'; script-src 'sha256-${scriptHash}'; style-src 'sha256-${styleHash}'; ` +
-        "img-src data:; base-uri 'none'; form-action 'none'";
+        "worker-src blob:; img-src data:; base-uri 'none'; form-action 'none'";
 }
 
-// As the program escapes a text for HTML.
+/**
+ * As the program escapes a text for HTML.
+ * @param {string} text
+ */
 export function escapeHtml(text) {
     return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 }
 
 // Replaces each {{NAME}} of `template` once; an inserted value is never
 // searched again. Throws on a field that `values` lacks.
+/**
+ * @param {string} template
+ * @param {Record<string, string>} values
+ */
 export function fillTemplate(template, values) {
     return template.replace(/\{\{([A-Z]+)\}\}/g, (field, name) => {
         if (!(name in values))
@@ -28,14 +42,17 @@ export function fillTemplate(template, values) {
     });
 }
 
-// The whole page. `parts`: { template, policy, style, script }; `war`:
-// { first, title, data } for a page with one war, or null.
+/**
+ * The whole page, with one war or none.
+ * @param {PageParts} parts
+ * @param {PageWar | null} war
+ */
 export function pageHtml(parts, war) {
     return fillTemplate(parts.template, {
         CSP: parts.policy,
         STYLE: parts.style,
         SCRIPT: parts.script,
-        CAPTION: war ? recordCaption(war.first) : kNoWarCaption,
+        CAPTION: recordCaption(war ? war.first : null),
         TITLE: war ? escapeHtml(war.title) : '',
         DATE: war ? recordDateText(war.first) : '',
         DATA: war ? war.data : '',

@@ -6,24 +6,34 @@
 
 const kLittleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
 
-// A 0xRRGGBB colour as one opaque pixel.
+/**
+ * A 0xRRGGBB colour as one opaque pixel.
+ * @param {number} rgb
+ */
 export function pixelValue(rgb) {
     const r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
     return (kLittleEndian ? (0xff << 24) | (b << 16) | (g << 8) | r : (r << 24) | (g << 16) | (b << 8) | 0xff) >>> 0;
 }
 
-// A pixel back to 0xRRGGBB.
+/**
+ * A pixel back to 0xRRGGBB.
+ * @param {number} pixel
+ */
 export function rgbOfPixel(pixel) {
     return kLittleEndian ? ((pixel & 0xff) << 16) | (pixel & 0xff00) | ((pixel >> 16) & 0xff) : pixel >>> 8;
 }
 
 // A pixel's three colour bytes as one number below 2^24, in the pixel's own
 // byte order: as unique as the colour, and one step to take.
+/** @param {number} pixel */
 export function colourKey(pixel) {
     return kLittleEndian ? pixel & 0xffffff : pixel >>> 8;
 }
 
-// An owner's colour muted: two thirds of the way to white. White stays white.
+/**
+ * An owner's colour muted: two thirds of the way to white. White stays white.
+ * @param {number} rgb
+ */
 export function mutedColour(rgb) {
     let muted = 0;
     for (const shift of [16, 8, 0])
@@ -36,11 +46,22 @@ export function mutedColour(rgb) {
 // Int32Array of (y, first x, one past the last x), sorted by row and x. Empty
 // for a seed outside the image or on a border pixel. `rgba` holds four bytes
 // a pixel.
+/**
+ * @param {ArrayLike<number>} rgba
+ * @param {number} width
+ * @param {number} height
+ * @param {[number, number]} seed
+ * @param {number} borderRgb
+ */
 export function fillArea(rgba, width, height, seed, borderRgb) {
     const [sx, sy] = seed;
     if (sx < 0 || sy < 0 || sx >= width || sy >= height)
         return new Int32Array(0);
     const border = [(borderRgb >> 16) & 0xff, (borderRgb >> 8) & 0xff, borderRgb & 0xff];
+    /**
+     * @param {number} x
+     * @param {number} y
+     */
     const isBorder = (x, y) => {
         const i = 4 * (y * width + x);
         return rgba[i] === border[0] && rgba[i + 1] === border[1] && rgba[i + 2] === border[2];
@@ -49,10 +70,12 @@ export function fillArea(rgba, width, height, seed, borderRgb) {
         return new Int32Array(0);
 
     const reached = new Uint8Array(width * height);
+    /** @type {[number, number, number][]} */
     const spans = [];
+    /** @type {[number, number][]} */
     const pending = [[sx, sy]];
-    while (pending.length > 0) {
-        const [px, py] = pending.pop();
+    for (let next = pending.pop(); next; next = pending.pop()) {
+        const [px, py] = next;
         if (reached[py * width + px] || isBorder(px, py))
             continue;
         let x0 = px, x1 = px + 1;
@@ -78,14 +101,21 @@ export function fillArea(rgba, width, height, seed, borderRgb) {
     return Int32Array.from(spans.flat());
 }
 
-// The provinces that the map paints, in increasing order.
+/**
+ * The provinces that the map paints, in increasing order.
+ * @param {[number, number, number][]} pieces
+ */
 export function paintedProvinces(pieces) {
     return [...new Set(pieces.map(([province]) => province))].sort((a, b) => a - b);
 }
 
 export class Painter {
-    // `base`: { width, height, rgba } of the base map; `pieces`: [province,
-    // x, y] in painting order; `palette`: 0xRRGGBB for each owner code.
+    /**
+     * @param {{ width: number, height: number, rgba: Uint8ClampedArray }} base the base map
+     * @param {[number, number, number][]} pieces province, x, y, in painting order
+     * @param {number[]} palette 0xRRGGBB for each owner code
+     * @param {number} borderRgb
+     */
     constructor(base, pieces, palette, borderRgb) {
         this.width = base.width;
         this.height = base.height;
@@ -112,6 +142,11 @@ export class Painter {
     // it the picture of `owners`: only the provinces whose look changed.
     // Gives the rectangle that changed ({ x, y, width, height }, empty when
     // none did); paints the whole picture where fills overlap.
+    /**
+     * @param {ArrayLike<number>} before
+     * @param {ArrayLike<number>} owners
+     * @param {Uint32Array} target
+     */
     repaint(before, owners, target) {
         if (!this.areasApart) {
             this.paint(owners, target);
@@ -137,7 +172,11 @@ export class Painter {
         return x1 > x0 ? { x: x0, y: y0, width: x1 - x0, height: y1 - y0 } : { x: 0, y: 0, width: 0, height: 0 };
     }
 
-    // The painted province at pixel (x, y), or -1.
+    /**
+     * The painted province at pixel (x, y), or -1.
+     * @param {number} x
+     * @param {number} y
+     */
     provinceAt(x, y) {
         if (x < 0 || y < 0 || x >= this.width || y >= this.height)
             return -1;
@@ -148,6 +187,11 @@ export class Painter {
     // base map, then each fill in its owner's colour, muted for the
     // provinces for which `isMuted` says so. An owner code past the palette
     // leaves its province as the base map draws it.
+    /**
+     * @param {ArrayLike<number>} owners
+     * @param {Uint32Array} target
+     * @param {((province: number) => boolean) | null} isMuted
+     */
     paint(owners, target = new Uint32Array(this.base.length), isMuted = null) {
         target.set(this.base);
         for (const { province, spans } of this.fills) {
@@ -164,6 +208,13 @@ export class Painter {
 
 // `pixels` (width × height) with every pixel repeated as a scale × scale
 // square, into `out` when given.
+/**
+ * @param {Uint32Array} pixels
+ * @param {number} width
+ * @param {number} height
+ * @param {number} scale
+ * @param {Uint32Array | null} out
+ */
 export function scaledSharp(pixels, width, height, scale, out = null) {
     if (scale === 1)
         return pixels;

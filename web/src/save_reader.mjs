@@ -3,18 +3,16 @@
 // that a save of any size opens as fast as a small one. The file carries no
 // signature: any file longer than its fixed part holds a history.
 
-export const kRecordSize = 123;
-export const kMaxRecords = 100_000; // more comes from a damaged save, not a game
+import { historyFacts } from './facts.mjs';
 
-const kBlock720CountOffset = 376; // count of the later, 720-byte blocks
-const kBlock544CountOffset = 380; // count of the earlier, 544-byte blocks
-const kCountsEnd = 384;
-const kFixedPartBase = 746824; // the fixed part with no variable blocks
+const { kRecordSize, kMaxRecords, kBlock544CountOffset, kBlock720CountOffset, kCountsEnd, kFixedPartBase } = historyFacts;
 
-export const kNoHistoryMessage = 'このデータは対応していません';
-
-// Why a save is refused: `kind` is 'no-history', 'too-large' or 'unreadable'.
+// Why a save is refused.
 export class SaveRefusal extends Error {
+    /**
+     * @param {'no-history' | 'too-large' | 'unreadable' | 'half-written'} kind
+     * @param {string} message
+     */
     constructor(kind, message) {
         super(message);
         this.name = 'SaveRefusal';
@@ -22,7 +20,11 @@ export class SaveRefusal extends Error {
     }
 }
 
-// Where the history area begins; a count of zero or less adds nothing.
+/**
+ * Where the history area begins; a count of zero or less adds nothing.
+ * @param {number} block544Count
+ * @param {number} block720Count
+ */
 export function fixedPartLength(block544Count, block720Count) {
     return kFixedPartBase + 544 * Math.max(block544Count, 0) + 720 * Math.max(block720Count, 0);
 }
@@ -31,6 +33,10 @@ export function fixedPartLength(block544Count, block720Count) {
 // are `head`: { fileLength, historyOffset, historyLength, records,
 // trailingBytes }. A history area shorter than one record holds nothing to
 // show and counts as none (historyLength 0).
+/**
+ * @param {Uint8Array} head
+ * @param {number} fileLength
+ */
 export function saveLayout(head, fileLength) {
     const layout = { fileLength, historyOffset: 0, historyLength: 0, records: 0, trailingBytes: 0 };
     if (fileLength < kCountsEnd || head.length < kCountsEnd)
@@ -46,23 +52,29 @@ export function saveLayout(head, fileLength) {
     return layout;
 }
 
+/**
+ * @param {Blob} blob
+ * @param {string} name
+ */
 async function bytesOf(blob, name) {
     try {
         return new Uint8Array(await blob.arrayBuffer());
     } catch (error) {
         // A folder, a file that went away or changed since it was chosen.
-        throw new SaveRefusal('unreadable', `「${name}」を読み込めません（${error.message || error.name}）`);
+        const { message, name: kind } = /** @type {Error} */ (error);
+        throw new SaveRefusal('unreadable', `「${name}」を読み込めません（${message || kind}）`);
     }
 }
 
 // The layout and the history area of `file` (a Blob; a File gives its name
 // to the messages). Throws a SaveRefusal for a file without history, a
 // history too large to use, or a file that cannot be read.
+/** @param {Blob | File} file */
 export async function readSave(file) {
-    const name = file.name ?? 'セーブデータ';
+    const name = file instanceof File ? file.name : 'セーブデータ';
     const layout = saveLayout(await bytesOf(file.slice(0, kCountsEnd), name), file.size);
     if (layout.historyLength === 0)
-        throw new SaveRefusal('no-history', kNoHistoryMessage);
+        throw new SaveRefusal('no-history', historyFacts.kNoHistoryMessage);
     if (layout.records > kMaxRecords)
         throw new SaveRefusal('too-large',
             `「${name}」の記録は多すぎて扱えません（${layout.records} 件、最大 ${kMaxRecords} 件）`);

@@ -11,8 +11,12 @@
 //   zoom       the zoom the page opens at
 // The keys stand in the order of their names, as the program writes them.
 
-import { War, kProvinceCount } from './war.mjs';
+import { historyFacts } from './facts.mjs';
+import { War } from './war.mjs';
 
+const { kProvinceCount, kSeriesCount } = historyFacts;
+
+/** @param {Uint8Array} bytes */
 function base64(bytes) {
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000)
@@ -20,12 +24,18 @@ function base64(bytes) {
     return btoa(binary);
 }
 
+/** @param {string} text */
 function bytesOfBase64(text) {
     const binary = atob(text);
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
-// The owner codes of records first..last of `war` in their stored form.
+/**
+ * The owner codes of records first..last of `war` in their stored form.
+ * @param {War} war
+ * @param {number} first
+ * @param {number} last
+ */
 export function encodeOwnerChanges(war, first, last) {
     const bytes = [...war.ownersOf(first)];
     for (let r = first + 1; r <= last; ++r) {
@@ -39,7 +49,11 @@ export function encodeOwnerChanges(war, first, last) {
     return Uint8Array.from(bytes);
 }
 
-// One Uint8Array of owner codes for `count` records from their stored form.
+/**
+ * One Uint8Array of owner codes for `count` records from their stored form.
+ * @param {Uint8Array} bytes
+ * @param {number} count
+ */
 export function decodeOwnerChanges(bytes, count) {
     if (count < 1 || bytes.length < kProvinceCount)
         throw new Error('the history has no first record');
@@ -64,7 +78,13 @@ export function decodeOwnerChanges(bytes, count) {
     return owners;
 }
 
-// The data of a war page for records first..last of `war`.
+/**
+ * The data of a war page for records first..last of `war`.
+ * @param {War} war
+ * @param {number} first
+ * @param {number} last
+ * @param {number} zoom
+ */
 export function warPageData(war, first, last, zoom) {
     const from = first - war.first, to = last - war.first + 1;
     return JSON.stringify({
@@ -79,12 +99,14 @@ export function warPageData(war, first, last, zoom) {
 
 // The war and the zoom of a war page's data; throws on data that does not
 // hold together.
+/** @param {string} text */
 export function warOfPageData(text) {
+    /** @type {{ first: number, last: number, chart: number[][], heldSince: number[], owners: string, zoom: number }} */
     const data = JSON.parse(text);
     const count = data.last - data.first + 1;
     if (!Number.isInteger(data.first) || data.first < 0 || !(count >= 1))
         throw new Error(`the page names records ${data.first} to ${data.last}`);
-    if (!Array.isArray(data.chart) || data.chart.length !== 3 || data.chart.some((s) => s.length !== count))
+    if (!Array.isArray(data.chart) || data.chart.length !== kSeriesCount || data.chart.some((s) => s.length !== count))
         throw new Error('the chart does not hold a value of each record');
     if (!Array.isArray(data.heldSince) || data.heldSince.length !== kProvinceCount)
         throw new Error('the page does not say since when each province is held');

@@ -75,6 +75,11 @@ test('a save through the file input: its first record, the caption as the title,
         senkiExport('snapshot', war, '--record', record, '-o', reference);
         assert.ok(pictures(shot, 560, 375)[0].equals(pictures(reference, 560, 375)[0]), `record ${record}'s map, pixel for pixel`);
     }
+    // The province under the pointer, in the window's words.
+    const box = await (await page.$('#map')).boundingBox();
+    await page.mouse.move(box.x + 280, box.y + 180);
+    assert.match(await page.$eval('#tip', (e) => e.textContent), /^州 \d+ — 所有者 \d+( \(地図に色なし\))? — \d{4}\/\d\d\/[上下]旬 から$/);
+    await page.mouse.move(0, 0);
 });
 
 test('the comparison: senki-export diff\'s picture and owners', async () => {
@@ -118,8 +123,8 @@ test('scripting with values of the wrong kind: refused with the reason, the war 
         ['show(1.5)', () => window.senki.show(1.5), /（1.5）/],
         ['show()', () => window.senki.show(), /（undefined）/],
         ['show({})', () => window.senki.show({}), /（オブジェクト）/],
-        ['show(a day February lacks)', () => window.senki.show('1940/02/30'), /「1940\/02\/30」は記録の番号でも/],
-        ['show(120,000 blanks)', () => window.senki.show(' '.repeat(120000)), /64 文字まで/],
+        ['show(a day February lacks)', () => window.senki.show('1940/02/30'), /「1940\/02\/30」は日付でも記録の番号でもありません/],
+        ['show(120,000 blanks)', () => window.senki.show(' '.repeat(120000)), /^「 {64}…」は日付でも/],
         ['exportFile(a title of 5)', () => window.senki.exportFile({ format: 'html', title: 5 }), /題名は文字列で指定してください/],
         ['exportFile(from a text)', () => window.senki.exportFile({ format: 'gif', from: '2' }), /最初の記録は数で/],
         ['exportFile(a mistyped name)', () => window.senki.exportFile({ format: 'gif', frames: 2 }), /「frames」という設定はありません/],
@@ -266,6 +271,27 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
     });
     assert.equal(outcome, 'AbortError');
     assert.deepEqual(await shown(), before);
+
+    // A movie whose one record lasts 3,000 frames stops at the frame it is at.
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    const movie = ['mp4', 'webm'].find((format) => !unavailable.includes(format));
+    if (!movie)
+        return;
+    const stopped = await page.evaluate(async (format) => {
+        const controller = new AbortController();
+        let abortedAt = 0;
+        const done = window.senki.exportFile({ format, from: 0, to: 0, framesPerRecord: 3000, signal: controller.signal,
+            onProgress: (share) => {
+                if (share > 0.01 && !abortedAt) {
+                    abortedAt = performance.now();
+                    controller.abort();
+                }
+            } });
+        const outcome = await done.then(() => 'finished', (e) => e.name);
+        return { outcome, after: performance.now() - abortedAt };
+    }, movie);
+    assert.equal(stopped.outcome, 'AbortError');
+    assert.ok(stopped.after < 2000, `${movie}: stopped ${stopped.after.toFixed(0)} ms after the cancel`);
 });
 
 test('an export keeps the name and the range of its save while another is opened, and asks before the page is left', async () => {

@@ -7,10 +7,12 @@ import { closeSync, existsSync, openAsBlob, openSync, readdirSync, readFileSync,
 import path from 'node:path';
 import { after, test } from 'node:test';
 
-import { kRecordSize, readSave } from '../../../web/src/save_reader.mjs';
+import { historyFacts } from '../../../web/src/facts.mjs';
+import { readSave } from '../../../web/src/save_reader.mjs';
 import { buildDir, makeSave, run, scratchFolder } from '../support/programs.mjs';
 
 const sourceDir = path.resolve(new URL('../../..', import.meta.url).pathname);
+const { kRecordSize } = historyFacts;
 const table = JSON.parse(readFileSync(new URL('save_cases.json', import.meta.url)));
 const scratch = scratchFolder();
 after(() => scratch.remove());

@@ -32,11 +32,12 @@ export async function launch(name, { width = 1280, height = 900, protocolTimeout
 }
 
 // Every request a page makes besides the test's loading of pages (an inline
-// data: address reaches nothing).
+// data: address, or a blob: address of the page's own memory such as its
+// exports' worker, reaches nothing).
 export function watchRequests(page) {
     const requests = [];
     page.on('request', (request) => {
-        if (!request.isNavigationRequest() && !request.url().startsWith('data:'))
+        if (!request.isNavigationRequest() && !/^(data|blob):/.test(request.url()))
             requests.push(request.url());
     });
     return requests;

@@ -4,12 +4,21 @@
 import { pageHtml } from '../page_file.mjs';
 import { warPageData } from '../war_page_data.mjs';
 
-export const meta = { format: 'html', label: 'HTML（戦記のページ）', extension: 'html', mime: 'text/html', maxScale: 3 };
+/**
+ * @import { ExportContext, MovieRequest } from '../frames.mjs'
+ * @import { War } from '../war.mjs'
+ */
 
 export function featureTest() {
     return null;
 }
 
+/**
+ * @param {AbortSignal | null} signal
+ * @param {ExportContext} context
+ * @param {War} war
+ * @param {MovieRequest} request
+ */
 export async function encode(signal, { pageParts }, war, request) {
     signal?.throwIfAborted();
     const data = warPageData(war, request.from, request.to, request.scale);

@@ -4,6 +4,12 @@
 // sample is the mean of its 2 × 2 pixels.
 
 const kOne = 1 << 16; // the fixed point of the weights
+/**
+ * @param {number} r
+ * @param {number} g
+ * @param {number} b
+ * @param {number} range
+ */
 const weights = (r, g, b, range) => [r, g, b].map((k) => Math.round(((k * range) / 255) * kOne));
 const kLuma = weights(0.299, 0.587, 0.114, 219);
 const kBlue = weights(-0.168736, -0.331264, 0.5, 224);
@@ -11,6 +17,11 @@ const kRed = weights(0.5, -0.418688, -0.081312, 224);
 
 // The bytes of an I420 frame of `width` × `height` (both even) for `pixels`
 // (RGBA, the pixels of a canvas); `into` is filled when given.
+/**
+ * @param {Uint32Array} pixels
+ * @param {number} width
+ * @param {number} height
+ */
 export function i420Of(pixels, width, height, into = new Uint8Array((width * height * 3) / 2)) {
     const rgba = new Uint8Array(pixels.buffer, pixels.byteOffset, width * height * 4);
     const blue = width * height, red = blue + (width * height) / 4;

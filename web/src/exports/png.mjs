@@ -1,23 +1,42 @@
 // The map of one record as a PNG, pixel for pixel, as the map shows it.
 
 import { scaledSharp } from '../painter.mjs';
+import { formatMeta } from './meta.mjs';
 
-export const meta = { format: 'png', label: 'PNG（表示中の地図）', extension: 'png', mime: 'image/png', maxScale: 8 };
+/**
+ * @import { ExportContext, MovieRequest } from '../frames.mjs'
+ * @import { War } from '../war.mjs'
+ */
+
+const meta = formatMeta('png');
 
 export function featureTest() {
     return typeof OffscreenCanvas === 'function' ? null : 'このブラウザは画像を書き出せません';
 }
 
-// `pixels` (RGBA pixels) as a PNG file.
+/**
+ * `pixels` (RGBA pixels) as a PNG file.
+ * @param {Uint32Array} pixels
+ * @param {number} width
+ * @param {number} height
+ */
 export async function pngOf(pixels, width, height) {
     const canvas = new OffscreenCanvas(width, height);
     const context = canvas.getContext('2d');
-    context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length * 4),
-        width, height), 0, 0);
-    return canvas.convertToBlob({ type: 'image/png' });
+    if (!context)
+        throw new Error('このブラウザは画像を書き出せません');
+    const rgba = new Uint8ClampedArray(/** @type {ArrayBuffer} */ (pixels.buffer), pixels.byteOffset, pixels.length * 4);
+    context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    return canvas.convertToBlob({ type: meta.mime });
 }
 
-// The record `request.from`, as the viewer paints it, scaled.
+/**
+ * The record `request.from`, as the viewer paints it, scaled.
+ * @param {AbortSignal | null} signal
+ * @param {ExportContext} context
+ * @param {War} war
+ * @param {MovieRequest} request
+ */
 export async function encode(signal, { painter }, war, request) {
     signal?.throwIfAborted();
     const { width, height } = painter;

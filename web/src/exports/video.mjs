@@ -5,23 +5,41 @@
 // file declares no more than the program's does. Each add() waits while the
 // encoder's queue is full, and each record is made in the same memory as the
 // one before; the movie goes straight into a file where the page is given one
-// to write.
+// to write. A cancel ends it at the next frame.
 
 import {
     BufferTarget, Mp4OutputFormat, Output, QUALITY_HIGH, StreamTarget, VideoSample, VideoSampleSource,
     WebMOutputFormat,
 } from 'mediabunny';
 
+import { codecFacts } from '../facts.mjs';
 import { FrameComposer, framesOf, totalFrames } from '../frames.mjs';
 import { avcCodecString, avcConfigFromKeyFrame } from './avc.mjs';
 import { i420Of } from './i420.mjs';
-import { pacer } from './pacing.mjs';
+import { formatMeta } from './meta.mjs';
+import { nextFrame } from './turns.mjs';
 
-const kKeyFrameSeconds = 10;
+/**
+ * @import { EncodedPacket, OutputFormat, StreamTargetChunk } from 'mediabunny'
+ * @import { ExportContext, MovieRequest } from '../frames.mjs'
+ * @import { Painter } from '../painter.mjs'
+ * @import { War } from '../war.mjs'
+ * @import { FormatMeta } from './meta.mjs'
+ * @typedef {{ width: number, height: number }} FrameSize
+ * @typedef {{ write(chunk: StreamTargetChunk): Promise<void> }} MovieDestination where a movie is written as it is made
+ */
+
+// x264's own key frame interval, which the program's H.264 keeps.
+const kX264KeyFrameEvery = 250;
 const kProbeRate = 30; // frames a second: the scales offered are those this rate takes
 const kProbeBitrate = 5_000_000; // bits a second: any serves, the encoders answer for the size
 
-// The size of a movie's frames at `scale`: an odd height made even.
+/**
+ * The size of a movie's frames at `scale`: an odd height made even.
+ * @param {Painter} painter
+ * @param {number} scale
+ * @returns {FrameSize}
+ */
 function frameSize(painter, scale) {
     const height = painter.height * scale;
     return { width: painter.width * scale, height: height + (height % 2) };
@@ -31,6 +49,11 @@ function frameSize(painter, scale) {
 // of the parameter sets that the frames really use, and no colours, as the
 // program declares none. mediabunny hands the same metadata to the muxer
 // after this.
+/**
+ * @param {'avc' | 'vp9'} codec
+ * @param {EncodedPacket} packet
+ * @param {EncodedVideoChunkMetadata | undefined} meta
+ */
 function declareAsTheProgram(codec, packet, meta) {
     const config = meta?.decoderConfig;
     if (!config)
@@ -40,28 +63,47 @@ function declareAsTheProgram(codec, packet, meta) {
         config.description = avcConfigFromKeyFrame(packet.data) ?? config.description;
 }
 
-// `codecString(width, height, fps)`: the codec string the movie is to
-// declare, or undefined for mediabunny's; `probeCodec` the one asked of the
-// encoder beforehand.
-function videoFormat(meta, codec, makeFormat, { codecString = () => undefined, probeCodec = codecString }) {
+/**
+ * @typedef {object} VideoCodec
+ * @property {'avc' | 'vp9'} codec
+ * @property {(streaming: boolean) => OutputFormat} makeFormat the container, for a file written as it is made or not
+ * @property {(fps: number) => number} keyFrameSeconds
+ * @property {(width: number, height: number, fps: number) => string | undefined} codecString what the movie is to
+ *     declare, or undefined for mediabunny's own
+ * @property {(width: number, height: number, fps: number) => string} probeCodec what is asked of the encoder beforehand
+ */
+
+/**
+ * @param {FormatMeta} meta
+ * @param {VideoCodec} videoCodec
+ */
+function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, probeCodec }) {
+    /** @type {Promise<number> | null} */
     let largest = null;
-    // Whether this browser's encoder takes frames of `size` at `fps`. Asked of
-    // WebCodecs itself: mediabunny's canEncodeVideo leaves an encoder open in
-    // Firefox at each size it asks about.
+    /**
+     * Whether this browser's encoder takes frames of `size` at `fps`. Asked of
+     * WebCodecs itself: mediabunny's canEncodeVideo leaves an encoder open in
+     * Firefox at each size it asks about.
+     * @param {FrameSize} size
+     * @param {number} fps
+     */
     const encodes = async ({ width, height }, fps) => {
         if (typeof VideoEncoder !== 'function')
             return false;
         const config = { codec: probeCodec(width, height, fps), width, height, framerate: fps, bitrate: kProbeBitrate };
-        return (await VideoEncoder.isConfigSupported(config).catch(() => ({}))).supported === true;
+        return (await VideoEncoder.isConfigSupported(config).catch(() => ({ supported: false }))).supported === true;
     };
     const format = {
-        meta,
+        /** @param {Painter} painter */
         async featureTest(painter) {
             if (typeof VideoEncoder !== 'function')
                 return 'このブラウザには動画のエンコーダー（WebCodecs）がありません';
             return (await format.largestScale(painter)) > 0 ? null : `このブラウザは ${meta.label} を書き出せません`;
         },
-        // The largest scale whose movie this browser's encoder takes; 0 for none.
+        /**
+         * The largest scale whose movie this browser's encoder takes; 0 for none.
+         * @param {Painter} painter
+         */
         largestScale(painter) {
             largest ??= (async () => {
                 let scale = 0;
@@ -71,14 +113,20 @@ function videoFormat(meta, codec, makeFormat, { codecString = () => undefined, p
             })();
             return largest;
         },
-        // The movie as a Blob, or written into `destination` (a file's
-        // writable stream, which the caller closes) when given.
-        async encode(signal, context, war, request, progress = () => {}, destination = null) {
+        /**
+         * The movie as a Blob, or null once written into `destination` when given.
+         * @param {AbortSignal | null} signal
+         * @param {ExportContext} context
+         * @param {War} war
+         * @param {MovieRequest} request
+         * @param {(done: number) => void} progress
+         * @param {MovieDestination | null} destination
+         */
+        async encode(signal, context, war, request, progress, destination) {
             const size = frameSize(context.painter, request.scale);
             const { width, height } = size;
             if (!(await encodes(size, request.fps)))
                 throw new Error(`このブラウザは ${width}×${height}、毎秒 ${request.fps} フレームの ${meta.label} を書き出せません`);
-            const turn = pacer(signal);
             const frames = totalFrames(request);
             const composer = new FrameComposer(context, war, request.scale, request.title);
             const target = destination
@@ -86,7 +134,7 @@ function videoFormat(meta, codec, makeFormat, { codecString = () => undefined, p
                 : new BufferTarget();
             const output = new Output({ format: makeFormat(destination !== null), target });
             const source = new VideoSampleSource({
-                codec, quality: QUALITY_HIGH, keyFrameInterval: kKeyFrameSeconds,
+                codec, quality: QUALITY_HIGH, keyFrameInterval: keyFrameSeconds(request.fps),
                 fullCodecString: codecString(width, height, request.fps),
                 onEncodedPacket: (packet, packetMeta) => declareAsTheProgram(codec, packet, packetMeta),
             });
@@ -113,7 +161,7 @@ function videoFormat(meta, codec, makeFormat, { codecString = () => undefined, p
                             sample.setDuration(1 / request.fps);
                             await source.add(sample);
                             progress((index + 1) / frames);
-                            await turn();
+                            await nextFrame(signal);
                         }
                     } finally {
                         sample.close();
@@ -125,7 +173,12 @@ function videoFormat(meta, codec, makeFormat, { codecString = () => undefined, p
                     await output.cancel();
                 throw error;
             }
-            return destination ? null : new Blob([output.target.buffer], { type: meta.mime });
+            if (destination)
+                return null;
+            const { buffer } = /** @type {BufferTarget} */ (output.target);
+            if (!buffer)
+                throw new Error('the movie was not kept');
+            return new Blob([buffer], { type: meta.mime });
         },
     };
     return format;
@@ -133,11 +186,18 @@ function videoFormat(meta, codec, makeFormat, { codecString = () => undefined, p
 
 // An MP4 written into a file keeps room for its index at the start, so that
 // the frames go to the file as they come.
-export const mp4 = videoFormat(
-    { format: 'mp4', label: 'MP4（H.264）', extension: 'mp4', mime: 'video/mp4', maxScale: 8, streams: true },
-    'avc', (streaming) => new Mp4OutputFormat({ fastStart: streaming ? 'reserve' : 'in-memory' }),
-    { codecString: avcCodecString });
+export const mp4 = videoFormat(formatMeta('mp4'), {
+    codec: 'avc',
+    makeFormat: (streaming) => new Mp4OutputFormat({ fastStart: streaming ? 'reserve' : 'in-memory' }),
+    keyFrameSeconds: (fps) => kX264KeyFrameEvery / fps,
+    codecString: avcCodecString,
+    probeCodec: avcCodecString,
+});
 
-export const webm = videoFormat(
-    { format: 'webm', label: 'WebM（VP9）', extension: 'webm', mime: 'video/webm', maxScale: 8, streams: true },
-    'vp9', () => new WebMOutputFormat(), { probeCodec: () => 'vp09.00.10.08' });
+export const webm = videoFormat(formatMeta('webm'), {
+    codec: 'vp9',
+    makeFormat: () => new WebMOutputFormat(),
+    keyFrameSeconds: () => codecFacts.kVp9KeyFrameSeconds,
+    codecString: () => undefined,
+    probeCodec: () => 'vp09.00.10.08',
+});

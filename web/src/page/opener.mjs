@@ -6,43 +6,50 @@
 // for the save again and takes it as the same save read anew.
 
 import { nextDragDepth } from '../drag_depth.mjs';
-import { element } from './dom.mjs';
+import { element, inputElement } from './dom.mjs';
+
+/**
+ * @typedef {(file: File | null, how: { reload?: boolean, refusal?: string }) => Promise<boolean>} OpenFile
+ *     reads a File and shows it; reports its own failures and says whether the war was shown
+ */
 
 const kFollowInterval = 1000; // milliseconds between two looks at a followed save
 
 export class Opener {
-    // `open(file, { reload })` reads a File and shows it; it reports its own
-    // failures and returns whether the war was shown.
+    /** @param {OpenFile} open */
     constructor(open) {
         this.open = open;
-        this.handle = null; // a FileSystemFileHandle to follow, or null
-        this.file = null; // the File last shown
+        /** @type {FileSystemFileHandle | null} a save to follow */
+        this.handle = null;
+        /** @type {File | null} the File last shown */
+        this.file = null;
         this.followTimer = 0;
         this.reloading = false; // the file input's next file is the save read anew
         this.wire();
     }
 
     wire() {
-        const input = element('file');
-        element('open').addEventListener('click', () => this.choose());
+        const input = inputElement('file');
+        element('open').addEventListener('click', () => void this.choose());
         input.addEventListener('change', () => {
-            const [file] = input.files;
+            const file = input.files?.[0];
             const reload = this.reloading;
             this.reloading = false;
             input.value = '';
             if (file)
-                this.take(file, null, reload);
+                void this.take(file, null, reload);
         });
         element('reload').addEventListener('click', () => this.reload());
 
         // The overlay follows a file dragged over the page; other drags are
         // not the page's.
         let depth = 0;
+        /** @param {Parameters<typeof nextDragDepth>[1]} event */
         const follow = (event) => {
             depth = nextDragDepth(depth, event);
             element('drop').hidden = depth === 0;
         };
-        const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+        const carriesFiles = (/** @type {DragEvent} */ event) => event.dataTransfer?.types.includes('Files') === true;
         document.addEventListener('dragenter', (event) => {
             if (!carriesFiles(event))
                 return;
@@ -67,14 +74,15 @@ export class Opener {
                 return;
             event.preventDefault();
             follow('drop');
-            this.dropped(event.dataTransfer);
+            if (event.dataTransfer)
+                void this.dropped(event.dataTransfer);
         });
     }
 
     async choose() {
         this.reloading = false;
         if (typeof window.showOpenFilePicker !== 'function') {
-            element('file').click();
+            inputElement('file').click();
             return;
         }
         let handle;
@@ -84,27 +92,32 @@ export class Opener {
                 excludeAcceptAllOption: false,
             });
         } catch (error) {
-            if (error.name !== 'AbortError')
-                element('file').click(); // a picker that cannot be shown here: the plain one
+            if (/** @type {Error} */ (error).name !== 'AbortError')
+                inputElement('file').click(); // a picker that cannot be shown here: the plain one
             return;
         }
-        this.take(await handle.getFile(), handle);
+        await this.take(await handle.getFile(), handle);
     }
 
+    /** @param {DataTransfer} transfer */
     async dropped(transfer) {
         const item = [...transfer.items].find((i) => i.kind === 'file');
         const file = transfer.files[0];
         if (!item || !file)
             return;
         if (item.webkitGetAsEntry?.()?.isDirectory) {
-            this.open(null, { refusal: `「${file.name}」はフォルダです。セーブファイルをドロップしてください` });
+            await this.open(null, { refusal: `「${file.name}」はフォルダです。セーブファイルをドロップしてください` });
             return;
         }
         // Chromium gives a dropped file's handle too, and so a save to follow.
         const handle = item.getAsFileSystemHandle ? await item.getAsFileSystemHandle().catch(() => null) : null;
-        this.take(file, handle?.kind === 'file' ? handle : null);
+        await this.take(file, handle instanceof FileSystemFileHandle ? handle : null);
     }
 
+    /**
+     * @param {File} file
+     * @param {FileSystemFileHandle | null} handle
+     */
     async take(file, handle, reload = false) {
         if (await this.open(file, { reload })) {
             this.file = file;
@@ -112,43 +125,56 @@ export class Opener {
         }
     }
 
+    /** @param {FileSystemFileHandle | null} handle */
     setHandle(handle) {
         clearTimeout(this.followTimer);
         this.handle = handle;
         element('reload').hidden = handle !== null || this.file === null;
-        if (handle)
+        if (handle && this.file)
             this.follow(signatureOf(this.file));
     }
 
     // Looks at the followed save now and then; once the game has written it
     // and the writing has been quiet for one look, reads it again.
+    /**
+     * @param {string} shown the signature of the file shown
+     * @param {string} seen the signature of the file at the look before
+     */
     follow(shown, seen = shown) {
-        this.followTimer = setTimeout(async () => {
-            const handle = this.handle;
-            let file;
-            try {
-                file = await handle.getFile();
-            } catch {
-                file = null; // gone for a moment while the game replaces it
-            }
-            if (handle !== this.handle)
-                return;
-            const now = file ? signatureOf(file) : 'gone';
-            if (file && now !== shown && now === seen) {
-                await this.open(file, { reload: true });
-                this.file = file;
-                shown = now;
-            }
-            if (handle === this.handle)
-                this.follow(shown, now);
-        }, kFollowInterval);
+        this.followTimer = window.setTimeout(() => void this.look(shown, seen), kFollowInterval);
+    }
+
+    /**
+     * @param {string} shown
+     * @param {string} seen
+     */
+    async look(shown, seen) {
+        const handle = this.handle;
+        if (!handle)
+            return;
+        let file;
+        try {
+            file = await handle.getFile();
+        } catch {
+            file = null; // gone for a moment while the game replaces it
+        }
+        if (handle !== this.handle)
+            return;
+        const now = file ? signatureOf(file) : 'gone';
+        if (file && now !== shown && now === seen) {
+            await this.open(file, { reload: true });
+            this.file = file;
+            shown = now;
+        }
+        if (handle === this.handle)
+            this.follow(shown, now);
     }
 
     reload() {
         if (!this.file)
             return;
         this.reloading = true;
-        element('file').click();
+        inputElement('file').click();
     }
 
     // A war that came with the page, or from the scripting interface, is
@@ -159,6 +185,7 @@ export class Opener {
     }
 }
 
+/** @param {File} file */
 function signatureOf(file) {
     return `${file.size}:${file.lastModified}`;
 }

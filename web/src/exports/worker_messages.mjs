@@ -1,0 +1,32 @@
+// What the page's thread and the exports' worker say to each other
+// (page/export_bridge.mjs, exports/worker.mjs).
+
+/**
+ * @import { StreamTargetChunk } from 'mediabunny'
+ * @import { MovieRequest } from '../frames.mjs'
+ * @import { Letters } from '../letters.mjs'
+ * @import { PageParts } from '../page_file.mjs'
+ * @import { Abilities } from './formats.mjs'
+ * @import { FormatMeta } from './meta.mjs'
+ * @typedef {object} WorkerSetup what the exports draw with
+ * @property {{ width: number, height: number, rgba: Uint8ClampedArray }} base the base map's pixels
+ * @property {[number, number, number][]} pieces
+ * @property {number[]} palette
+ * @property {number} border
+ * @property {Letters} letters
+ * @property {PageParts} pageParts
+ * @typedef {{ first: number, owners: Uint8Array, values: Int32Array[], sinceAtFirst: Int32Array }} WarRecords
+ * @typedef {{ type: 'setup', setup: WorkerSetup }
+ *         | { type: 'abilities', id: number }
+ *         | { type: 'export', id: number, format: FormatMeta['format'], request: MovieRequest, war: WarRecords,
+ *             streams: boolean }
+ *         | { type: 'cancel', id: number }
+ *         | { type: 'written', id: number, failure: string | null }} ToWorker
+ * @typedef {{ type: 'abilities', id: number, abilities: Abilities }
+ *         | { type: 'progress', id: number, done: number }
+ *         | { type: 'write', id: number, chunk: StreamTargetChunk }
+ *         | { type: 'done', id: number, blob: Blob | null }
+ *         | { type: 'failed', id: number, name: string, message: string }} FromWorker
+ */
+
+export {};

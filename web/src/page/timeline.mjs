@@ -1,0 +1,56 @@
+// The slider over the records, with the strip above it that darkens where
+// the map changed, and the record shown with the war's range beside it.
+
+import { recordDateText } from '../calendar.mjs';
+import { element, elementOf, inputElement } from './dom.mjs';
+
+/** @import { Viewer } from './viewer.mjs' */
+
+export class Timeline {
+    /** @param {Viewer} viewer */
+    constructor(viewer) {
+        this.viewer = viewer;
+        this.slider = inputElement('slider');
+        this.strip = elementOf('strip', HTMLCanvasElement);
+        this.slider.addEventListener('input', () => viewer.show(viewer.shownWar.first + Number(this.slider.value)));
+        viewer.addEventListener('war', () => {
+            this.slider.max = String(viewer.shownWar.count - 1);
+            this.drawStrip();
+        });
+        viewer.addEventListener('record', () => this.showRecord());
+        new ResizeObserver(() => this.drawStrip()).observe(this.strip);
+    }
+
+    showRecord() {
+        const { record } = this.viewer;
+        const war = this.viewer.shownWar;
+        this.slider.value = String(record - war.first);
+        this.slider.setAttribute('aria-valuetext', recordDateText(record));
+        element('position').textContent = `記録 ${record}（${war.first}〜${war.last}）`;
+    }
+
+    // One mark a record, darker where more provinces changed.
+    drawStrip() {
+        const { strip } = this;
+        const { war, changes } = this.viewer;
+        const width = strip.clientWidth, height = strip.clientHeight;
+        const context = strip.getContext('2d');
+        if (width === 0 || !war || !context)
+            return;
+        strip.width = width;
+        strip.height = height;
+        context.clearRect(0, 0, width, height);
+        const most = changes.reduce((a, b) => Math.max(a, b), 1);
+        // The slider's thumb centre runs from half a thumb in to half a thumb short of the end.
+        const thumb = Number.parseFloat(getComputedStyle(strip).getPropertyValue('--thumb')) || 0;
+        const last = war.count - 1;
+        const step = last > 0 ? (width - thumb) / last : 0;
+        const mark = Math.max(1, Math.ceil(step));
+        changes.forEach((count, r) => {
+            if (count === 0)
+                return;
+            context.fillStyle = `rgba(96, 0, 0, ${0.25 + (0.75 * count) / most})`;
+            context.fillRect(Math.round(thumb / 2 + r * step - mark / 2), 0, mark, height);
+        });
+    }
+}

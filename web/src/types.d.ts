@@ -1,0 +1,58 @@
+// What the page's build gives its code besides its own modules.
+
+// What senki-webassets takes from the program (web/build.mjs).
+declare module 'senki:assets' {
+    const assets: {
+        baseMap: string; // base64 of the base map's PNG
+        pieces: [number, number, number][]; // province, x, y of each piece, in painting order
+        palette: number[]; // 0xRRGGBB of each owner code
+        border: number; // the border's 0xRRGGBB
+        letters: import('./letters.mjs').Letters;
+    };
+    export default assets;
+}
+
+// The exports' worker as a script of its own (web/build.mjs).
+declare module 'senki:export-worker' {
+    const source: string;
+    export default source;
+}
+
+// The page's template, as text.
+declare module '*.html' {
+    const text: string;
+    export default text;
+}
+
+// The parts of gifenc that the GIF writer uses.
+declare module 'gifenc/src/stream.js' {
+    export interface ByteStream {
+        writeByte(byte: number): void;
+        writeBytesView(bytes: Uint8Array): void;
+        bytes(): Uint8Array<ArrayBuffer>;
+    }
+    export default function createStream(initialCapacity?: number): ByteStream;
+}
+
+declare module 'gifenc/src/lzwEncode.js' {
+    export default function lzwEncode(width: number, height: number, pixels: Uint8Array, colorDepth: number,
+        stream: import('gifenc/src/stream.js').ByteStream, accum: Uint8Array, htab: Int32Array, codetab: Int32Array): void;
+}
+
+// The File System Access API where the browser has it (Chromium), and the
+// page's scripting interface.
+interface FilePickerOptions {
+    types?: { description?: string; accept: Record<string, string[]> }[];
+    excludeAcceptAllOption?: boolean;
+    suggestedName?: string;
+}
+
+interface Window {
+    showOpenFilePicker?(options?: FilePickerOptions): Promise<FileSystemFileHandle[]>;
+    showSaveFilePicker?(options?: FilePickerOptions): Promise<FileSystemFileHandle>;
+    senki?: object;
+}
+
+interface DataTransferItem {
+    getAsFileSystemHandle?(): Promise<FileSystemHandle | null>;
+}
