@@ -18,6 +18,8 @@ export default tseslint.config({
     plugins: { '@typescript-eslint': tseslint.plugin },
     rules: {
         'no-undef': 'off', // tsc knows the globals of the page and of the worker
+        // The names and the JSON the page writes find control characters on purpose.
+        'no-control-regex': 'off',
         'no-unused-vars': ['error', { args: 'after-used', caughtErrors: 'none', ignoreRestSiblings: true }],
         'no-unused-expressions': 'error',
         '@typescript-eslint/no-floating-promises': 'error',

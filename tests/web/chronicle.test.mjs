@@ -8,7 +8,10 @@ import { test } from 'node:test';
 
 import { eventDates, findWarEvents, warEventsJson } from '../../web/src/chronicle.mjs';
 import { noOwnerNames, readOwnerNames } from '../../web/src/names.mjs';
-import { War, kProvinceCount } from '../../web/src/war.mjs';
+import { historyFacts } from '../../web/src/facts.mjs';
+import { War } from '../../web/src/war.mjs';
+
+const { kProvinceCount } = historyFacts;
 
 const palette = (() => {
     const source = readFileSync(new URL('../../map/province_tables.cpp', import.meta.url), 'utf8');
