@@ -71,8 +71,7 @@ void MainWindow::goToRecord()
         return;
     const std::int32_t last = history_.lastIndex();
     const QString prompt =
-        QStringLiteral("日付 (1941/06/下旬、1941/6、1941年6月下旬) または記録の番号:\n"
-                       "記録は %1 から %2 まで (0〜%3) です")
+        QString::fromUtf8(kGoToRecordPromptText)
             .arg(QString::fromStdString(recordDateText(0)), QString::fromStdString(recordDateText(last)))
             .arg(last);
     // Asked again after a text that names no record, the text kept and the
@@ -81,7 +80,7 @@ void MainWindow::goToRecord()
     QString problem;
     for (;;) {
         const std::optional<QString> answer =
-            dialogs_.askText(this, QStringLiteral("日付を指定"),
+            dialogs_.askText(this, QString::fromUtf8(kGoToRecordTitle),
                              problem.isEmpty() ? prompt : problem + QStringLiteral("\n\n") + prompt, typed);
         if (!answer)
             return;

@@ -6,6 +6,7 @@
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/war_summary.h"
+#include "ui/facts.h"
 #include "ui/record_spin_box.h"
 
 #include <QCheckBox>
@@ -31,8 +32,8 @@ constexpr int kPreviewWidth = 280;
 QString sizeText(std::int64_t bytes)
 {
     if (bytes >= 1'000'000)
-        return QStringLiteral("約 %1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
-    return QStringLiteral("約 %1 KB").arg((bytes + 999) / 1000);
+        return QString::fromUtf8(kAboutMegabytesText).arg(double(bytes) / 1e6, 0, 'f', 1);
+    return QString::fromUtf8(kAboutKilobytesText).arg((bytes + 999) / 1000);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     scale_->setRange(1, kMaxScale);
     scale_->setSuffix(QStringLiteral(" 倍"));
     scale_->setValue(previous.scale);
-    scaleHint_ = new QLabel(QStringLiteral("1 倍では細い境界の色がにじみます"), this);
+    scaleHint_ = new QLabel(QString::fromUtf8(kSharpScaleHintText), this);
     scaleHint_->setObjectName(QStringLiteral("scaleHint"));
     first_ = new RecordSpinBox(this);
     last_ = new RecordSpinBox(this);
@@ -96,7 +97,7 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     maxSize_->setRange(0, 100000);
     maxSize_->setDecimals(1);
     maxSize_->setSuffix(QStringLiteral(" MB"));
-    maxSize_->setSpecialValueText(QStringLiteral("指定なし"));
+    maxSize_->setSpecialValueText(QString::fromUtf8(kNoMaxSizeText));
     maxSize_->setValue(double(previous.maxBytes) / 1e6);
     names_ = previous.names;
     const auto option = [this](const char* caption, const char* name, bool checked) {
@@ -106,10 +107,10 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
         connect(box, &QCheckBox::toggled, this, &ShareMovieDialog::choicesChanged);
         return box;
     };
-    legend_ = option("凡例 (勢力の色と名前を地図の横に)", "legend", previous.legend);
-    captions_ = option("戦記の出来事を字幕に", "captions", previous.captions);
-    chapters_ = option("出来事ごとにチャプター (MP4, WebM)", "chapters", previous.chapters);
-    frontLines_ = option("前線を強調", "frontLines", previous.frontLines);
+    legend_ = option(kLegendOptionText, "legend", previous.legend);
+    captions_ = option(kCaptionsOptionText, "captions", previous.captions);
+    chapters_ = option(kChaptersOptionText, "chapters", previous.chapters);
+    frontLines_ = option(kFrontLinesOptionText, "frontLines", previous.frontLines);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("形式:"), format_);
@@ -122,7 +123,7 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     form->addRow(QStringLiteral("フレームレート:"), frameRate_);
     form->addRow(QStringLiteral("最後の記録の延長:"), hold_);
     form->addRow(QStringLiteral("タイトル:"), title_);
-    form->addRow(QStringLiteral("サイズの上限:"), maxSize_);
+    form->addRow(QString::fromUtf8(kMaxSizeLabel) + QStringLiteral(":"), maxSize_);
     for (QCheckBox* box : {legend_, captions_, chapters_, frontLines_})
         form->addRow(QString(), box);
 
@@ -210,7 +211,7 @@ void ShareMovieDialog::choicesChanged()
         return;
     }
     const QSize frame = movieFrameSize(chosen);
-    estimate_->setText(QStringLiteral("%1 × %2, %3 秒、%4")
+    estimate_->setText(QString::fromUtf8(kMovieEstimateText)
                            .arg(frame.width())
                            .arg(frame.height())
                            .arg(durationSeconds(chosen), 0, 'f', 1)

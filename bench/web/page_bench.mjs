@@ -1,12 +1,20 @@
-// The page's speed figures in headless Chromium, beside senki-export's for
-// the same work where a figure is a ratio to it:
-//   node bench/web/page_bench.mjs      (after scripts/build; SENKI_BUILD_DIR for another build)
-// and, with --long-movie, the time and the peak memory of a 600-record MP4
-// at ×3 in Chromium and in Firefox (every process of the browser, sampled
-// each second) against senki-export's (several minutes); with --long-gif,
-// the time of the GIF of a 600-record war (senki-makesave --records 600
-// --seed 3) at ×1 and ×3 in Chromium and in Firefox, made in the page's
-// exports' worker, against `senki-export movie … -o war.gif --scale N`.
+// The page's speed figures in headless Chromium and Firefox ESR, beside
+// senki-export's for the same work where a figure is a ratio to it:
+//   node bench/web/page_bench.mjs      (after the build; SENKI_BUILD_DIR for another build)
+// For each browser: opening a 1,000-record save and moving a record, then
+// the GIF, MP4 and WebM of the demo save (senki-makesave --records 144
+// --block544 7 --block720 12 --seed 1939) at ×1 and ×3, each the median of
+// three runs (one when a run takes more than ten seconds) against the
+// median of three of `senki-export movie … --scale N`, with the sizes
+// against senki-export's and against the estimate the export panel shows
+// (--estimates adds the 600-record war, senki-makesave --records 600 --seed
+// 3, at ×1 and ×3). --browser NAME runs one browser only.
+// With --long-movie, the time and the peak memory of a 600-record MP4 at ×3
+// in Chromium and in Firefox (every process of the browser, sampled each
+// second) against senki-export's (several minutes); with --long-gif, the
+// time of the GIF of a 600-record war (senki-makesave --records 600 --seed
+// 3) at ×1 and ×3 in Chromium and in Firefox, made in the page's exports'
+// worker, against `senki-export movie … -o war.gif --scale N`.
 // Prints the figures; it passes or fails nothing.
 
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -17,6 +25,11 @@ import { launch } from '../../tests/web/support/browser.mjs';
 import { buildDir, makeSave, pageFile, run, scratchFolder, senkiExport } from '../../tests/web/support/programs.mjs';
 
 const scratch = scratchFolder();
+const option = (name) => {
+    const at = process.argv.indexOf(name);
+    return at >= 0 ? process.argv[at + 1] : undefined;
+};
+const browsers = option('--browser') ? [option('--browser')] : ['chromium', 'firefox'];
 
 if (process.argv.includes('--long-movie')) {
     await longMovie();
@@ -28,60 +41,94 @@ if (process.argv.includes('--long-gif')) {
     scratch.remove();
     process.exit(0);
 }
-const longWar = makeSave(scratch.file('long.sav'), { records: 1000, seed: 2 });
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const longWar = makeSave(scratch.file('long.sav'), { records: 1000, seed: 2 });
+const demo = scratch.file('demo.sav');
+run(path.join(buildDir, 'tools/savegen/senki-makesave'),
+    ['--records', '144', '--block544', '7', '--block720', '12', '--seed', '1939', demo]);
+const wars = [{ name: 'demo', file: demo }];
+if (process.argv.includes('--estimates')) {
+    const war600 = scratch.file('war600.sav');
+    run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', '--seed', '3', war600]);
+    wars.push({ name: '600-record war', file: war600 });
+}
+const kMovies = [['gif', 1], ['gif', 3], ['mp4', 1], ['mp4', 3], ['webm', 1], ['webm', 3]];
 
-function timed(work) {
-    const start = performance.now();
-    work();
-    return performance.now() - start;
+// senki-export's time and size for each movie of each war.
+const program = {};
+for (const war of wars)
+    for (const [format, scale] of kMovies) {
+        const out = scratch.file(`program.${format}`);
+        const times = [0, 1, 2].map(() => {
+            const start = performance.now();
+            senkiExport('movie', war.file, '--scale', scale, '-o', out);
+            return performance.now() - start;
+        });
+        program[`${war.name} ${format} ${scale}`] = { ms: median(times), bytes: statSync(out).size };
+    }
+
+async function openIn(page, file) {
+    await page.evaluate(async (base64, name) => {
+        await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }, readFileSync(file).toString('base64'), path.basename(file));
 }
 
-const browser = await launch('chromium');
-try {
-    const page = await browser.newPage();
-    await page.goto(`file://${pageFile}`);
-    await page.waitForSelector('body.ready');
-    const figures = await page.evaluate(async (base64) => {
-        const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'long.sav');
-        const opens = [];
-        for (let i = 0; i < 7; ++i) {
-            const start = performance.now();
-            await window.senki.open(file);
-            await new Promise(requestAnimationFrame);
-            opens.push(performance.now() - start);
-        }
-        const start = performance.now();
-        for (let r = 1; r <= 500; ++r)
-            window.senki.show(r);
-        const step = (performance.now() - start) / 500;
-        return { open: opens.sort((a, b) => a - b)[3], step };
-    }, readFileSync(longWar).toString('base64'));
-    console.log(`open and show a 1,000-record save: ${figures.open.toFixed(1)} ms (limit 150 ms)`);
-    console.log(`move one record at ×1:             ${figures.step.toFixed(2)} ms (limit 2 ms)`);
-
-    for (const [format, options] of [['gif', []], ['mp4', []]]) {
-        const inPage = [];
-        let pageBytes = 0;
-        for (let i = 0; i < 3; ++i) {
-            const result = await page.evaluate(async (format) => {
+for (const name of browsers) {
+    const browser = await launch(name, { protocolTimeout: 0 });
+    try {
+        const page = await browser.newPage();
+        await page.goto(`file://${pageFile}`);
+        await page.waitForSelector('body.ready');
+        const figures = await page.evaluate(async (base64) => {
+            const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'long.sav');
+            const opens = [];
+            for (let i = 0; i < 7; ++i) {
                 const start = performance.now();
-                const blob = await window.senki.exportFile({ format, from: 0, to: 255 });
-                return { ms: performance.now() - start, bytes: blob.size };
-            }, format);
-            inPage.push(result.ms);
-            pageBytes = result.bytes;
+                await window.senki.open(file);
+                await new Promise(requestAnimationFrame);
+                opens.push(performance.now() - start);
+            }
+            const start = performance.now();
+            for (let r = 1; r <= 500; ++r)
+                window.senki.show(r);
+            const step = (performance.now() - start) / 500;
+            return { open: opens.sort((a, b) => a - b)[3], step };
+        }, readFileSync(longWar).toString('base64'));
+        console.log(`${name}: open and show a 1,000-record save ${figures.open.toFixed(1)} ms (limit 150 ms), ` +
+            `move one record at ×1 ${figures.step.toFixed(2)} ms (limit 2 ms)`);
+        for (const war of wars) {
+            await openIn(page, war.file);
+            for (const [format, scale] of kMovies) {
+                const runs = [];
+                for (let i = 0; i < 3; ++i) {
+                    runs.push(await page.evaluate(async (format, scale) => {
+                        const start = performance.now();
+                        const blob = await window.senki.exportFile({ format, scale });
+                        return { ms: performance.now() - start, bytes: blob.size,
+                            estimate: window.senki.estimate?.({ format, scale }).bytes ?? NaN };
+                    }, format, scale));
+                    if (runs[0].ms > 10000)
+                        break;
+                }
+                const ms = median(runs.map((r) => r.ms));
+                const { bytes, estimate } = runs[0];
+                const theirs = program[`${war.name} ${format} ${scale}`];
+                console.log(`${name}, ${war.name}, ${format.toUpperCase()} ×${scale}: page ${(ms / 1000).toFixed(2)} s, ` +
+                    `senki-export ${(theirs.ms / 1000).toFixed(2)} s, ratio ${(ms / theirs.ms).toFixed(2)}; ` +
+                    `${bytes} bytes, ${(bytes / theirs.bytes).toFixed(2)} of senki-export's; ` +
+                    `estimate ${estimate}, ${(((estimate - bytes) / bytes) * 100).toFixed(0)} %`);
+            }
         }
-        const out = scratch.file(`war.${format}`);
-        const program = median([0, 1, 2].map(() => timed(() => senkiExport('movie', longWar, '--from', 0, '--to', 255, ...options, '-o', out))));
-        const programBytes = statSync(out).size;
-        const pageMs = median(inPage);
-        console.log(`256-record ${format.toUpperCase()}: page ${pageMs.toFixed(0)} ms, senki-export ${program.toFixed(0)} ms, ` +
-            `ratio ${(pageMs / program).toFixed(2)} (limit 2); size ${pageBytes} against ${programBytes} bytes, ` +
-            `ratio ${(pageBytes / programBytes).toFixed(3)}${format === 'gif' ? ' (limit 1.05)' : ''}`);
+        // The PNG of one record against senki-export snapshot's of the same pixels.
+        await openIn(page, demo);
+        const bytes = await page.evaluate(async () => (await window.senki.exportFile({ format: 'png', from: 60 })).size);
+        const out = scratch.file('snapshot.png');
+        senkiExport('snapshot', demo, '--record', 60, '-o', out);
+        console.log(`${name}, PNG of record 60: ${bytes} bytes against senki-export's ${statSync(out).size}, ` +
+            `ratio ${(bytes / statSync(out).size).toFixed(2)}`);
+    } finally {
+        await browser.close();
     }
-} finally {
-    await browser.close();
 }
 
 const warPage = scratch.file('war.html');

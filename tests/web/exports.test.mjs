@@ -17,7 +17,7 @@ const war = { first: 10, last: 40 };
 
 test('a request takes its defaults and refuses what the war or the format cannot take', () => {
     assert.deepEqual(movieRequest(war, {}),
-        { from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, holdSeconds: 0, title: '' });
+        { from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, holdSeconds: 0, title: '', maxBytes: 0 });
     const refused = [
         [{ from: 9 }, /記録 9〜40 はこの戦記にありません/], [{ to: 41 }, /ありません/],
         [{ from: 20, to: 19 }, /最初の記録が最後の記録より後/], [{ scale: 9 }, /拡大は 1〜8/],
@@ -25,11 +25,14 @@ test('a request takes its defaults and refuses what the war or the format cannot
         [{ holdSeconds: -0.1 }, /最後の記録の延長は 0〜3600 秒/], [{ holdSeconds: 3600.5 }, /延長/],
         [{ holdSeconds: NaN }, /延長/], [{ holdSeconds: '2' }, /最後の記録の延長は数で指定してください（「2」）/],
         [{ title: 5 }, /題名は文字列で指定してください（5）/], [{ from: {} }, /最初の記録は数で指定してください（オブジェクト）/],
-        [{ frames: 3 }, /「frames」という設定はありません/],
+        [{ frames: 3 }, /「frames」という設定はありません/], [{ maxBytes: -1 }, /サイズの上限は 0 以上/],
+        // 31 records of half a second need 40 kbit/s at least: 77,500 bytes.
+        [{ maxBytes: 77_000 }, /16 秒の動画は 0.1 MB に収まりません（毎秒 40 kbit を下回ります）/],
     ];
     for (const [options, reason] of refused)
         assert.throws(() => movieRequest(war, options), reason, JSON.stringify(options));
     assert.throws(() => movieRequest(war, { scale: 4 }, 3), /拡大は 1〜3/);
+    assert.equal(movieRequest(war, { maxBytes: 78_000 }).maxBytes, 78_000);
 });
 
 // The table that the program's GIF is held to as well.

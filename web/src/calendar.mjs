@@ -25,6 +25,15 @@ export function recordDateText(index) {
 }
 
 /**
+ * The date of record `index` as a file's name carries it: "1939-09下".
+ * @param {number} index
+ */
+export function recordFileText(index) {
+    const [year, month, half] = recordDateText(index).split('/');
+    return `${year}-${month}${half.slice(0, 1)}`;
+}
+
+/**
  * The window's caption while record `index` is shown; with no record, the
  * caption alone.
  * @param {number | null} index

@@ -10,8 +10,9 @@ import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { scaledSharp } from './painter.mjs';
 
-const { kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate } =
-    exportFacts;
+const {
+    kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate, kMinBitsPerSecond,
+} = exportFacts;
 const { kMaxGifDelay } = codecFacts;
 
 /**
@@ -20,7 +21,7 @@ const { kMaxGifDelay } = codecFacts;
  * @import { Painter } from './painter.mjs'
  * @import { War } from './war.mjs'
  * @typedef {{ from: number, to: number, scale: number, framesPerRecord: number, fps: number, holdSeconds: number,
- *             title: string }} MovieRequest
+ *             title: string, maxBytes: number }} MovieRequest maxBytes: an MP4 or WebM fits this many bytes; 0 for any size
  * @typedef {object} ExportContext what the exports draw with
  * @property {Painter} painter
  * @property {Letters} letters
@@ -32,7 +33,7 @@ const { kMaxGifDelay } = codecFacts;
 /** @type {Record<keyof MovieRequest, string>} */
 const kRequestNames = {
     from: '最初の記録', to: '最後の記録', scale: '拡大', framesPerRecord: '記録あたりのフレーム数', fps: 'フレームレート',
-    holdSeconds: '最後の記録の延長', title: '題名',
+    holdSeconds: '最後の記録の延長', title: '題名', maxBytes: 'サイズの上限',
 };
 
 /**
@@ -63,6 +64,7 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         fps: given.fps ?? kDefaultFrameRate,
         holdSeconds: given.holdSeconds ?? 0,
         title: given.title ?? '',
+        maxBytes: given.maxBytes ?? 0,
     };
     /**
      * @param {number} value
@@ -82,6 +84,13 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         throw new Error(`記録あたりのフレーム数は 1〜${kMaxFramesPerRecord} です`);
     if (!(request.holdSeconds >= 0 && request.holdSeconds <= kMaxHoldSeconds))
         throw new Error(`最後の記録の延長は 0〜${kMaxHoldSeconds} 秒です`);
+    if (!(request.maxBytes >= 0 && request.maxBytes <= Number.MAX_SAFE_INTEGER))
+        throw new Error(`サイズの上限は 0 以上のバイト数です（${request.maxBytes}）`);
+    // Below this rate a movie of the map is not worth watching.
+    const seconds = totalFrames(request) / request.fps;
+    if (request.maxBytes > 0 && (request.maxBytes * 8) / seconds < kMinBitsPerSecond)
+        throw new Error(`${Math.round(seconds)} 秒の動画は ${(request.maxBytes / 1e6).toFixed(1)} MB に収まりません` +
+            `（毎秒 ${kMinBitsPerSecond / 1000} kbit を下回ります）`);
     return request;
 }
 

@@ -56,3 +56,9 @@ interface Window {
 interface DataTransferItem {
     getAsFileSystemHandle?(): Promise<FileSystemHandle | null>;
 }
+
+// Chromium asks the player again before a kept handle is read.
+interface FileSystemHandle {
+    queryPermission?(descriptor?: { mode?: 'read' | 'readwrite' }): Promise<PermissionState>;
+    requestPermission?(descriptor?: { mode?: 'read' | 'readwrite' }): Promise<PermissionState>;
+}

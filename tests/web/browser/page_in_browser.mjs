@@ -107,8 +107,13 @@ test('what the program refuses is refused in the page, with the war on screen ke
     await (await page.$('#file')).uploadFile(noHistory);
     await page.waitForFunction(() => !document.getElementById('notice').hidden);
     const after = await shown();
-    assert.equal(after.notice, 'このデータは対応していません');
+    assert.equal(after.notice, '「empty-history.sav」は開けません: このデータは対応していません');
     assert.deepEqual([after.title, after.position], [before.title, before.position]);
+    // Another bad file is named in its turn.
+    const short = scratch.file('short.sav');
+    writeFileSync(short, Buffer.alloc(700));
+    await (await page.$('#file')).uploadFile(short);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('「short.sav」'));
 
     const reason = await page.evaluate(() => window.senki.open(new Blob([])).then(() => 'opened', (e) => e.message));
     assert.equal(reason, 'このデータは対応していません', 'an empty file');
@@ -297,6 +302,13 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
 test('an export keeps the name and the range of its save while another is opened, and asks before the page is left', async () => {
     const saves = { longer: readFileSync(longer).toString('base64'), war: readFileSync(war).toString('base64') };
     await page.evaluate(async (saves) => {
+        // What the page hands to the downloads, by name, where the browser
+        // offers no file picker (Firefox; a headless Chromium's cannot be answered).
+        window.showSaveFilePicker = undefined;
+        window.downloads = [];
+        HTMLAnchorElement.prototype.click = function click() {
+            window.downloads.push(this.download);
+        };
         window.saveFile = (name) => new File([Uint8Array.from(atob(saves[name]), (c) => c.charCodeAt(0))], `${name}.sav`);
         await window.senki.open(window.saveFile('longer'));
     }, saves);
@@ -317,32 +329,29 @@ test('an export keeps the name and the range of its save while another is opened
             notice: document.getElementById('notice').textContent,
         };
     });
-    assert.deepEqual(during, { running: true, range: [recordDateText(0), recordDateText(8)],
-        notice: '「longer-0-8.gif」の書き出しは続いています' });
+    assert.deepEqual({ ...during, notice: during.notice.split('。')[0] }, { running: true, range: [recordDateText(0), recordDateText(8)],
+        notice: '「longer-1939-09下-1940-01下.gif」の書き出しは続いています' });
     assert.equal(await leavingAsks(), true, 'leaving mid-export asks first');
     await page.waitForSelector('#export-result:not([hidden])', { timeout: 60000 });
-    assert.equal(await page.$eval('#export-result a', (a) => a.download), 'longer-0-8.gif');
+    // Saved at once, as a download named by its dates.
+    assert.deepEqual(await page.evaluate(() => window.downloads), ['longer-1939-09下-1940-01下.gif']);
+    assert.match(await page.$eval('#export-result', (e) => e.textContent),
+        /^longer-1939-09下-1940-01下\.gif をダウンロードしました \([\d.]+ [KM]B\)/);
+    assert.equal(await page.$eval('#notice', (e) => e.hidden), true, 'the notice of the export under way is gone');
     assert.deepEqual(await page.$$eval('#export-from, #export-to', (fields) => fields.map((f) => f.value)),
         [recordDateText(0), recordDateText(5)], 'the range of the save shown once the export is done');
     assert.equal(await leavingAsks(), false);
 
-    // A file offered in place of another lets the other go.
-    const offered = await page.evaluate(() => {
-        window.revoked = [];
-        const revoke = URL.revokeObjectURL;
-        URL.revokeObjectURL = (url) => {
-            window.revoked.push(url);
-            revoke(url);
-        };
+    // The comparison's picture is saved from the comparison, and said so there.
+    await page.evaluate(() => {
         window.senki.show(1);
         document.getElementById('compare-with').value = '3';
         document.querySelector('#compare button[type="submit"]').click();
         document.getElementById('compare-save').click();
-        return document.querySelector('#export-result a').href;
     });
-    await page.waitForFunction(() => document.querySelector('#export-result a').download === 'war-1-3.png');
-    const revoked = await page.evaluate((url) => window.revoked.includes(url), offered);
-    assert.ok(revoked, 'the GIF\'s address revoked when the comparison\'s picture is offered');
+    await page.waitForFunction(() => window.downloads.length === 2);
+    assert.equal(await page.evaluate(() => window.downloads[1]), 'war-1939-10上-1939-11上.png');
+    assert.match(await page.$eval('#compare-result', (e) => e.textContent), /^war-1939-10上-1939-11上\.png をダウンロードしました/);
     await page.keyboard.press('Escape');
 });
 
@@ -381,7 +390,7 @@ test('where the page may write a file, a movie goes straight into the one the pl
     await page.$eval('#export-frames', (e) => { e.value = '2'; });
     await page.click('#export-start');
     await page.waitForFunction(() => document.getElementById('export-result').textContent.includes('に保存しました'));
-    assert.match(await page.$eval('#export-result', (e) => e.textContent), /^war-0-5\.mp4 に保存しました \(\d+ KB\)$/);
+    assert.match(await page.$eval('#export-result', (e) => e.textContent), /^war-1939-09下-1939-12上\.mp4 に保存しました \(\d+ KB\)$/);
     const file = await page.evaluate(() => {
         const [chosen] = window.chosen;
         return { closed: chosen.closed, aborted: chosen.aborted, base64: btoa(String.fromCharCode(...chosen.bytes)) };
@@ -403,7 +412,7 @@ test('where the page may write a file, a movie goes straight into the one the pl
         while (document.getElementById('export-start').disabled)
             await pause();
         const [, file] = window.chosen;
-        return [document.getElementById('notice').textContent, file.closed, file.aborted];
+        return [document.getElementById('export-result').textContent, file.closed, file.aborted];
     });
     assert.deepEqual(cancelled, ['書き出しを中止しました', false, true]);
     await page.evaluate(() => { delete window.showSaveFilePicker; });

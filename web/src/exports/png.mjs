@@ -1,6 +1,8 @@
-// The map of one record as a PNG, pixel for pixel, as the map shows it.
+// The map of one record as a PNG, pixel for pixel, as the map shows it,
+// written as the program writes its PNGs.
 
 import { scaledSharp } from '../painter.mjs';
+import { pngBytes } from '../png_file.mjs';
 import { formatMeta } from './meta.mjs';
 
 /**
@@ -11,7 +13,7 @@ import { formatMeta } from './meta.mjs';
 const meta = formatMeta('png');
 
 export function featureTest() {
-    return typeof OffscreenCanvas === 'function' ? null : 'このブラウザは画像を書き出せません';
+    return typeof CompressionStream === 'function' ? null : 'このブラウザは画像を圧縮できません';
 }
 
 /**
@@ -21,13 +23,7 @@ export function featureTest() {
  * @param {number} height
  */
 export async function pngOf(pixels, width, height) {
-    const canvas = new OffscreenCanvas(width, height);
-    const context = canvas.getContext('2d');
-    if (!context)
-        throw new Error('このブラウザは画像を書き出せません');
-    const rgba = new Uint8ClampedArray(/** @type {ArrayBuffer} */ (pixels.buffer), pixels.byteOffset, pixels.length * 4);
-    context.putImageData(new ImageData(rgba, width, height), 0, 0);
-    return canvas.convertToBlob({ type: meta.mime });
+    return new Blob([/** @type {Uint8Array<ArrayBuffer>} */ (await pngBytes(pixels, width, height))], { type: meta.mime });
 }
 
 /**

@@ -1,38 +1,54 @@
 // The war as an MP4 (H.264) or a WebM (VP9) movie, encoded by the browser's
-// WebCodecs through mediabunny: every frame of every record, as `senki-export
-// movie` writes them, at an even height (the bottom row repeated once) for
-// the encoders' 4:2:0 pictures, in BT.601 colours of limited range that the
-// file declares no more than the program's does. Each add() waits while the
-// encoder's queue is full, and each record is made in the same memory as the
-// one before; the movie goes straight into a file where the page is given one
-// to write. A cancel ends it at the next frame.
+// WebCodecs and written by mediabunny: every frame of every record, as
+// `senki-export movie` writes them, at an even height (the bottom row
+// repeated once) for the encoders' 4:2:0 pictures, in BT.601 colours of
+// limited range that the file declares no more than the program's does.
+//
+// The encoder is asked for what it makes fast: a quantizer where it takes
+// one (the quality the program's movies have), else a rate; a key frame at
+// the program's intervals. A VP9 record's picture is coded once and its
+// further frames only show it again (one byte each), which spares the
+// browser's VP9 encoder, slow in Firefox, all but one frame a record; should
+// the encoder keep a picture nowhere or leave a frame out, the movie is made
+// again with every frame coded. A movie to fit a size is made at the rates
+// that the program's search finds, the best that fits kept.
+//
+// Each record is made in the same memory as the one before; the movie goes
+// straight into a file where the page is given one to write. A cancel ends
+// it at the next frame.
 
 import {
-    BufferTarget, Mp4OutputFormat, Output, QUALITY_HIGH, StreamTarget, VideoSample, VideoSampleSource,
-    WebMOutputFormat,
+    BufferTarget, EncodedPacket, EncodedVideoPacketSource, Mp4OutputFormat, Output, StreamTarget, WebMOutputFormat,
 } from 'mediabunny';
 
 import { codecFacts } from '../facts.mjs';
 import { FrameComposer, framesOf, totalFrames } from '../frames.mjs';
+import { RateSearch, kMaxTries } from '../rate_search.mjs';
 import { avcCodecString, avcConfigFromKeyFrame } from './avc.mjs';
 import { i420Of } from './i420.mjs';
 import { formatMeta } from './meta.mjs';
 import { nextFrame } from './turns.mjs';
+import { keptPicture, showAgain, vp9CodecString } from './vp9.mjs';
 
 /**
- * @import { EncodedPacket, OutputFormat, StreamTargetChunk } from 'mediabunny'
+ * @import { OutputFormat, StreamTargetChunk } from 'mediabunny'
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
  * @import { Painter } from '../painter.mjs'
  * @import { War } from '../war.mjs'
  * @import { FormatMeta } from './meta.mjs'
  * @typedef {{ width: number, height: number }} FrameSize
  * @typedef {{ write(chunk: StreamTargetChunk): Promise<void> }} MovieDestination where a movie is written as it is made
+ * @typedef {{ bitrate: number } | null} Rate a rate to keep to, or null for the encoder's best
  */
 
 // x264's own key frame interval, which the program's H.264 keeps.
 const kX264KeyFrameEvery = 250;
 const kProbeRate = 30; // frames a second: the scales offered are those this rate takes
 const kProbeBitrate = 5_000_000; // bits a second: any serves, the encoders answer for the size
+const kQueued = 4; // frames the encoder holds before the next is given
+
+// Asked where nothing may be coded once for several frames.
+class EveryFrame extends Error {}
 
 /**
  * The size of a movie's frames at `scale`: an odd height made even.
@@ -45,39 +61,59 @@ function frameSize(painter, scale) {
     return { width: painter.width * scale, height: height + (height % 2) };
 }
 
-// What the encoder says of the movie, as the file is to declare it: a record
-// of the parameter sets that the frames really use, and no colours, as the
-// program declares none. mediabunny hands the same metadata to the muxer
-// after this.
 /**
+ * The rate that the movies of the page's high quality are made at, where
+ * the encoder takes no quantizer: mediabunny's for its high quality, which
+ * the page's movies were first made with.
  * @param {'avc' | 'vp9'} codec
- * @param {EncodedPacket} packet
- * @param {EncodedVideoChunkMetadata | undefined} meta
+ * @param {number} width
+ * @param {number} height
  */
-function declareAsTheProgram(codec, packet, meta) {
-    const config = meta?.decoderConfig;
-    if (!config)
-        return;
-    config.colorSpace = undefined;
-    if (codec === 'avc' && packet.type === 'key')
-        config.description = avcConfigFromKeyFrame(packet.data) ?? config.description;
+function highQualityRate(codec, width, height) {
+    const scaled = 3_000_000 * ((width * height) / (1920 * 1080)) ** 0.95;
+    return Math.ceil((scaled * (codec === 'vp9' ? 0.6 : 1) * 0.3 * Math.exp(2.5538 * 0.75)) / 1000) * 1000;
 }
 
 /**
  * @typedef {object} VideoCodec
  * @property {'avc' | 'vp9'} codec
  * @property {(streaming: boolean) => OutputFormat} makeFormat the container, for a file written as it is made or not
- * @property {(fps: number) => number} keyFrameSeconds
- * @property {(width: number, height: number, fps: number) => string | undefined} codecString what the movie is to
- *     declare, or undefined for mediabunny's own
- * @property {(width: number, height: number, fps: number) => string} probeCodec what is asked of the encoder beforehand
+ * @property {(fps: number) => number} keyFrameEvery frames between two key frames
+ * @property {(width: number, height: number, fps: number, bitrate: number) => string} codecString
+ * @property {number} quantizer the quantizer of the page's high quality
+ * @property {boolean} showsAgain whether a picture once coded can be shown again by a frame of its own
+ * @property {'quality' | 'realtime'} latency what the encoder is asked to favour: 'realtime' codes faster
  */
+
+/**
+ * The encoder configurations to try, the first that this browser takes
+ * wins: a quantizer unless a rate is asked for, then the rate.
+ * @param {VideoCodec} videoCodec
+ * @param {FrameSize} size
+ * @param {number} fps
+ * @param {Rate} rate
+ * @returns {{ config: VideoEncoderConfig, quantizer: number | null }[]}
+ */
+function encoderConfigs({ codec, codecString, quantizer, latency }, { width, height }, fps, rate) {
+    const bitrate = rate?.bitrate ?? highQualityRate(codec, width, height);
+    const base = {
+        codec: codecString(width, height, fps, bitrate), width, height, framerate: fps, latencyMode: latency,
+        ...(codec === 'avc' ? { avc: { format: /** @type {const} */ ('avc') } } : {}),
+    };
+    /** @type {{ config: VideoEncoderConfig, quantizer: number | null }[]} */
+    const configs = [];
+    if (!rate)
+        configs.push({ config: { ...base, bitrateMode: 'quantizer' }, quantizer });
+    configs.push({ config: { ...base, bitrate, bitrateMode: 'variable' }, quantizer: null });
+    return configs;
+}
 
 /**
  * @param {FormatMeta} meta
  * @param {VideoCodec} videoCodec
  */
-function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, probeCodec }) {
+function videoFormat(meta, videoCodec) {
+    const { codec, makeFormat, keyFrameEvery, codecString } = videoCodec;
     /** @type {Promise<number> | null} */
     let largest = null;
     /**
@@ -90,9 +126,180 @@ function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, pr
     const encodes = async ({ width, height }, fps) => {
         if (typeof VideoEncoder !== 'function')
             return false;
-        const config = { codec: probeCodec(width, height, fps), width, height, framerate: fps, bitrate: kProbeBitrate };
+        const config = { codec: codecString(width, height, fps, kProbeBitrate), width, height, framerate: fps, bitrate: kProbeBitrate };
         return (await VideoEncoder.isConfigSupported(config).catch(() => ({ supported: false }))).supported === true;
     };
+
+    /**
+     * The movie of `request` into `target`, coded at `rate` (the encoder's
+     * best quality for null), every frame coded when `everyFrame`. Its size
+     * in bytes.
+     * @param {AbortSignal | null} signal
+     * @param {ExportContext} context
+     * @param {War} war
+     * @param {MovieRequest} request
+     * @param {(done: number) => void} progress
+     * @param {BufferTarget | StreamTarget} target
+     * @param {Rate} rate
+     * @param {boolean} everyFrame
+     */
+    const write = async (signal, context, war, request, progress, target, rate, everyFrame) => {
+        const size = frameSize(context.painter, request.scale);
+        const { width, height } = size;
+        const frames = totalFrames(request);
+        const composer = new FrameComposer(context, war, request.scale, request.title);
+        const output = new Output({ format: makeFormat(target instanceof StreamTarget), target });
+        const source = new EncodedVideoPacketSource(codec);
+        output.addVideoTrack(source, { frameRate: request.fps, maximumPacketCount: frames });
+        if (request.title)
+            output.setMetadataTags({ title: request.title });
+        let chosen = null;
+        for (const candidate of encoderConfigs(videoCodec, size, request.fps, rate)) {
+            if ((await VideoEncoder.isConfigSupported(candidate.config).catch(() => ({ supported: false }))).supported) {
+                chosen = candidate;
+                break;
+            }
+        }
+        if (!chosen)
+            throw new Error(`このブラウザは ${width}×${height}、毎秒 ${request.fps} フレームの ${meta.label} を書き出せません`);
+        const { config, quantizer } = chosen;
+        const frameTime = (/** @type {number} */ index) => Math.round((index * 1e6) / request.fps);
+        // What each picture given to the encoder stands for, by its time: its
+        // first frame and how many frames show it.
+        /** @type {Map<number, { index: number, count: number }>} */
+        const given = new Map();
+        /** @type {{ chunk: EncodedVideoChunk, meta: EncodedVideoChunkMetadata | undefined }[]} */
+        const made = [];
+        /** @type {Error | null} */
+        let failure = null;
+        const encoder = new VideoEncoder({
+            output: (chunk, chunkMeta) => made.push({ chunk, meta: chunkMeta }),
+            error: (error) => {
+                failure = error;
+            },
+        });
+        let written = 0; // frames in the file so far
+        let declared = false;
+        // Hands the encoder's chunks, in their order, to the file; where a
+        // picture stands for several frames, the further frames after it.
+        const flushMade = async () => {
+            while (made.length > 0) {
+                const { chunk, meta: chunkMeta } = /** @type {typeof made[number]} */ (made.shift());
+                const packet = EncodedPacket.fromEncodedChunk(chunk);
+                /** @type {EncodedVideoChunkMetadata | undefined} */
+                let packetMeta;
+                if (!declared) {
+                    packetMeta = declareAsTheProgram(codec, packet, chunkMeta, config.codec);
+                    declared = true;
+                }
+                const one = 1 / request.fps;
+                if (everyFrame) {
+                    // Each frame its own, in the encoder's order (B-frames come before the frames they precede).
+                    await source.add(packet.clone({ duration: one }), packetMeta);
+                    progress(++written / frames);
+                    continue;
+                }
+                const picture = given.get(chunk.timestamp);
+                if (!picture || picture.index !== written)
+                    throw new EveryFrame('the encoder left a frame out');
+                given.delete(chunk.timestamp);
+                const kept = picture.count > 1 ? keptPicture(packet.data) : null;
+                if (picture.count > 1 && !kept)
+                    throw new EveryFrame('the encoder keeps the picture nowhere');
+                await source.add(packet.clone({ timestamp: picture.index / request.fps, duration: one }), packetMeta);
+                for (let k = 1; k < picture.count; ++k)
+                    await source.add(new EncodedPacket(showAgain(/** @type {NonNullable<typeof kept>} */ (kept)), 'delta',
+                        (picture.index + k) / request.fps, one));
+                written += picture.count;
+                progress(written / frames);
+            }
+        };
+        const picture = new Uint32Array(width * height);
+        const planes = new Uint8Array((width * height * 3) / 2);
+        const keyEvery = keyFrameEvery(request.fps);
+        try {
+            await output.start();
+            encoder.configure(config);
+            let index = 0;
+            let nextKey = 0;
+            for (let record = request.from; record <= request.to; ++record) {
+                const composed = composer.compose(record);
+                picture.set(composed);
+                picture.copyWithin(composed.length, composed.length - width, composed.length); // an odd height's last row
+                const planesOf = i420Of(picture, width, height, planes);
+                const count = framesOf(request, record);
+                // One picture for all of the record's frames, or one for each.
+                for (let k = 0; k < count; k += everyFrame ? 1 : count) {
+                    const shows = everyFrame ? 1 : count;
+                    const at = index + k;
+                    const frame = new VideoFrame(planesOf, {
+                        format: 'I420', codedWidth: width, codedHeight: height, timestamp: frameTime(at),
+                        duration: frameTime(at + shows) - frameTime(at),
+                        colorSpace: {}, // none declared, as the program's
+                    });
+                    if (!everyFrame)
+                        given.set(frameTime(at), { index: at, count: shows });
+                    const keyFrame = at >= nextKey;
+                    if (keyFrame)
+                        nextKey = at + keyEvery;
+                    /** @type {VideoEncoderEncodeOptions} */
+                    const options = { keyFrame };
+                    if (quantizer !== null)
+                        Object.assign(options, codec === 'avc' ? { avc: { quantizer } } : { vp9: { quantizer } });
+                    encoder.encode(frame, options);
+                    frame.close();
+                    while (encoder.encodeQueueSize > kQueued && !failure)
+                        await new Promise((resolve) => { encoder.addEventListener('dequeue', resolve, { once: true }); });
+                    if (failure)
+                        throw failure;
+                    await flushMade();
+                    await nextFrame(signal);
+                }
+                index += count;
+            }
+            await encoder.flush();
+            if (failure)
+                throw failure;
+            await flushMade();
+            if (written !== frames)
+                throw new EveryFrame('the encoder left frames out');
+            await output.finalize();
+        } catch (error) {
+            if (encoder.state !== 'closed')
+                encoder.close();
+            if (output.state !== 'finalized' && output.state !== 'canceled')
+                await output.cancel();
+            throw error;
+        }
+        encoder.close();
+        return target instanceof BufferTarget ? target.buffer?.byteLength ?? 0 : written;
+    };
+
+    /**
+     * The movie of `request`: every frame coded once where a picture cannot
+     * be shown again.
+     * @param {AbortSignal | null} signal
+     * @param {ExportContext} context
+     * @param {War} war
+     * @param {MovieRequest} request
+     * @param {(done: number) => void} progress
+     * @param {() => BufferTarget | StreamTarget} makeTarget
+     * @param {Rate} rate
+     */
+    const writeAnyway = async (signal, context, war, request, progress, makeTarget, rate) => {
+        if (videoCodec.showsAgain) {
+            const target = makeTarget();
+            try {
+                return { target, bytes: await write(signal, context, war, request, progress, target, rate, false) };
+            } catch (error) {
+                if (!(error instanceof EveryFrame))
+                    throw error;
+            }
+        }
+        const target = makeTarget();
+        return { target, bytes: await write(signal, context, war, request, progress, target, rate, true) };
+    };
+
     const format = {
         /** @param {Painter} painter */
         async featureTest(painter) {
@@ -114,7 +321,9 @@ function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, pr
             return largest;
         },
         /**
-         * The movie as a Blob, or null once written into `destination` when given.
+         * The movie as a Blob, or null once written into `destination` when
+         * given one; a movie to fit a size is made into memory at the rates
+         * the search finds, and the best that fits given.
          * @param {AbortSignal | null} signal
          * @param {ExportContext} context
          * @param {War} war
@@ -124,58 +333,30 @@ function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, pr
          */
         async encode(signal, context, war, request, progress, destination) {
             const size = frameSize(context.painter, request.scale);
-            const { width, height } = size;
             if (!(await encodes(size, request.fps)))
-                throw new Error(`このブラウザは ${width}×${height}、毎秒 ${request.fps} フレームの ${meta.label} を書き出せません`);
-            const frames = totalFrames(request);
-            const composer = new FrameComposer(context, war, request.scale, request.title);
-            const target = destination
-                ? new StreamTarget(new WritableStream({ write: (command) => destination.write(command) }), { chunked: true })
-                : new BufferTarget();
-            const output = new Output({ format: makeFormat(destination !== null), target });
-            const source = new VideoSampleSource({
-                codec, quality: QUALITY_HIGH, keyFrameInterval: keyFrameSeconds(request.fps),
-                fullCodecString: codecString(width, height, request.fps),
-                onEncodedPacket: (packet, packetMeta) => declareAsTheProgram(codec, packet, packetMeta),
-            });
-            output.addVideoTrack(source, { frameRate: request.fps, maximumPacketCount: frames });
-            if (request.title)
-                output.setMetadataTags({ title: request.title });
-            const picture = new Uint32Array(width * height);
-            const planes = new Uint8Array((width * height * 3) / 2);
-            try {
-                await output.start();
-                let index = 0;
-                for (let record = request.from; record <= request.to; ++record) {
-                    const composed = composer.compose(record);
-                    picture.set(composed);
-                    picture.copyWithin(composed.length, composed.length - width, composed.length); // an odd height's last row
-                    // One frame a record, shown again at each of its times.
-                    const sample = new VideoSample(new VideoFrame(i420Of(picture, width, height, planes), {
-                        format: 'I420', codedWidth: width, codedHeight: height, timestamp: 0,
-                        colorSpace: {}, // none declared, as the program's
-                    }));
-                    try {
-                        for (let k = framesOf(request, record); k > 0; --k, ++index) {
-                            sample.setTimestamp(index / request.fps);
-                            sample.setDuration(1 / request.fps);
-                            await source.add(sample);
-                            progress((index + 1) / frames);
-                            await nextFrame(signal);
-                        }
-                    } finally {
-                        sample.close();
-                    }
+                throw new Error(`このブラウザは ${size.width}×${size.height}、毎秒 ${request.fps} フレームの ${meta.label} を書き出せません`);
+            if (request.maxBytes > 0) {
+                const search = new RateSearch(request.maxBytes, totalFrames(request) / request.fps);
+                /** @type {ArrayBuffer | null} */
+                let best = null;
+                while (search.goesOn) {
+                    const tries = search.tries;
+                    const { target, bytes } = await writeAnyway(signal, context, war, request,
+                        (done) => progress((tries + done) / kMaxTries), () => new BufferTarget(), { bitrate: search.bitsPerSecond() });
+                    if (search.take(bytes))
+                        best = /** @type {BufferTarget} */ (target).buffer;
                 }
-                await output.finalize();
-            } catch (error) {
-                if (output.state !== 'finalized' && output.state !== 'canceled')
-                    await output.cancel();
-                throw error;
+                if (!best)
+                    throw new Error(`この動画は ${(request.maxBytes / 1e6).toFixed(1)} MB に収まりませんでした`);
+                progress(1);
+                return new Blob([best], { type: meta.mime });
             }
+            const { target } = await writeAnyway(signal, context, war, request, progress, () => (destination
+                ? new StreamTarget(new WritableStream({ write: (command) => destination.write(command) }), { chunked: true })
+                : new BufferTarget()), null);
             if (destination)
                 return null;
-            const { buffer } = /** @type {BufferTarget} */ (output.target);
+            const { buffer } = /** @type {BufferTarget} */ (target);
             if (!buffer)
                 throw new Error('the movie was not kept');
             return new Blob([buffer], { type: meta.mime });
@@ -184,20 +365,42 @@ function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, pr
     return format;
 }
 
+// What the encoder says of the movie, as the file is to declare it: a record
+// of the parameter sets that the frames really use, and no colours, as the
+// program declares none.
+/**
+ * @param {'avc' | 'vp9'} codec
+ * @param {EncodedPacket} packet
+ * @param {EncodedVideoChunkMetadata | undefined} meta
+ * @param {string} codecString what the encoder was asked for
+ * @returns {EncodedVideoChunkMetadata}
+ */
+function declareAsTheProgram(codec, packet, meta, codecString) {
+    const config = meta?.decoderConfig ?? { codec: codecString };
+    config.colorSpace = undefined;
+    if (codec === 'avc' && packet.type === 'key')
+        config.description = avcConfigFromKeyFrame(packet.data) ?? config.description;
+    return { ...meta, decoderConfig: config };
+}
+
 // An MP4 written into a file keeps room for its index at the start, so that
 // the frames go to the file as they come.
 export const mp4 = videoFormat(formatMeta('mp4'), {
     codec: 'avc',
     makeFormat: (streaming) => new Mp4OutputFormat({ fastStart: streaming ? 'reserve' : 'in-memory' }),
-    keyFrameSeconds: (fps) => kX264KeyFrameEvery / fps,
-    codecString: avcCodecString,
-    probeCodec: avcCodecString,
+    keyFrameEvery: () => kX264KeyFrameEvery,
+    codecString: (width, height, fps) => avcCodecString(width, height, fps),
+    quantizer: 22,
+    showsAgain: false,
+    latency: 'quality',
 });
 
 export const webm = videoFormat(formatMeta('webm'), {
     codec: 'vp9',
     makeFormat: () => new WebMOutputFormat(),
-    keyFrameSeconds: () => codecFacts.kVp9KeyFrameSeconds,
-    codecString: () => undefined,
-    probeCodec: () => 'vp09.00.10.08',
+    keyFrameEvery: (fps) => codecFacts.kVp9KeyFrameSeconds * fps,
+    codecString: (width, height, _fps, bitrate) => vp9CodecString(width, height, bitrate),
+    quantizer: 28,
+    showsAgain: true,
+    latency: 'realtime',
 });

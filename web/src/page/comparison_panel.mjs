@@ -2,7 +2,7 @@
 // tells it: the form that asks for the other record, and in the legend's
 // place each owner's provinces at both records with what it gained and
 // lost; "やめる" or any other record returns to the map, "画像を保存..."
-// offers the picture.
+// saves the picture and says so beside it.
 
 import { parseRecord } from '../calendar.mjs';
 import { ownerName } from '../owner_text.mjs';
@@ -46,6 +46,7 @@ export class ComparisonPanel {
         this.table.hidden = !comparison;
         element('compare-end').hidden = !comparison;
         element('compare-save').hidden = !comparison;
+        element('compare-result').hidden = true;
         if (!comparison)
             return;
         element('legend').hidden = true;

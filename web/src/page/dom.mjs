@@ -53,12 +53,30 @@ export function sizeText(bytes) {
 
 /**
  * Shows `text` under the header: a reason why something was refused
- * (`failure`) or what has been done.
+ * (`failure`) or what has been done, with a button that does `action` when
+ * given one. A notice shown again is marked anew, so that the same words
+ * said of another file are seen to be new.
  * @param {string} text
+ * @param {{ label: string, run: () => void } | null} action
  */
-export function showNotice(text, failure = false) {
+export function showNotice(text, failure = false, action = null) {
     const notice = element('notice');
-    notice.textContent = text;
+    notice.replaceChildren(text);
+    if (action && text) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = action.label;
+        button.addEventListener('click', () => {
+            showNotice('');
+            action.run();
+        });
+        notice.append(' ', button);
+    }
     notice.classList.toggle('failure', failure);
     notice.hidden = !text;
+    notice.classList.remove('fresh');
+    if (text) {
+        void notice.offsetWidth; // the animation starts again
+        notice.classList.add('fresh');
+    }
 }

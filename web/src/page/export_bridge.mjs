@@ -125,9 +125,11 @@ export class ExportBridge {
         if (reason)
             throw new Error(reason);
         const request = movieRequest(war, options, scales[meta.format] ?? meta.maxScale);
+        if (request.maxBytes > 0 && !meta.streams)
+            throw new Error('サイズの上限を指定できるのは MP4 と WebM だけです');
         signal?.throwIfAborted();
         const { first, owners, values, sinceAtFirst } = war.range(request.from, meta.oneRecord ? request.from : request.to);
-        const streams = destination !== null && meta.streams === true;
+        const streams = destination !== null && meta.streams === true && request.maxBytes === 0;
         const id = this.nextId++;
         const cancel = () => this.post({ type: 'cancel', id });
         signal?.addEventListener('abort', cancel);

@@ -1,8 +1,14 @@
-// The map in a canvas, pixel for pixel, at ×1 to the war page's largest
-// zoom: the record shown, from the picture on screen only what changed, or a
-// comparison: the later record with the provinces that changed hands in
-// their owners' colours and every other muted, both dates in the corner.
-// Says 'zoom' when the zoom changes.
+// The map in a canvas, every pixel a sharp square at any size: the record
+// shown, from the picture on screen only what changed, or a comparison: the
+// later record with the provinces that changed hands in their owners'
+// colours and every other muted, both dates in the corner.
+//
+// Its size: ×1 to the war page's largest zoom, or 「画面に合わせる」, the size
+// that fills the map's frame; at first the largest whole zoom that fits, as
+// the window does, or the fitting size where even ×1 does not fit. The
+// wheel and a pinch zoom about the point under them, between the fitting
+// size (or ×1) and the largest; a drag pans a map larger than its frame.
+// Says 'zoom' when the size changes.
 
 import { comparisonDates } from '../comparison.mjs';
 import { exportFacts } from '../facts.mjs';
@@ -12,7 +18,11 @@ import { element, elementOf } from './dom.mjs';
 /**
  * @import { Letters } from '../letters.mjs'
  * @import { Viewer } from './viewer.mjs'
+ * @typedef {number | 'fit' | 'auto'} ZoomChoice a zoom, the frame's size, or the largest whole zoom that fits
  */
+
+const kWheelStep = 0.002; // the zoom's factor for a pixel of wheel: e^(0.002 × 100) for a notch
+const kMaxZoom = exportFacts.kMaxWarPageZoom;
 
 export class MapView extends EventTarget {
     /**
@@ -24,9 +34,13 @@ export class MapView extends EventTarget {
         this.viewer = viewer;
         this.painter = viewer.painter;
         this.letters = letters;
+        /** The size shown: the map's pixels are this many of the page's. */
         this.zoom = 1;
+        /** @type {ZoomChoice} what the player chose */
+        this.choice = 'auto';
         /** @type {Uint8Array | null} the owners of the map on screen; null for none's */
         this.painted = null;
+        this.frame = element('map-frame');
         this.canvas = elementOf('map', HTMLCanvasElement);
         this.canvas.width = this.painter.width;
         this.canvas.height = this.painter.height;
@@ -36,26 +50,178 @@ export class MapView extends EventTarget {
         this.context = context;
         this.picture = context.createImageData(this.painter.width, this.painter.height);
         this.pixels = new Uint32Array(this.picture.data.buffer);
-        this.zoomButtons = Array.from({ length: exportFacts.kMaxWarPageZoom }, (_, i) => {
+        /** @type {[ZoomChoice, HTMLButtonElement][]} */
+        this.zoomButtons = [...Array.from({ length: kMaxZoom }, (_, i) => i + 1), /** @type {'fit'} */ ('fit')].map((choice) => {
             const button = document.createElement('button');
             button.type = 'button';
-            button.textContent = `×${i + 1}`;
-            button.dataset.zoom = String(i + 1);
-            button.addEventListener('click', () => this.setZoom(i + 1));
-            return button;
+            button.textContent = choice === 'fit' ? '画面に合わせる' : `×${choice}`;
+            button.dataset.zoom = String(choice);
+            button.addEventListener('click', () => this.setZoom(choice));
+            return [choice, button];
         });
-        element('zoom').append(...this.zoomButtons);
+        element('zoom').append(...this.zoomButtons.map(([, button]) => button));
         viewer.addEventListener('record', () => this.paintRecord());
         viewer.addEventListener('comparison', () => this.paintComparison());
+        new ResizeObserver(() => {
+            if (this.choice === 'fit' || this.choice === 'auto')
+                this.setZoom(this.choice);
+        }).observe(element('viewer'));
+        this.wirePointer();
     }
 
-    /** @param {number} zoom 1 to the largest; another is brought within */
-    setZoom(zoom) {
-        this.zoom = Math.min(Math.max(zoom, 1), this.zoomButtons.length);
-        this.canvas.style.width = `${this.painter.width * this.zoom}px`;
-        this.canvas.style.height = `${this.painter.height * this.zoom}px`;
-        this.zoomButtons.forEach((button, i) => button.setAttribute('aria-pressed', String(i + 1 === this.zoom)));
+    // The sizes that fit the frame: the map's box within the page's width
+    // and the frame's largest height.
+    fitting() {
+        const stage = element('viewer');
+        const style = getComputedStyle(this.frame);
+        const borders = Number.parseFloat(style.borderLeftWidth) + Number.parseFloat(style.borderRightWidth);
+        const width = stage.clientWidth - borders;
+        const maxHeight = Number.parseFloat(style.maxHeight);
+        const height = (Number.isFinite(maxHeight) ? maxHeight : window.innerHeight) - borders;
+        return Math.max(0.05, Math.min(width / this.painter.width, height / this.painter.height));
+    }
+
+    /** The smallest size the wheel and a pinch go to. */
+    smallest() {
+        return Math.min(this.fitting(), 1);
+    }
+
+    /**
+     * Shows the map at `choice`: a zoom (brought within the smallest and
+     * the largest), 'fit' for the frame's size, 'auto' for the largest whole
+     * zoom that fits. The point of the map at `anchor` (a point of the page)
+     * stays under it; by default the frame's centre.
+     * @param {ZoomChoice} choice
+     * @param {{ x: number, y: number } | null} anchor
+     */
+    setZoom(choice, anchor = null) {
+        const fit = this.fitting();
+        let zoom;
+        if (choice === 'fit')
+            zoom = fit;
+        else if (choice === 'auto')
+            zoom = fit >= 1 ? Math.min(Math.floor(fit), kMaxZoom) : fit;
+        else
+            zoom = Math.min(Math.max(choice, Math.min(fit, 1)), kMaxZoom);
+        this.choice = choice;
+        const frameBox = this.frame.getBoundingClientRect();
+        const at = anchor ?? { x: frameBox.left + this.frame.clientWidth / 2, y: frameBox.top + this.frame.clientHeight / 2 };
+        const point = this.mapPoint(at.x, at.y);
+        this.zoom = zoom;
+        this.canvas.style.width = `${Math.round(this.painter.width * zoom)}px`;
+        this.canvas.style.height = `${Math.round(this.painter.height * zoom)}px`;
+        const pannable = this.pannable();
+        this.canvas.classList.toggle('pannable', pannable);
+        this.scrollTo(point, at);
+        for (const [value, button] of this.zoomButtons) {
+            const pressed = typeof value === 'number' ? Math.abs(zoom - value) < 1e-6 && choice !== 'fit' : choice === 'fit';
+            button.setAttribute('aria-pressed', String(pressed));
+        }
         this.dispatchEvent(new Event('zoom'));
+    }
+
+    pannable() {
+        return Math.round(this.painter.width * this.zoom) > this.frame.clientWidth ||
+            Math.round(this.painter.height * this.zoom) > this.frame.clientHeight;
+    }
+
+    /**
+     * The point of the map (in its own pixels, fractions kept) under a point
+     * of the page.
+     * @param {number} clientX
+     * @param {number} clientY
+     */
+    mapPoint(clientX, clientY) {
+        const box = this.canvas.getBoundingClientRect();
+        return {
+            x: ((clientX - box.left) / box.width) * this.painter.width,
+            y: ((clientY - box.top) / box.height) * this.painter.height,
+        };
+    }
+
+    /**
+     * Scrolls the frame so that `point` of the map lies under `at` of the page.
+     * @param {{ x: number, y: number }} point
+     * @param {{ x: number, y: number }} at
+     */
+    scrollTo(point, at) {
+        const frameBox = this.frame.getBoundingClientRect();
+        this.frame.scrollLeft = point.x * this.zoom - (at.x - frameBox.left - this.frame.clientLeft);
+        this.frame.scrollTop = point.y * this.zoom - (at.y - frameBox.top - this.frame.clientTop);
+    }
+
+    /** The map's point at the frame's centre, as shares of its size. */
+    get view() {
+        const box = this.frame.getBoundingClientRect();
+        const { x, y } = this.mapPoint(box.left + this.frame.clientLeft + this.frame.clientWidth / 2,
+            box.top + this.frame.clientTop + this.frame.clientHeight / 2);
+        return { x: x / this.painter.width, y: y / this.painter.height };
+    }
+
+    /** @param {{ x: number, y: number }} share */
+    set view({ x, y }) {
+        const box = this.frame.getBoundingClientRect();
+        this.scrollTo({ x: x * this.painter.width, y: y * this.painter.height },
+            { x: box.left + this.frame.clientLeft + this.frame.clientWidth / 2,
+                y: box.top + this.frame.clientTop + this.frame.clientHeight / 2 });
+    }
+
+    // The wheel zooms; one pointer drags the map (or, where the map is not
+    // larger than its frame, the page), two pinch it.
+    wirePointer() {
+        const canvas = this.canvas;
+        canvas.addEventListener('wheel', (event) => {
+            if (!this.viewer.war || event.ctrlKey) // Ctrl+wheel is the browser's own zoom of the page
+                return;
+            event.preventDefault();
+            const pixels = event.deltaY * (event.deltaMode === WheelEvent.DOM_DELTA_LINE ? 16 : event.deltaMode === 2 ? 400 : 1);
+            this.setZoom(this.zoom * Math.exp(-pixels * kWheelStep), { x: event.clientX, y: event.clientY });
+        }, { passive: false });
+        /** @type {Map<number, { x: number, y: number }>} */
+        const pointers = new Map();
+        /** @type {{ distance: number, zoom: number } | null} */
+        let pinch = null;
+        const distance = () => {
+            const [a, b] = [...pointers.values()];
+            return Math.hypot(a.x - b.x, a.y - b.y);
+        };
+        canvas.addEventListener('pointerdown', (event) => {
+            if (event.pointerType === 'mouse' && (event.button !== 0 || !this.pannable()))
+                return;
+            canvas.setPointerCapture(event.pointerId);
+            pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+            pinch = pointers.size === 2 ? { distance: distance(), zoom: this.zoom } : null;
+            if (pointers.size === 1)
+                canvas.classList.add('dragging');
+        });
+        canvas.addEventListener('pointermove', (event) => {
+            const before = pointers.get(event.pointerId);
+            if (!before)
+                return;
+            const now = { x: event.clientX, y: event.clientY };
+            pointers.set(event.pointerId, now);
+            if (pinch && pointers.size === 2) {
+                const [a, b] = [...pointers.values()];
+                if (pinch.distance > 0)
+                    this.setZoom(pinch.zoom * (distance() / pinch.distance), { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
+                return;
+            }
+            const dx = now.x - before.x, dy = now.y - before.y;
+            const { scrollLeft, scrollTop } = this.frame;
+            this.frame.scrollLeft -= dx;
+            this.frame.scrollTop -= dy;
+            // What the frame could not take moves the page, as a touch would.
+            if (event.pointerType !== 'mouse')
+                window.scrollBy(-(dx + this.frame.scrollLeft - scrollLeft), -(dy + this.frame.scrollTop - scrollTop));
+        });
+        const release = (/** @type {PointerEvent} */ event) => {
+            pointers.delete(event.pointerId);
+            pinch = null;
+            if (pointers.size === 0)
+                canvas.classList.remove('dragging');
+        };
+        canvas.addEventListener('pointerup', release);
+        canvas.addEventListener('pointercancel', release);
     }
 
     /**
@@ -64,10 +230,8 @@ export class MapView extends EventTarget {
      * @param {number} clientY
      */
     provinceAt(clientX, clientY) {
-        const box = this.canvas.getBoundingClientRect();
-        const x = Math.floor(((clientX - box.left) / box.width) * this.painter.width);
-        const y = Math.floor(((clientY - box.top) / box.height) * this.painter.height);
-        return this.painter.provinceAt(x, y);
+        const { x, y } = this.mapPoint(clientX, clientY);
+        return this.painter.provinceAt(Math.floor(x), Math.floor(y));
     }
 
     paintRecord() {

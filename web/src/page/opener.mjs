@@ -9,16 +9,21 @@ import { nextDragDepth } from '../drag_depth.mjs';
 import { element, inputElement } from './dom.mjs';
 
 /**
- * @typedef {(file: File | null, how: { reload?: boolean, refusal?: string }) => Promise<boolean>} OpenFile
- *     reads a File and shows it; reports its own failures and says whether the war was shown
+ * @typedef {(file: File | null, how: { reload?: boolean, refusal?: string, others?: number }) => Promise<boolean>} OpenFile
+ *     reads a File and shows it (`others`: the files given with it and left unopened); reports its own failures
+ *     and says whether the war was shown
  */
 
 const kFollowInterval = 1000; // milliseconds between two looks at a followed save
 
 export class Opener {
-    /** @param {OpenFile} open */
-    constructor(open) {
+    /**
+     * @param {OpenFile} open
+     * @param {(handle: FileSystemFileHandle | null) => void} opened a save was opened anew, with its handle where there is one
+     */
+    constructor(open, opened) {
         this.open = open;
+        this.opened = opened;
         /** @type {FileSystemFileHandle | null} a save to follow */
         this.handle = null;
         /** @type {File | null} the File last shown */
@@ -101,7 +106,8 @@ export class Opener {
 
     /** @param {DataTransfer} transfer */
     async dropped(transfer) {
-        const item = [...transfer.items].find((i) => i.kind === 'file');
+        const items = [...transfer.items].filter((i) => i.kind === 'file');
+        const [item] = items;
         const file = transfer.files[0];
         if (!item || !file)
             return;
@@ -111,18 +117,38 @@ export class Opener {
         }
         // Chromium gives a dropped file's handle too, and so a save to follow.
         const handle = item.getAsFileSystemHandle ? await item.getAsFileSystemHandle().catch(() => null) : null;
-        await this.take(file, handle instanceof FileSystemFileHandle ? handle : null);
+        await this.take(file, isFileHandle(handle) ? handle : null, false, items.length - 1);
+    }
+
+    /**
+     * Opens the save of `handle` again, as it is now.
+     * @param {FileSystemFileHandle} handle
+     */
+    async reopen(handle) {
+        let file;
+        try {
+            file = await handle.getFile();
+        } catch (error) {
+            await this.open(null, { refusal: `「${handle.name}」を読み込めません（${/** @type {Error} */ (error).message}）` });
+            return false;
+        }
+        return this.take(file, handle);
     }
 
     /**
      * @param {File} file
      * @param {FileSystemFileHandle | null} handle
+     * @param {number} others the files given with it, left unopened
      */
-    async take(file, handle, reload = false) {
-        if (await this.open(file, { reload })) {
+    async take(file, handle, reload = false, others = 0) {
+        const shown = await this.open(file, { reload, others });
+        if (shown) {
             this.file = file;
             this.setHandle(handle);
+            if (!reload)
+                this.opened(handle);
         }
+        return shown;
     }
 
     /** @param {FileSystemFileHandle | null} handle */
@@ -183,6 +209,14 @@ export class Opener {
         this.file = null;
         this.setHandle(null);
     }
+}
+
+/**
+ * @param {unknown} handle
+ * @returns {handle is FileSystemFileHandle}
+ */
+function isFileHandle(handle) {
+    return typeof FileSystemFileHandle === 'function' && handle instanceof FileSystemFileHandle;
 }
 
 /** @param {File} file */

@@ -19,6 +19,21 @@ export class Timeline {
         });
         viewer.addEventListener('record', () => this.showRecord());
         new ResizeObserver(() => this.drawStrip()).observe(this.strip);
+        // A click on the strip goes to the record under it, as the slider would.
+        this.strip.addEventListener('click', (event) => {
+            const war = viewer.war;
+            const { step, thumb } = this.stripScale();
+            if (war && step > 0)
+                viewer.show(war.first + Math.round((event.offsetX - thumb / 2) / step));
+        });
+    }
+
+    // Where the strip's marks lie: the slider's thumb centre runs from half
+    // a thumb in to half a thumb short of the end.
+    stripScale() {
+        const thumb = Number.parseFloat(getComputedStyle(this.strip).getPropertyValue('--thumb')) || 0;
+        const last = (this.viewer.war?.count ?? 1) - 1;
+        return { thumb, step: last > 0 ? (this.strip.clientWidth - thumb) / last : 0 };
     }
 
     showRecord() {
@@ -41,10 +56,7 @@ export class Timeline {
         strip.height = height;
         context.clearRect(0, 0, width, height);
         const most = changes.reduce((a, b) => Math.max(a, b), 1);
-        // The slider's thumb centre runs from half a thumb in to half a thumb short of the end.
-        const thumb = Number.parseFloat(getComputedStyle(strip).getPropertyValue('--thumb')) || 0;
-        const last = war.count - 1;
-        const step = last > 0 ? (width - thumb) / last : 0;
+        const { thumb, step } = this.stripScale();
         const mark = Math.max(1, Math.ceil(step));
         changes.forEach((count, r) => {
             if (count === 0)

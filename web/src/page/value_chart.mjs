@@ -22,6 +22,17 @@ export class ValueChart {
         this.drawn = null;
         viewer.addEventListener('war', () => this.draw(viewer.shownWar));
         viewer.addEventListener('record', () => this.mark(viewer.record));
+        // A click on the chart goes to the record under it.
+        element('chart').addEventListener('click', (event) => {
+            const svg = this.drawn && element('chart').querySelector('svg');
+            if (!svg || !this.drawn)
+                return;
+            const { war } = this.drawn;
+            const box = svg.getBoundingClientRect();
+            const x = ((event.clientX - box.left) / box.width) * kChartSize.width - kPlot.left;
+            const share = Math.min(Math.max(x / kPlot.width, 0), 1);
+            viewer.show(war.first + Math.round(share * (war.count - 1)));
+        });
     }
 
     /**
@@ -78,8 +89,11 @@ export class ValueChart {
             const swatch = document.createElement('span');
             swatch.className = 'line';
             swatch.style.backgroundColor = kSeriesColours[s];
+            const name = document.createElement('span');
+            name.className = 'name';
+            name.textContent = format(mapFacts.kValueNameText, s + 1);
             const number = document.createElement('span');
-            item.append(swatch, number);
+            item.append(swatch, name, ' ', number);
             return { item, number };
         });
         element('values').replaceChildren(...cells.map(({ item }) => item));

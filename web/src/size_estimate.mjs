@@ -1,0 +1,131 @@
+// How many bytes a movie will take and how long it lasts, told before it is
+// made, by the window's model (export/movie_size_estimate.cpp): from what
+// its records do (a new date, provinces changing hands) and what each format
+// spends on that. The costs are the program's, measured on its encoders;
+// where the browser's encoders spend differently, the page's own measured
+// costs stand beside them.
+
+import { codecFacts } from './facts.mjs';
+import { totalFrames } from './frames.mjs';
+
+/**
+ * @import { MovieRequest } from './frames.mjs'
+ * @typedef {{ keyFrame: number[], repeatedFrame: number[], newRecordAtOneFrame: number[],
+ *             newRecordAtFifteen: number[], provincePerScale: number, containerPerFrame: number,
+ *             containerOnce: number }} VideoCosts each list by scale - 1
+ * @typedef {MovieRequest & { format: 'png' | 'gif' | 'mp4' | 'webm' | 'html', legend?: boolean, maxBytes?: number }}
+ *     SizedRequest
+ */
+
+const kMapWidth = 560;
+// The legend's column beside the map in a movie (export/movie_legend.h).
+export const kMovieLegendWidth = 128;
+// x264 starts a key frame every 250 frames unless asked otherwise.
+const kX264KeyFrameEvery = 250;
+
+/** @type {VideoCosts} */
+const kMp4 = {
+    keyFrame: [37367, 58387, 114649, 72213, 184342, 180486, 249224, 119849],
+    repeatedFrame: [50, 69, 181, 188, 483, 335, 951, 507],
+    newRecordAtOneFrame: [50, 169, 591, 230, 1179, 719, 2249, 298],
+    newRecordAtFifteen: [476, 772, 1844, 750, 2309, 2961, 4528, 431],
+    provincePerScale: 130,
+    containerPerFrame: 12,
+    containerOnce: 900,
+};
+
+/** @type {VideoCosts} */
+const kWebM = {
+    keyFrame: [43873, 80197, 154879, 89932, 238469, 229120, 312313, 127102],
+    repeatedFrame: [38, 61, 98, 182, 199, 292, 329, 728],
+    newRecordAtOneFrame: [138, 217, 378, 210, 463, 528, 686, 862],
+    newRecordAtFifteen: [316, 466, 755, 421, 787, 778, 1174, 1200],
+    provincePerScale: 330,
+    containerPerFrame: 6,
+    containerOnce: 460,
+};
+
+const kGifFirstPicture = [61455, 159268, 280360, 417885, 565653, 719977, 879713, 1044390];
+const kGifNewRecordPerScale = 69;
+const kGifProvincePerScale = 560;
+
+/** @param {SizedRequest} request */
+function keyFrameInterval(request) {
+    return request.format === 'webm' ? codecFacts.kVp9KeyFrameSeconds * request.fps : kX264KeyFrameEvery;
+}
+
+// A new record's date is coded in its first frame and sharpened over the
+// next ones: more frames a record cost more, up to about fifteen.
+/**
+ * @param {SizedRequest} request
+ * @param {VideoCosts} costs
+ */
+function newRecordBytes(request, costs) {
+    const s = request.scale - 1;
+    const sharpened = Math.min(request.framesPerRecord - 1, 14) / 14;
+    return costs.newRecordAtOneFrame[s] + (costs.newRecordAtFifteen[s] - costs.newRecordAtOneFrame[s]) * sharpened;
+}
+
+/**
+ * @param {SizedRequest} request
+ * @param {number} records
+ * @param {number} changedProvinces
+ * @param {VideoCosts} costs
+ */
+function videoBytes(request, records, changedProvinces, costs) {
+    const s = request.scale - 1;
+    const frames = totalFrames(request);
+    const interval = keyFrameInterval(request);
+    const keys = Math.ceil(frames / interval);
+    return keys * costs.keyFrame[s] + (frames - keys) * costs.repeatedFrame[s] +
+        (records - 1) * newRecordBytes(request, costs) + changedProvinces * costs.provincePerScale * request.scale +
+        frames * costs.containerPerFrame + costs.containerOnce;
+}
+
+/**
+ * The width of a movie's picture at its own size: the map, and the legend's
+ * column when it has one.
+ * @param {{ legend?: boolean }} request
+ */
+export function pictureWidth(request) {
+    return kMapWidth + (request.legend ? kMovieLegendWidth : 0);
+}
+
+/**
+ * The bytes the movie of `request` will take, within about a third either
+ * way, from `changes` (for each record of the war from `first`, the
+ * provinces that look different from the record before); a size to fit in
+ * is taken as it is. Null for a format the model does not tell (PNG, HTML).
+ * @param {SizedRequest} request
+ * @param {ArrayLike<number>} changes
+ * @param {number} first the war's first record
+ */
+export function estimatedBytes(request, changes, first = 0) {
+    if ((request.format === 'mp4' || request.format === 'webm') && request.maxBytes)
+        return request.maxBytes;
+    const records = request.to - request.from + 1;
+    let changed = 0;
+    for (let record = request.from + 1; record <= request.to; ++record)
+        changed += changes[record - first];
+    const s = request.scale - 1;
+    let bytes;
+    switch (request.format) {
+    case 'mp4': bytes = videoBytes(request, records, changed, kMp4); break;
+    case 'webm': bytes = videoBytes(request, records, changed, kWebM); break;
+    case 'gif':
+        bytes = kGifFirstPicture[s] + (records - 1) * kGifNewRecordPerScale * request.scale +
+            changed * kGifProvincePerScale * request.scale;
+        break;
+    default: return null;
+    }
+    // The legend's column costs as much as the map's pixels do, about.
+    return Math.round((bytes * pictureWidth(request)) / kMapWidth);
+}
+
+/**
+ * How long the movie of `request` lasts, in seconds.
+ * @param {MovieRequest} request
+ */
+export function durationSeconds(request) {
+    return totalFrames(request) / request.fps;
+}
