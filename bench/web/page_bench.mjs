@@ -5,7 +5,7 @@
 // the GIF, MP4 and WebM of the demo save (senki-makesave --records 144
 // --block544 7 --block720 12 --seed 1939) at ×1 and ×3, each the median of
 // three runs (one when a run takes more than ten seconds) against the
-// median of three of `senki-export movie … --scale N`, with the sizes
+// same of `senki-export movie … --scale N`, with the sizes
 // against senki-export's and against the estimate the export panel shows
 // (--estimates adds the 600-record war, senki-makesave --records 600 --seed
 // 3, at ×1 and ×3). --browser NAME runs one browser only.
@@ -59,11 +59,12 @@ const program = {};
 for (const war of wars)
     for (const [format, scale] of kMovies) {
         const out = scratch.file(`program.${format}`);
-        const times = [0, 1, 2].map(() => {
+        const times = [];
+        for (let i = 0; i < 3 && !(times[0] > 10000); ++i) {
             const start = performance.now();
             senkiExport('movie', war.file, '--scale', scale, '-o', out);
-            return performance.now() - start;
-        });
+            times.push(performance.now() - start);
+        }
         program[`${war.name} ${format} ${scale}`] = { ms: median(times), bytes: statSync(out).size };
     }
 

@@ -16,6 +16,8 @@ test('dates and captions as the viewer shows them, and back', () => {
         assert.equal(calendar.readRecordText(text, Infinity).record, index, text);
     }
     assert.equal(calendar.recordCaption(42), 'トルメリア 戦記 1941/06/下旬');
+    // A file's name carries the date without slashes: the month's half as its first letter.
+    assert.deepEqual([0, 1, 42, 10000].map(calendar.recordFileText), ['1939-09下', '1939-10上', '1941-06下', '2356-05下']);
 });
 
 // The table that the program's reader is held to as well.

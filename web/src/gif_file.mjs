@@ -76,15 +76,17 @@ export class GifFile {
 
     // Adds a picture of palette indexes (width × height), shown for the
     // hundredths of `delays`, one GIF frame each: the frames after the first
-    // only say that nothing changes. Takes over `indexes`.
+    // only say that nothing changes. Where the caller knows that nothing
+    // changed outside `within`, only that is looked at.
     /**
      * @param {Uint8Array} indexes
      * @param {number[]} delays
+     * @param {Area | null} within
      */
-    addPicture(indexes, delays) {
+    addPicture(indexes, delays, within = null) {
         const { previous, scale } = this;
         const unchanged = Uint8Array.of(this.transparent);
-        const area = previous ? changedArea(previous, indexes, this.width, this.height)
+        const area = previous ? changedArea(previous, indexes, this.width, this.height, within)
             : { x: 0, y: 0, width: this.width, height: this.height };
         if (area) {
             // The rows of the area, each pixel a scale × scale square; a pixel
@@ -109,7 +111,11 @@ export class GifFile {
         }
         for (const delay of delays.slice(1))
             this.writeFrame({ x: 0, y: 0, width: 1, height: 1 }, unchanged, delay, true);
-        this.previous = indexes;
+        if (!previous || !area)
+            this.previous = previous ?? indexes.slice();
+        else
+            for (let r = area.y; r < area.y + area.height; ++r)
+                previous.set(indexes.subarray(r * this.width + area.x, r * this.width + area.x + area.width), r * this.width + area.x);
     }
 
     // One GIF frame: `part` (palette indexes) in `area`, kept for the next
@@ -152,20 +158,23 @@ export class GifFile {
 }
 
 // The smallest rectangle that holds every pixel that differs between two
-// pictures; null when none does.
+// pictures, looking `within` an area when given one (nothing outside it
+// differs); null when none does.
 /**
  * @param {Uint8Array} before
  * @param {Uint8Array} after
  * @param {number} width
  * @param {number} height
+ * @param {Area | null} within
  * @returns {Area | null}
  */
-export function changedArea(before, after, width, height) {
+export function changedArea(before, after, width, height, within = null) {
+    const { x: left, y: top, width: across, height: down } = within ?? { x: 0, y: 0, width, height };
     let x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (let y = 0; y < height; ++y) {
+    for (let y = top; y < top + down; ++y) {
         const row = y * width;
         let first = -1, last = -1;
-        for (let x = 0; x < width; ++x)
+        for (let x = left; x < left + across; ++x)
             if (before[row + x] !== after[row + x]) {
                 if (first < 0)
                     first = x;
@@ -194,18 +203,31 @@ export class ColourTable {
         this.colours = [];
     }
 
-    // Takes the colours of `pixels` (Uint32Array of RGBA pixels); false once
-    // there are more than a GIF can hold.
-    /** @param {Uint32Array} pixels */
-    add(pixels) {
+    // Takes the colours of `pixels` (Uint32Array of RGBA pixels, `width`
+    // a row), those in `area` when given; false once there are more than a
+    // GIF can hold. A run of one colour is looked up once.
+    /**
+     * @param {Uint32Array} pixels
+     * @param {number} width
+     * @param {Area | null} area
+     */
+    add(pixels, width = pixels.length, area = null) {
         const { slots, colours } = this;
-        for (let i = 0; i < pixels.length; ++i) {
-            const key = colourKey(pixels[i]);
-            if (slots[key] === 0) {
-                slots[key] = 1;
-                colours.push(rgbOfPixel(pixels[i]));
-                if (colours.length > kMaxGifColours)
-                    return false;
+        const { x, y, width: across, height: down } = area ?? { x: 0, y: 0, width, height: pixels.length / width };
+        let last = -1;
+        for (let r = y; r < y + down; ++r) {
+            for (let i = r * width + x, end = i + across; i < end; ++i) {
+                const pixel = pixels[i];
+                if (pixel === last)
+                    continue;
+                last = pixel;
+                const key = colourKey(pixel);
+                if (slots[key] === 0) {
+                    slots[key] = 1;
+                    colours.push(rgbOfPixel(pixel));
+                    if (colours.length > kMaxGifColours)
+                        return false;
+                }
             }
         }
         return true;
@@ -222,18 +244,31 @@ export class ColourTable {
     }
 
     /**
-     * The palette index of every pixel, after palette().
+     * The palette index of every pixel, after palette(): into `into` when
+     * given, those in `area` (of rows `width` long) alone when given one. A
+     * run of one colour is looked up once.
      * @param {Uint32Array} pixels
+     * @param {Uint8Array} into
+     * @param {number} width
+     * @param {Area | null} area
      */
-    indexes(pixels) {
+    indexes(pixels, into = new Uint8Array(pixels.length), width = pixels.length, area = null) {
         const { slots } = this;
-        const indexes = new Uint8Array(pixels.length);
-        for (let i = 0; i < pixels.length; ++i) {
-            const slot = slots[colourKey(pixels[i])];
-            if (slot === 0)
-                throw new Error('GIF のパレットにない色があります');
-            indexes[i] = slot - 1;
+        const { x, y, width: across, height: down } = area ?? { x: 0, y: 0, width, height: pixels.length / width };
+        let last = -1, index = 0;
+        for (let r = y; r < y + down; ++r) {
+            for (let i = r * width + x, end = i + across; i < end; ++i) {
+                const pixel = pixels[i];
+                if (pixel !== last) {
+                    const slot = slots[colourKey(pixel)];
+                    if (slot === 0)
+                        throw new Error('GIF のパレットにない色があります');
+                    last = pixel;
+                    index = slot - 1;
+                }
+                into[i] = index;
+            }
         }
-        return indexes;
+        return into;
     }
 }

@@ -455,6 +455,177 @@ test('the war page opens straight on its war, and another save can still be open
     await page.waitForFunction(() => document.getElementById('position').textContent.endsWith('（0〜8）'));
 });
 
+// The page anew, on `address`'s record, with `save` opened through the file input.
+async function openAnew(save, address = '') {
+    await page.goto('about:blank');
+    await page.goto(`${pageUrl}${address}`);
+    await page.waitForSelector('body.ready');
+    await (await page.$('#file')).uploadFile(save);
+    await page.waitForFunction(() => document.getElementById('position').textContent !== '');
+}
+
+const position = () => page.$eval('#position', (e) => e.textContent);
+
+test('go to a date: Ctrl+G brings the field with the date shown, takes every form the window takes, and answers a text that names no record', async () => {
+    await openAnew(longer);
+    await page.evaluate(() => window.senki.show(2));
+    const ctrlG = async () => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press('g');
+        await page.keyboard.up('Control');
+    };
+    await ctrlG();
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.value]),
+        ['goto-record', recordDateText(2)]);
+    for (const [text, record] of [['1939/11/下旬', 4], ['1939/12', 5], ['１９４０年１月下旬', 8], ['3', 3], ['1939-10-20', 2]]) {
+        await ctrlG();
+        await page.keyboard.type(text);
+        await page.keyboard.press('Enter');
+        assert.ok((await position()).startsWith(`記録 ${record}（`), text);
+        assert.notEqual(await page.evaluate(() => document.activeElement.id), 'goto-record', `${text}: the keys are the war's again`);
+    }
+    await ctrlG();
+    await page.keyboard.type('1941/02/30');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.getElementById('goto-record').getAttribute('aria-invalid')]),
+        ['goto-record', 'true'], 'the text stays to be mended');
+    assert.match((await shown()).notice, /^「1941\/02\/30」は日付でも記録の番号でもありません（記録は 1939\/09\/下旬 から 1940\/01\/下旬 まで、0〜8）$/);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('ArrowRight');
+    assert.ok((await position()).startsWith('記録 3（'), 'Escape leaves the field, and the keys move the war');
+});
+
+test('the address\'s record is the one a save opened after the page starts at; one that names no record is named', async () => {
+    await openAnew(longer, '#record=1939/11/%E4%B8%8B%E6%97%AC');
+    assert.equal(await position(), '記録 4（0〜8）');
+    await page.waitForFunction(() => location.hash === '#record=4');
+    await openAnew(longer, '#record=abc');
+    assert.equal(await position(), '記録 0（0〜8）');
+    assert.match((await shown()).notice, /アドレスの記録: 「abc」は日付でも記録の番号でもありません/);
+});
+
+test('a save opened again finds its zoom, speed and export choices, and its last record offered as 「前回の続き」', async () => {
+    await openAnew(longer);
+    await page.evaluate(() => window.senki.show(6));
+    await page.click('button[data-zoom="2"]');
+    await page.select('#speed', '2');
+    await page.select('#export-format', 'gif');
+    await page.$eval('#export-title', (e) => {
+        e.value = 'memo';
+        e.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    await new Promise((resolve) => { setTimeout(resolve, 700); }); // kept once the player pauses
+    await openAnew(longer);
+    const restored = await page.evaluate(() => ({
+        zoom: document.querySelector('button[data-zoom="2"]').getAttribute('aria-pressed'),
+        speed: document.getElementById('speed').value,
+        format: document.getElementById('export-format').value,
+        title: document.getElementById('export-title').value,
+        offer: document.querySelector('#notice button')?.textContent,
+    }));
+    assert.deepEqual(restored, { zoom: 'true', speed: '2', format: 'gif', title: 'memo', offer: `前回の続き（${recordDateText(6)}）` });
+    assert.equal(await position(), '記録 0（0〜8）', 'the first record until the player asks');
+    await page.click('#notice button');
+    assert.equal(await position(), '記録 6（0〜8）');
+    await page.click('button[data-zoom="1"]');
+});
+
+test('the map fits its frame on a phone and at 300 % zoom, is dragged and wheeled at ×3, and 画面に合わせる fills the frame', async () => {
+    const map = () => page.evaluate(() => {
+        const canvas = document.getElementById('map').getBoundingClientRect();
+        const frame = document.getElementById('map-frame');
+        return { width: canvas.width, height: canvas.height, frameWidth: frame.clientWidth, frameHeight: frame.clientHeight,
+            scrollLeft: frame.scrollLeft, pageFits: document.documentElement.scrollWidth <= innerWidth };
+    });
+    await page.click('button[data-zoom="fit"]');
+    for (const [width, height] of [[400, 800], [455, 256]]) { // a phone; 1366 × 768 at 300 %
+        await page.setViewport({ width, height });
+        await page.waitForFunction(() => {
+            const canvas = document.getElementById('map').getBoundingClientRect();
+            const frame = document.getElementById('map-frame');
+            return canvas.width <= frame.clientWidth && canvas.height <= frame.clientHeight;
+        }, { timeout: 3000 }).catch(() => {});
+        const shownMap = await map();
+        assert.ok(shownMap.width <= shownMap.frameWidth && shownMap.height <= shownMap.frameHeight,
+            `${width}×${height}: the whole map (${JSON.stringify(shownMap)})`);
+        assert.ok(shownMap.pageFits, `${width}×${height}: nothing wider than the page`);
+        assert.ok(shownMap.height >= 0.7 * height || shownMap.width >= 0.9 * (width - 20), `${width}×${height}: not a strip`);
+    }
+    await page.setViewport({ width: 1280, height: 900 });
+    await page.click('button[data-zoom="3"]');
+    const box = await (await page.$('#map-frame')).boundingBox();
+    const before = (await map()).scrollLeft;
+    await page.mouse.move(box.x + 300, box.y + 200);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 200, box.y + 150, { steps: 4 });
+    await page.mouse.up();
+    assert.ok(Math.abs((await map()).scrollLeft - before - 100) <= 2, 'dragged 100 pixels to the left');
+    await page.mouse.wheel({ deltaY: 300 });
+    await page.waitForFunction(() => document.getElementById('map').getBoundingClientRect().width < 1680);
+    assert.equal(await page.$eval('button[data-zoom="3"]', (b) => b.getAttribute('aria-pressed')), 'false', 'the wheel zoomed out');
+    await page.click('button[data-zoom="1"]');
+});
+
+test('Space presses a focused button, a click on the strip or the chart goes to its record, two files dropped open the first and say so, another save read again is opened as itself', async () => {
+    await openAnew(longer);
+    await page.focus('button[data-zoom="2"]');
+    await page.keyboard.press(' ');
+    assert.deepEqual(await page.evaluate(() => [document.querySelector('button[data-zoom="2"]').getAttribute('aria-pressed'),
+        document.getElementById('play').textContent]), ['true', '再生']);
+    await page.click('button[data-zoom="1"]');
+    for (const id of ['strip', 'chart']) {
+        const target = await page.$(id === 'chart' ? '#chart svg' : '#strip');
+        await target.scrollIntoView();
+        const box = await target.boundingBox();
+        await page.mouse.click(box.x + box.width - 4, box.y + box.height / 2);
+        assert.equal(await position(), '記録 8（0〜8）', `${id}: its right end`);
+        await page.evaluate(() => window.senki.show(4));
+    }
+    const bytes = { longer: readFileSync(longer).toString('base64'), war: readFileSync(war).toString('base64') };
+    await page.evaluate((bytes) => {
+        const transfer = new DataTransfer();
+        for (const name of ['war', 'longer'])
+            transfer.items.add(new File([Uint8Array.from(atob(bytes[name]), (c) => c.charCodeAt(0))], `${name}.sav`));
+        for (const type of ['dragenter', 'dragover', 'drop'])
+            document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => document.getElementById('title').textContent === 'war.sav');
+    assert.match((await shown()).notice, /「war\.sav」を開き、ほかの 1 個は開いていません/);
+    await page.click('#reload');
+    await (await page.$('#file')).uploadFile(longer);
+    await page.waitForFunction(() => document.getElementById('title').textContent === 'longer.sav');
+    assert.match((await shown()).notice, /「longer\.sav」は「war\.sav」とは別のセーブのため、新しく開きました/);
+});
+
+test('before an export starts the panel tells its frame, length and estimated size, and a title too long for the frame', async () => {
+    const demo = makeSave(scratch.file('demo.sav'), { records: 144, seed: 1939, block544: 7, block720: 12 });
+    await openAnew(demo);
+    await page.select('#export-format', 'gif');
+    const estimate = () => page.$eval('#export-estimate', (e) => e.textContent);
+    assert.match(await estimate(), /^記録 0〜143（144 件）\n560 × 375, 72\.0 秒、約 \d+ KB$/);
+    // The window's model, within a third of the file made, for the demo's GIF at ×1 and ×3.
+    for (const scale of [1, 3]) {
+        const { bytes, made } = await page.evaluate(async (scale) => ({
+            bytes: window.senki.estimate({ format: 'gif', scale }).bytes,
+            made: (await window.senki.exportFile({ format: 'gif', scale })).size,
+        }), scale);
+        assert.ok(Math.abs(bytes - made) <= 0.3 * made, `×${scale}: estimated ${bytes} bytes, made ${made}`);
+    }
+    await page.type('#export-title', 'The Long and Bloody War of the Northern Provinces, 1939 to 1945, as Told by Its Last Save, '.repeat(2));
+    assert.match(await page.$eval('#export-title-note', (e) => (e.hidden ? '' : e.textContent)), /^題名が長いため、絵の右端で約 \d+ ピクセル切れます$/);
+    await page.$eval('#export-title', (e) => { e.value = ''; });
+
+    // A WebM to fit a size fits it (Firefox's H.264 encoder makes no movie this small).
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    if (!unavailable.includes('webm')) {
+        await openAnew(longer);
+        const movie = scratch.file('fitted.webm');
+        writeFileSync(movie, await exported({ format: 'webm', scale: 2, maxBytes: 60_000 }));
+        assert.ok(readFileSync(movie).length <= 60_000, `${readFileSync(movie).length} bytes`);
+        assert.equal(Number(probe(movie).nb_read_frames), 9 * 15);
+    }
+});
+
 test('no request of any kind, and nothing against the page\'s policy', async () => {
     assert.deepEqual(requests, []);
     assert.deepEqual(await page.evaluate(() => window.policyViolations), []);

@@ -1,16 +1,21 @@
 // The war as an animated GIF, as `senki-export movie … -o war.gif` writes it:
 // a first pass finds every colour of the pictures, the second writes them,
 // both at the pictures' own size: scaling adds no colour, and the file's
-// writer makes each pixel a square.
+// writer makes each pixel a square. Each record's picture is made from the
+// one before, and only where it can differ is looked at: the provinces that
+// changed hands and the date's strip.
 
+import { recordDateText } from '../calendar.mjs';
 import { codecFacts } from '../facts.mjs';
-import { FrameComposer, gifDelays, recordCount } from '../frames.mjs';
+import { gifDelays, recordCount } from '../frames.mjs';
 import { ColourTable, GifFile } from '../gif_file.mjs';
+import { drawDateOverlayOutlined } from '../letters.mjs';
 import { formatMeta } from './meta.mjs';
 import { nextFrame } from './turns.mjs';
 
 /**
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
+ * @import { Area } from '../gif_file.mjs'
  * @import { War } from '../war.mjs'
  */
 
@@ -19,6 +24,70 @@ const meta = formatMeta('gif');
 /** @returns {string | null} */
 export function featureTest() {
     return null;
+}
+
+// The pictures of records in turn, at the map's own size, each made from
+// the one before: the map repainted where provinces changed hands, the date
+// (and title) drawn anew on its strip. Each comes with the area outside
+// which it is the picture before; null for the first, which is new as a whole.
+class RecordPictures {
+    /**
+     * @param {ExportContext} context
+     * @param {War} war
+     * @param {string} title
+     */
+    constructor({ painter, letters, rasterise }, war, title) {
+        this.painter = painter;
+        this.letters = letters;
+        this.rasterise = rasterise;
+        this.war = war;
+        this.title = title;
+        this.width = painter.width;
+        this.height = painter.height;
+        this.map = new Uint32Array(this.width * this.height); // the map alone
+        this.picture = new Uint32Array(this.width * this.height); // with the date
+        /** @type {Uint8Array | null} */
+        this.owners = null;
+        // The rows the date and its outline may cover.
+        this.stripTop = Math.max(0, this.height - letters.bottomMargin - 1);
+    }
+
+    /**
+     * @param {number} record
+     * @returns {{ pixels: Uint32Array, changed: Area | null }}
+     */
+    next(record) {
+        const { width, height, stripTop } = this;
+        const owners = this.war.ownersOf(record);
+        /** @type {Area | null} */
+        let changed = null;
+        if (this.owners) {
+            const repainted = this.painter.repaint(this.owners, owners, this.map);
+            changed = repainted.width > 0 ? union(repainted, { x: 0, y: stripTop, width, height: height - stripTop })
+                : { x: 0, y: stripTop, width, height: height - stripTop };
+            for (let r = changed.y; r < changed.y + changed.height; ++r)
+                this.picture.set(this.map.subarray(r * width + changed.x, r * width + changed.x + changed.width), r * width + changed.x);
+        } else {
+            this.painter.paint(owners, this.map);
+            this.picture.set(this.map);
+        }
+        this.owners = owners.slice();
+        drawDateOverlayOutlined({ pixels: this.picture, width, height }, this.letters, recordDateText(record), this.title,
+            this.rasterise);
+        return { pixels: this.picture, changed };
+    }
+}
+
+/**
+ * The smallest rectangle that holds both.
+ * @param {Area} a
+ * @param {Area} b
+ */
+function union(a, b) {
+    const x = Math.min(a.x, b.x), y = Math.min(a.y, b.y);
+    return {
+        x, y, width: Math.max(a.x + a.width, b.x + b.width) - x, height: Math.max(a.y + a.height, b.y + b.height) - y,
+    };
 }
 
 /**
@@ -34,21 +103,25 @@ export async function encode(signal, context, war, request, progress) {
     let done = 0;
 
     const colours = new ColourTable();
-    const unscaled = new FrameComposer(context, war, 1, request.title);
+    const first = new RecordPictures(context, war, request.title);
+    const { width, height } = first;
     for (let record = request.from; record <= request.to; ++record) {
-        if (!colours.add(unscaled.compose(record)))
+        const { pixels, changed } = first.next(record);
+        if (!colours.add(pixels, width, changed))
             throw new Error(`この動画の色は GIF に収まりません（最大 ${codecFacts.kMaxGifColours} 色）`);
         progress(++done / steps);
         await nextFrame(signal);
     }
     const palette = colours.palette();
 
-    const gif = new GifFile(unscaled.width, unscaled.height, palette, request.title, request.scale);
+    const gif = new GifFile(width, height, palette, request.title, request.scale);
+    const second = new RecordPictures(context, war, request.title);
+    const indexes = new Uint8Array(width * height);
     for (let record = request.from; record <= request.to; ++record) {
-        gif.addPicture(colours.indexes(unscaled.compose(record)), delays[record - request.from]);
+        const { pixels, changed } = second.next(record);
+        gif.addPicture(colours.indexes(pixels, indexes, width, changed), delays[record - request.from], changed);
         progress(++done / steps);
         await nextFrame(signal);
     }
     return new Blob([gif.finish()], { type: meta.mime });
 }
-

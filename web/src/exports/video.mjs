@@ -46,6 +46,7 @@ const kX264KeyFrameEvery = 250;
 const kProbeRate = 30; // frames a second: the scales offered are those this rate takes
 const kProbeBitrate = 5_000_000; // bits a second: any serves, the encoders answer for the size
 const kQueued = 4; // frames the encoder holds before the next is given
+const kLowestRate = 10_000; // bits a second: no try of a size to fit asks for less
 
 // Asked where nothing may be coded once for several frames.
 class EveryFrame extends Error {}
@@ -339,15 +340,31 @@ function videoFormat(meta, videoCodec) {
                 const search = new RateSearch(request.maxBytes, totalFrames(request) / request.fps);
                 /** @type {ArrayBuffer | null} */
                 let best = null;
+                let smallest = Infinity, asked = 0;
                 while (search.goesOn) {
+                    // A browser's encoder may spend no less below some rate, and
+                    // refuse a rate far below it: the search ends there.
+                    const bitrate = Math.max(search.bitsPerSecond(), kLowestRate);
+                    if (bitrate === asked)
+                        break;
+                    asked = bitrate;
                     const tries = search.tries;
-                    const { target, bytes } = await writeAnyway(signal, context, war, request,
-                        (done) => progress((tries + done) / kMaxTries), () => new BufferTarget(), { bitrate: search.bitsPerSecond() });
-                    if (search.take(bytes))
-                        best = /** @type {BufferTarget} */ (target).buffer;
+                    let made;
+                    try {
+                        made = await writeAnyway(signal, context, war, request, (done) => progress((tries + done) / kMaxTries),
+                            () => new BufferTarget(), { bitrate });
+                    } catch (error) {
+                        if (/** @type {Error} */ (error).name !== 'NotSupportedError' || tries === 0)
+                            throw error;
+                        break;
+                    }
+                    smallest = Math.min(smallest, made.bytes);
+                    if (search.take(made.bytes))
+                        best = /** @type {BufferTarget} */ (made.target).buffer;
                 }
                 if (!best)
-                    throw new Error(`この動画は ${(request.maxBytes / 1e6).toFixed(1)} MB に収まりませんでした`);
+                    throw new Error(`この動画は ${(request.maxBytes / 1e6).toFixed(1)} MB に収まりませんでした` +
+                        `（このブラウザでは ${(smallest / 1e6).toFixed(1)} MB より小さくできません）`);
                 progress(1);
                 return new Blob([best], { type: meta.mime });
             }

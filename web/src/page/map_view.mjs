@@ -78,7 +78,8 @@ export class MapView extends EventTarget {
         const width = stage.clientWidth - borders;
         const maxHeight = Number.parseFloat(style.maxHeight);
         const height = (Number.isFinite(maxHeight) ? maxHeight : window.innerHeight) - borders;
-        return Math.max(0.05, Math.min(width / this.painter.width, height / this.painter.height));
+        // A pixel short of the box, so that no scroll bar comes of a fraction.
+        return Math.max(0.05, Math.min((width - 1) / this.painter.width, (height - 1) / this.painter.height));
     }
 
     /** The smallest size the wheel and a pinch go to. */
@@ -110,6 +111,11 @@ export class MapView extends EventTarget {
         this.zoom = zoom;
         this.canvas.style.width = `${Math.round(this.painter.width * zoom)}px`;
         this.canvas.style.height = `${Math.round(this.painter.height * zoom)}px`;
+        // Firefox keeps the scroll bars of a larger map on a frame that no
+        // longer needs them: laid out once without, they go.
+        this.frame.style.overflow = 'hidden';
+        void this.frame.offsetWidth;
+        this.frame.style.overflow = '';
         const pannable = this.pannable();
         this.canvas.classList.toggle('pannable', pannable);
         this.scrollTo(point, at);
