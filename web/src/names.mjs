@@ -390,11 +390,16 @@ function jsonString(text) {
 }
 
 /**
+ * The names as a war page's data carries them.
+ * @typedef {{ owners: Record<string, { name?: string, colour?: string }>, values: string[] }} PageNames
+ */
+
+/**
  * What a war page's data carries under "names", ready for JSON.stringify to
  * write as the program does: owners by code, name before colour, each only
  * when given, then the values; undefined when nothing is named.
  * @param {OwnerNames} names
- * @returns {{ owners: Record<string, { name?: string, colour?: string }>, values: string[] } | undefined}
+ * @returns {PageNames | undefined}
  */
 export function namesPageData(names) {
     if (names.owners.size === 0 && names.values.length === 0)
@@ -416,7 +421,7 @@ export function namesPageData(names) {
 
 /**
  * The names that a war page's data carries (namesPageData), or none.
- * @param {{ owners?: Record<string, { name?: string, colour?: string }>, values?: string[] } | undefined} data
+ * @param {Partial<PageNames> | undefined} data
  * @returns {OwnerNames}
  */
 export function ownerNamesOfPageData(data) {
