@@ -45,7 +45,7 @@ const kRequestNames = {
 };
 /** @type {Record<string, 'string' | 'boolean'>} the kinds of the values that are no number */
 const kKinds = { title: 'string', legend: 'boolean', captions: 'boolean', chapters: 'boolean', frontLines: 'boolean' };
-const kKindNames = { number: '数', string: '文字列', boolean: 'true か false' };
+const kKindNames = { number: '数', string: '文字列', boolean: ' true か false ' };
 
 /**
  * A request with its defaults filled in. Throws with the reason when a value
