@@ -484,7 +484,47 @@ test('names through window.senki and a names file: refused with the reason and n
     assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5', 'remembered with the save');
 });
 
+test('an owner named in the legend: a colour another owner shows refused in the dialog, which asks again; a names file dropped', async () => {
+    await openSave(war, '（0〜5）');
+    const owner = await page.$eval('#legend li:nth-child(2)', (li) => li.dataset.owner);
+    const choose = (colour) => page.$eval('dialog input[type=color]', (e, c) => {
+        e.value = c;
+        e.dispatchEvent(new Event('input'));
+    }, colour);
+    await page.click('#legend li:nth-child(2) .owner', { count: 2 });
+    await page.waitForSelector('dialog[open]');
+    await page.type('dialog input[type=text]', ' Southland ');
+    const taken = owner === '8' ? '#c0c0c0' : '#326598';
+    await choose(taken);
+    await page.click('dialog button[type=submit]');
+    await page.waitForSelector('dialog .failure:not([hidden])');
+    assert.match(await page.$eval('dialog .failure', (e) => e.textContent), new RegExp(`^所有者 ${owner} の色 ${taken} は所有者 \\d+ がすでに地図で使っています$`));
+    assert.deepEqual(await page.evaluate(() => window.senki.names()), { senki: 'names', version: 1, owners: {} }, 'nothing taken');
+    await choose('#123456');
+    await page.click('dialog button[type=submit]');
+    await page.waitForFunction(() => !document.querySelector('dialog'));
+    assert.deepEqual((await page.evaluate(() => window.senki.names())).owners, { [owner]: { name: 'Southland', colour: '#123456' } });
+    assert.equal(await page.$eval('#legend li:nth-child(2) .owner', (e) => e.textContent), `Southland (${owner})`);
+
+    // The legend's own button asks too; Escape leaves the names as they were.
+    await page.click('#legend li:nth-child(2) button.swatch');
+    await page.waitForSelector('dialog[open]');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('dialog'));
+
+    await page.evaluate((text) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'names.json'));
+        for (const type of ['dragenter', 'dragover', 'drop'])
+            document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, readFileSync(namesFile, 'utf8'));
+    await page.waitForFunction(() => document.getElementById('notice').textContent === '名前ファイル「names.json」を読み込みました');
+    assert.equal((await shown()).position, '記録 0（0〜5）', 'the save shown stays');
+    assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5');
+});
+
 test('exports in the player\'s names: the PNG with its front lines, the GIF with the legend, the war page, as senki-export writes them', async () => {
+    await openSave(longer, '（0〜8）'); // its names remembered
     await page.evaluate(() => window.senki.show(5));
     const png = scratch.file('named.png');
     writeFileSync(png, await exported({ format: 'png', frontLines: true }));
