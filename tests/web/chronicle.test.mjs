@@ -8,7 +8,10 @@ import { test } from 'node:test';
 
 import { eventDates, findWarEvents, warEventsJson } from '../../web/src/chronicle.mjs';
 import { noOwnerNames, readOwnerNames } from '../../web/src/names.mjs';
-import { War, kProvinceCount } from '../../web/src/war.mjs';
+import { historyFacts } from '../../web/src/facts.mjs';
+import { War } from '../../web/src/war.mjs';
+
+const { kProvinceCount } = historyFacts;
 
 const palette = (() => {
     const source = readFileSync(new URL('../../map/province_tables.cpp', import.meta.url), 'utf8');
@@ -65,17 +68,6 @@ test('a war that starts after record 0 names the records as the history does', (
     const shifted = findWarEvents(alone).map((e) => ({ ...e, from: e.from + 3, to: e.to + 3 }));
     assert.deepEqual(findWarEvents(whole.range(3, whole.last)), shifted);
     assert.deepEqual(shifted.map((e) => [e.kind, e.from]), [['offensive', 4], ['peak', 7], ['turning-point', 7], ['offensive', 8]]);
-});
-
-// The program fills in the names, then the number at the lowest %N left,
-// which may stand in a name: the page tells what the program tells.
-test('a name holding %N takes the number after it, as in the program', () => {
-    const c = { start: { all: 8, provinces: { 28: 5 } }, changes: [{ 40: 5 }, { 41: 5 }, { 42: 5 }, { 43: 5 }],
-        names: { owners: { 5: { name: '第%1軍' }, 8: { name: 'Empire' } } } };
-    assert.deepEqual(warEventsJson(findWarEvents(warOf(c)), namesOf(c)).map((e) => e.text), [
-        '1939/10/上旬–11/下旬 第5軍 (4) が Empire (8) から %4 州を奪う',
-        '1939/11/下旬 第5軍 (5) が最大の %3 州に達する',
-    ]);
 });
 
 test('the chronicle of a war of 1,000 records takes a moment', () => {

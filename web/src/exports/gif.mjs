@@ -1,5 +1,6 @@
 // The war as an animated GIF, as `senki-export movie … -o war.gif` writes it:
-// a first pass finds every colour of the pictures, the second writes them,
+// a first pass finds every colour of the pictures (the legend's and the
+// captions' included), the second writes them,
 // both at the pictures' own size: scaling adds no colour, and the file's
 // writer makes each pixel a square.
 
@@ -34,7 +35,7 @@ export async function encode(signal, context, war, request, progress) {
     let done = 0;
 
     const colours = new ColourTable();
-    const unscaled = new FrameComposer(context, war, 1, request.title);
+    const unscaled = new FrameComposer(context, war, request, 1);
     for (let record = request.from; record <= request.to; ++record) {
         if (!colours.add(unscaled.compose(record)))
             throw new Error(`この動画の色は GIF に収まりません（最大 ${codecFacts.kMaxGifColours} 色）`);

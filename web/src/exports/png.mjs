@@ -1,5 +1,7 @@
-// The map of one record as a PNG, pixel for pixel, as the map shows it.
+// The map of one record as a PNG, pixel for pixel, as the map shows it,
+// with its front lines when they are asked for.
 
+import { mapFacts } from '../facts.mjs';
 import { scaledSharp } from '../painter.mjs';
 import { formatMeta } from './meta.mjs';
 
@@ -40,6 +42,9 @@ export async function pngOf(pixels, width, height) {
 export async function encode(signal, { painter }, war, request) {
     signal?.throwIfAborted();
     const { width, height } = painter;
-    const map = painter.paint(war.ownersOf(request.from));
+    const owners = war.ownersOf(request.from);
+    const map = painter.paint(owners);
+    if (request.frontLines)
+        painter.drawFrontLines(owners, map, mapFacts.kFrontLineColour);
     return pngOf(scaledSharp(map, width, height, request.scale), width * request.scale, height * request.scale);
 }

@@ -13,7 +13,7 @@ import {
 } from 'mediabunny';
 
 import { codecFacts } from '../facts.mjs';
-import { FrameComposer, framesOf, totalFrames } from '../frames.mjs';
+import { FrameComposer, framesOf, pictureSize, totalFrames } from '../frames.mjs';
 import { avcCodecString, avcConfigFromKeyFrame } from './avc.mjs';
 import { i420Of } from './i420.mjs';
 import { formatMeta } from './meta.mjs';
@@ -35,14 +35,16 @@ const kProbeRate = 30; // frames a second: the scales offered are those this rat
 const kProbeBitrate = 5_000_000; // bits a second: any serves, the encoders answer for the size
 
 /**
- * The size of a movie's frames at `scale`: an odd height made even.
+ * The size of a movie's frames at `scale`, with the legend beside the map
+ * or not: an odd height made even.
  * @param {Painter} painter
  * @param {number} scale
  * @returns {FrameSize}
  */
-function frameSize(painter, scale) {
-    const height = painter.height * scale;
-    return { width: painter.width * scale, height: height + (height % 2) };
+function frameSize(painter, scale, withLegend = false) {
+    const picture = pictureSize(painter, withLegend);
+    const height = picture.height * scale;
+    return { width: picture.width * scale, height: height + (height % 2) };
 }
 
 // What the encoder says of the movie, as the file is to declare it: a record
@@ -123,12 +125,12 @@ function videoFormat(meta, { codec, makeFormat, keyFrameSeconds, codecString, pr
          * @param {MovieDestination | null} destination
          */
         async encode(signal, context, war, request, progress, destination) {
-            const size = frameSize(context.painter, request.scale);
+            const size = frameSize(context.painter, request.scale, request.legend);
             const { width, height } = size;
             if (!(await encodes(size, request.fps)))
                 throw new Error(`このブラウザは ${width}×${height}、毎秒 ${request.fps} フレームの ${meta.label} を書き出せません`);
             const frames = totalFrames(request);
-            const composer = new FrameComposer(context, war, request.scale, request.title);
+            const composer = new FrameComposer(context, war, request, request.scale);
             const target = destination
                 ? new StreamTarget(new WritableStream({ write: (command) => destination.write(command) }), { chunked: true })
                 : new BufferTarget();

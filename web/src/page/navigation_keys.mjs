@@ -1,7 +1,7 @@
 // The window's keys: Space plays or pauses, Left and Right move a record,
 // Ctrl with them to the previous or next change of the map, Home and End to
 // the first and the last record, Escape ends a comparison. Keys typed into a
-// field are the field's.
+// field are the field's; Ctrl+Shift with an arrow is the chronicle's.
 
 import { nearestChange } from '../map_changes.mjs';
 
@@ -17,7 +17,7 @@ import { nearestChange } from '../map_changes.mjs';
 export function wireNavigationKeys(viewer, player) {
     document.addEventListener('keydown', (event) => {
         const war = viewer.war;
-        if (!war || typingIn(event.target) || event.altKey || event.metaKey)
+        if (!war || typingIn(event.target) || event.altKey || event.metaKey || (event.ctrlKey && event.shiftKey))
             return;
         const index = viewer.record - war.first;
         /** @type {Record<string, () => number>} */
@@ -47,7 +47,7 @@ export function wireNavigationKeys(viewer, player) {
 }
 
 /** @param {EventTarget | null} target */
-function typingIn(target) {
+export function typingIn(target) {
     return target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement ||
         (target instanceof HTMLInputElement && target.type !== 'range');
 }
