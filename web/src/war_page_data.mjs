@@ -93,6 +93,8 @@ export function decodeOwnerChanges(bytes, count) {
  */
 export function warPageData(war, first, last, zoom, names) {
     const from = first - war.first, to = last - war.first + 1;
+    // The data stands in a <script> element: a name holding "</script>" or
+    // "<!--" must not end it, so every '<' (only ever in a string) is escaped.
     return JSON.stringify({
         chart: war.values.map((series) => [...series.subarray(from, to)]),
         first,
@@ -101,7 +103,7 @@ export function warPageData(war, first, last, zoom, names) {
         names: namesPageData(names),
         owners: base64(encodeOwnerChanges(war, first, last)),
         zoom,
-    });
+    }).replaceAll('<', '\\u003c');
 }
 
 // The war and the zoom of a war page's data; throws on data that does not
