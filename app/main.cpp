@@ -19,14 +19,15 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: senki [--demo] [SAVE]\n"
+constexpr const char* kUsage = "usage: senki [--demo] [--names FILE] [SAVE]\n"
                                "       senki --help | --version\n"
                                "\n"
                                "Opens the viewer, and the save file SAVE in it when one is given.\n"
                                "\n"
-                               "  --demo      open the demo save that comes with the viewer\n"
-                               "  -h, --help  this text\n"
-                               "  --version   the program's name and version\n";
+                               "  --demo          open the demo save that comes with the viewer\n"
+                               "  --names FILE    name and colour the powers as the names file FILE does\n"
+                               "  -h, --help      this text\n"
+                               "  --version       the program's name and version\n";
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
     const QCommandLineOption helpOption(QStringList{"h", "help"});
     const QCommandLineOption versionOption("version");
     const QCommandLineOption demoOption("demo");
-    parser.addOptions({helpOption, versionOption, demoOption});
+    const QCommandLineOption namesOption("names", {}, QStringLiteral("FILE"));
+    parser.addOptions({helpOption, versionOption, demoOption, namesOption});
     // Read before the application object exists: --help and --version answer
     // without a display.
     if (!parser.parse(argumentsOf(argc, argv)))
@@ -106,6 +108,8 @@ int main(int argc, char** argv)
     senki::MainWindow window(dialogs, *baseMap);
     window.restoreLayout();
     window.show();
+    if (parser.isSet(namesOption))
+        window.useNamesFile(QFileInfo(parser.value(namesOption)).absoluteFilePath());
     if (!fileName.isEmpty())
         QTimer::singleShot(0, &window, [&window, fileName] { window.openFile(fileName); });
     return app.exec();

@@ -5,6 +5,7 @@
 #include "history/history_loader.h"
 #include "map/base_map.h"
 #include "map/owner_look.h"
+#include "map/owner_names.h"
 #include "map/war_summary.h"
 #include "tools/savegen/synthetic_save.h"
 #include "ui/dialogs.h"
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -74,6 +76,26 @@ void bmShowRecordAtZoom3(benchmark::State& state)
     }
 }
 BENCHMARK(bmShowRecordAtZoom3)->Unit(benchmark::kMillisecond);
+
+// A names file of every code taken by the window of the 1,000-record war:
+// the palette, the legend, the chronicle, the charts and the record shown
+// again.
+void bmApplyNamesFileToAThousandRecords(benchmark::State& state)
+{
+    ZoomedWindow zoomed;
+    senki::OwnerNames names;
+    for (int owner = 0; owner < 256; ++owner)
+        names.owners[std::uint8_t(owner)].name = QStringLiteral("勢力 %1").arg(owner);
+    const std::string file = (std::filesystem::temp_directory_path() / "senki-bench-names.json").string();
+    const QByteArray text = senki::writeOwnerNames(names);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    std::fwrite(text.data(), 1, std::size_t(text.size()), out);
+    std::fclose(out);
+    for (auto _ : state)
+        zoomed.window.useNamesFile(QString::fromStdString(file));
+    std::filesystem::remove(file);
+}
+BENCHMARK(bmApplyNamesFileToAThousandRecords)->Unit(benchmark::kMillisecond);
 
 void bmZoomBetween2And3(benchmark::State& state)
 {

@@ -21,20 +21,17 @@ int runChronicle(const Arguments& arguments)
     if (const std::optional<int> ended = command.parse(arguments))
         return *ended;
     int status = kSucceeded;
-    const std::optional<OwnerLook> look = command.ownerLook(status);
-    if (!look)
-        return status;
-    const std::optional<HistoryStore> history = openSaveHistory(command.positionalPath(0), status);
-    if (!history)
+    const std::optional<CommandWar> war = command.openWar(command.positionalPath(0), status);
+    if (!war)
         return status;
 
-    const std::vector<WarEvent> events = findWarEvents(*history);
+    const std::vector<WarEvent> events = findWarEvents(war->history);
     if (command.isSet(QStringLiteral("json"))) {
-        std::printf("%s\n", warEventsJson(events, *look).c_str());
+        std::printf("%s\n", warEventsJson(events, war->look).c_str());
         return kSucceeded;
     }
     for (const WarEvent& event : events)
-        std::printf("%s\n", warEventText(event, *look).toUtf8().constData());
+        std::printf("%s\n", warEventText(event, war->look).toUtf8().constData());
     if (events.empty())
         std::printf("No events: no power took %d provinces or more at a stretch, fell, came back, peaked or turned.\n",
                     kMinOffensiveProvinces);

@@ -196,9 +196,12 @@ std::optional<OwnerLook> CommandLine::ownerLook(int& status) const
     return OwnerLook(std::move(*names));
 }
 
-std::optional<HistoryStore> openSaveHistory(const std::filesystem::path& path, int& status)
+std::optional<CommandWar> CommandLine::openWar(const std::filesystem::path& save, int& status) const
 {
-    Result<HistoryStore> history = readSaveHistory(path);
+    std::optional<OwnerLook> look = ownerLook(status);
+    if (!look)
+        return std::nullopt;
+    Result<HistoryStore> history = readSaveHistory(save);
     if (interruption()) {
         status = interruptedExitCode();
         return std::nullopt;
@@ -207,7 +210,7 @@ std::optional<HistoryStore> openSaveHistory(const std::filesystem::path& path, i
         status = reportFailure(history.error().message);
         return std::nullopt;
     }
-    return std::move(*history);
+    return CommandWar{std::move(*history), std::move(*look)};
 }
 
 std::unique_ptr<QGuiApplication> startGuiApplication()

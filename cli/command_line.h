@@ -22,6 +22,13 @@
 
 namespace senki::cli {
 
+// What a command works on: the save's history and the owners as --names
+// names and colours them.
+struct CommandWar {
+    HistoryStore history;
+    OwnerLook look;
+};
+
 inline constexpr int kSucceeded = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsageError = 2;
@@ -65,6 +72,10 @@ public:
     // without it; nothing, with `status` set, after telling why the file
     // cannot be read.
     std::optional<OwnerLook> ownerLook(int& status) const;
+    // The history of `save` with ownerLook(); nothing, with `status` set to
+    // what the command returns (a stop signal came, or the failure was told),
+    // when the command ends here.
+    std::optional<CommandWar> openWar(const std::filesystem::path& save, int& status) const;
 
 private:
     QString helpText() const;
@@ -98,9 +109,6 @@ void reportWritten(const std::filesystem::path& output, std::FILE* stream = stdo
 
 // The history of the save at `path`; a file without one is an error.
 Result<HistoryStore> readSaveHistory(const std::filesystem::path& path);
-// The same for a command: nothing when the command ends here, with `status`
-// set to what it returns (a stop signal came, or the failure was told).
-std::optional<HistoryStore> openSaveHistory(const std::filesystem::path& path, int& status);
 
 // The application that the fonts of the date need, on the offscreen platform
 // unless another one is asked for; no window is ever shown. Null when one is

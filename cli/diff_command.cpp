@@ -72,17 +72,14 @@ int runDiff(const Arguments& arguments)
         return reportFailure(writable.error().message);
 
     int status = kSucceeded;
-    const std::optional<OwnerLook> look = command.ownerLook(status);
-    if (!look)
+    const std::optional<CommandWar> war = command.openWar(save, status);
+    if (!war)
         return status;
-    const std::optional<HistoryStore> history = openSaveHistory(save, status);
-    if (!history)
-        return status;
-    const std::optional<std::int32_t> from = command.record(kFromOption, *history);
-    const std::optional<std::int32_t> to = from ? command.record(kToOption, *history) : std::nullopt;
+    const std::optional<std::int32_t> from = command.record(kFromOption, war->history);
+    const std::optional<std::int32_t> to = from ? command.record(kToOption, war->history) : std::nullopt;
     if (!to)
         return kUsageError;
-    const Result<RecordComparison> comparison = compareRecords(*history, *from, *to);
+    const Result<RecordComparison> comparison = compareRecords(war->history, *from, *to);
     if (!comparison)
         return reportFailure(comparison.error().message);
 
@@ -92,9 +89,10 @@ int runDiff(const Arguments& arguments)
         if (!baseMap)
             return reportFailure(baseMap.error().message);
         TerritoryPainter painter(*baseMap);
-        painter.setPalette(look->palette());
-        const QImage comparisonMap = command.isSet(kSheet) ? comparisonSheet(*comparison, painter, *look, int(*scale))
-                                                           : comparisonPicture(*comparison, painter, int(*scale));
+        painter.setPalette(war->look.palette());
+        const QImage comparisonMap = command.isSet(kSheet)
+                                         ? comparisonSheet(*comparison, painter, war->look, int(*scale))
+                                         : comparisonPicture(*comparison, painter, int(*scale));
         if (interruption())
             return interruptedExitCode();
         const Result<> written =
@@ -104,8 +102,8 @@ int runDiff(const Arguments& arguments)
         // Standard output carries the comparison itself.
         reportWritten(*output, stderr);
     }
-    const std::string text =
-        command.isSet(kJson) ? comparisonJson(*comparison, look->names()) : comparisonTable(*comparison, look->names());
+    const std::string text = command.isSet(kJson) ? comparisonJson(*comparison, war->look.names())
+                                                  : comparisonTable(*comparison, war->look.names());
     std::fputs(text.c_str(), stdout);
     return kSucceeded;
 }

@@ -46,26 +46,23 @@ int runHtml(const Arguments& arguments)
         return reportFailure(writable.error().message);
 
     int status = kSucceeded;
-    const std::optional<OwnerLook> look = command.ownerLook(status);
-    if (!look)
-        return status;
-    const std::optional<HistoryStore> history = openSaveHistory(save, status);
-    if (!history)
+    const std::optional<CommandWar> war = command.openWar(save, status);
+    if (!war)
         return status;
     WarPageOptions options;
     if (command.isSet(kFromOption)) {
-        const std::optional<std::int32_t> first = command.record(kFromOption, *history);
+        const std::optional<std::int32_t> first = command.record(kFromOption, war->history);
         if (!first)
             return kUsageError;
         options.firstRecord = *first;
     }
     if (command.isSet(kToOption)) {
-        const std::optional<std::int32_t> last = command.record(kToOption, *history);
+        const std::optional<std::int32_t> last = command.record(kToOption, war->history);
         if (!last)
             return kUsageError;
         options.lastRecord = *last;
     }
-    if (options.firstRecord > options.lastRecord.value_or(history->lastIndex()))
+    if (options.firstRecord > options.lastRecord.value_or(war->history.lastIndex()))
         return command.usageError("the first record comes after the last");
     const std::optional<std::int64_t> zoom = command.number(kScaleOption, 1, kMaxWarPageZoom);
     if (!zoom)
@@ -73,9 +70,10 @@ int runHtml(const Arguments& arguments)
     options.zoom = int(*zoom);
     if (command.isSet(kTitleOption))
         options.title = command.text(kTitleOption);
-    options.names = look->names();
+    options.names = war->look.names();
 
-    const Result<std::int64_t> written = writeWarPage(*history, options, *output, [] { return interruption() == 0; });
+    const Result<std::int64_t> written =
+        writeWarPage(war->history, options, *output, [] { return interruption() == 0; });
     if (!written)
         return failureStatus(written.error());
     std::printf("%s: %lld bytes\n", output->c_str(), static_cast<long long>(*written));

@@ -206,16 +206,13 @@ int runMovie(const Arguments& arguments)
         return kUsageError;
 
     int status = kSucceeded;
-    const std::optional<OwnerLook> look = command.ownerLook(status);
-    if (!look)
+    const std::optional<CommandWar> war = command.openWar(save, status);
+    if (!war)
         return status;
-    const std::optional<HistoryStore> history = openSaveHistory(save, status);
-    if (!history)
-        return status;
-    std::optional<MovieRequest> request = requestOf(command, *history);
+    std::optional<MovieRequest> request = requestOf(command, war->history);
     if (!request)
         return kUsageError;
-    request->names = look->names();
+    request->names = war->look.names();
     if (Result<> writable = checkMovieOutput(*request); !writable)
         return reportFailure(writable.error().message);
 
@@ -225,11 +222,11 @@ int runMovie(const Arguments& arguments)
     if (!baseMap)
         return reportFailure(baseMap.error().message);
     TerritoryPainter painter(*baseMap);
-    painter.setPalette(look->palette());
+    painter.setPalette(war->look.palette());
     if (interruption())
         return interruptedExitCode();
     TerminalProgress progress("movie");
-    const Result<MovieSummary> made = exportMovie(*history, painter, *request, [&](int percent) {
+    const Result<MovieSummary> made = exportMovie(war->history, painter, *request, [&](int percent) {
         progress.update(percent);
         return interruption() == 0;
     });

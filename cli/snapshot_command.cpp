@@ -37,13 +37,10 @@ int runSnapshot(const Arguments& arguments)
         return reportFailure(writable.error().message);
 
     int status = kSucceeded;
-    const std::optional<OwnerLook> look = command.ownerLook(status);
-    if (!look)
+    const std::optional<CommandWar> war = command.openWar(save, status);
+    if (!war)
         return status;
-    const std::optional<HistoryStore> history = openSaveHistory(save, status);
-    if (!history)
-        return status;
-    const std::optional<std::int32_t> record = command.record(QStringLiteral("record"), *history);
+    const std::optional<std::int32_t> record = command.record(QStringLiteral("record"), war->history);
     if (!record)
         return kUsageError;
 
@@ -51,8 +48,8 @@ int runSnapshot(const Arguments& arguments)
     if (!baseMap)
         return reportFailure(baseMap.error().message);
     TerritoryPainter painter(*baseMap);
-    painter.setPalette(look->palette());
-    const HistoryRecord shown = history->readRecord(*record);
+    painter.setPalette(war->look.palette());
+    const HistoryRecord shown = war->history.readRecord(*record);
     QImage map = painter.paint(shown.ownerCodes);
     if (command.isSet(kFrontLinesOption))
         painter.drawFrontLines(map, shown.ownerCodes);

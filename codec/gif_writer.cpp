@@ -3,6 +3,9 @@
 #include "container/bitmap_info.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace senki {
 
@@ -10,6 +13,11 @@ namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
 constexpr std::size_t kColourCount = std::size_t(1) << 24;
+constexpr off_t kPaletteOffset = 13;  // behind the signature and the screen's description
+constexpr std::size_t kPaletteBytes = 256 * 3;
+// The palette's last entry marks the pixels that did not change since the
+// picture before; the movie's colours take the others.
+constexpr std::uint8_t kTransparent = 255;
 
 void appendShort(std::string& out, int value)
 {
@@ -48,11 +56,8 @@ Unexpected GifWriter::failure(const std::string& reason) const
 }
 
 Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width, int height, int scale,
-                                                    const std::vector<QRgb>& palette, const std::string& title)
+                                                    const std::string& title)
 {
-    if (palette.empty() || palette.size() > kMaxGifColours)
-        return fail("a GIF takes 1 to " + std::to_string(kMaxGifColours) + " colours, not " +
-                    std::to_string(palette.size()));
     if (width < 1 || height < 1 || scale < 1 || std::int64_t(width) * scale > 0xFFFF ||
         std::int64_t(height) * scale > 0xFFFF)
         return fail("a GIF cannot be " + std::to_string(std::int64_t(width) * scale) + " × " +
@@ -63,7 +68,6 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
     writer->width_ = width;
     writer->height_ = height;
     writer->scale_ = scale;
-    writer->transparent_ = std::uint8_t(palette.size());
     writer->indexOf_.reset(static_cast<std::uint8_t*>(std::calloc(kColourCount, 1)));
     if (!writer->indexOf_)
         return fail("not enough memory for a GIF's colours");
@@ -74,17 +78,10 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
     out += "GIF89a";
     appendShort(out, width * scale);
     appendShort(out, height * scale);
-    out += "\xF7";  // a global table of 256 colours, eight bits a channel
-    out += '\0';    // the background: the first colour
-    out += '\0';    // square pixels
-    for (std::size_t i = 0; i < 256; ++i) {
-        const QRgb colour = i < palette.size() ? palette[i] : 0;
-        out += char(qRed(colour));
-        out += char(qGreen(colour));
-        out += char(qBlue(colour));
-        if (i < palette.size())
-            writer->indexOf_.get()[palette[i] & 0xFFFFFFu] = std::uint8_t(i + 1);
-    }
+    out += "\xF7";                    // a global table of 256 colours, eight bits a channel
+    out += '\0';                      // the background: the first colour
+    out += '\0';                      // square pixels
+    out.append(kPaletteBytes, '\0');  // written when the last picture is in
     out += "\x21\xFF\x0B"
            "NETSCAPE2.0"
            "\x03\x01";
@@ -95,14 +92,19 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
 
 Result<> GifWriter::index(const QImage& picture)
 {
-    const std::uint8_t* indexOf = indexOf_.get();
+    std::uint8_t* indexOf = indexOf_.get();
     for (int y = 0; y < height_; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         std::uint8_t* out = current_.data() + std::size_t(y) * width_;
         for (int x = 0; x < width_; ++x) {
-            const std::uint8_t found = indexOf[in[x] & 0xFFFFFFu];
-            if (found == 0)
-                return failure("a colour that the GIF's palette does not hold");
+            const QRgb colour = in[x] & 0xFFFFFFu;
+            std::uint8_t found = indexOf[colour];
+            if (found == 0) {
+                if (palette_.size() == kMaxGifColours)
+                    return failure("the movie has more colours than a GIF can hold");
+                palette_.push_back(colour);
+                found = indexOf[colour] = std::uint8_t(palette_.size());
+            }
             out[x] = std::uint8_t(found - 1);
         }
     }
@@ -137,7 +139,7 @@ void GifWriter::addFrame(const Area& area, bool overPrevious, int delay)
     buffer_ += "\x21\xF9\x04";
     buffer_ += char((1 << 2) | (overPrevious ? 1 : 0));
     appendShort(buffer_, delay);
-    buffer_ += char(overPrevious ? transparent_ : 0);
+    buffer_ += char(overPrevious ? kTransparent : 0);
     buffer_ += '\0';
 
     // A frame over the previous one needs at least a pixel: nothing changed
@@ -154,14 +156,14 @@ void GifWriter::addFrame(const Area& area, bool overPrevious, int delay)
 
     scaled_.resize(std::size_t(width) * height);
     if (empty) {
-        scaled_[0] = transparent_;
+        scaled_[0] = kTransparent;
     } else {
         for (int y = 0; y < area.height; ++y) {
             const std::size_t at = std::size_t(area.y + y) * width_ + area.x;
             std::uint8_t* row = scaled_.data() + std::size_t(y) * scale_ * width;
             for (int x = 0; x < area.width; ++x) {
                 const std::uint8_t now = current_[at + x];
-                const std::uint8_t shown = overPrevious && previous_[at + x] == now ? transparent_ : now;
+                const std::uint8_t shown = overPrevious && previous_[at + x] == now ? kTransparent : now;
                 std::fill_n(row + std::size_t(x) * scale_, scale_, shown);
             }
             for (int copy = 1; copy < scale_; ++copy)
@@ -203,7 +205,19 @@ Result<> GifWriter::finish()
     if (!title_.empty())
         appendComment(buffer_, title_);
     buffer_ += '\x3B';
-    return flush(true);
+    if (Result<> flushed = flush(true); !flushed)
+        return flushed;
+    // The palette, now whole, in its place in the header; the entries left
+    // over stay black, the last of them the transparent one.
+    std::string table(kPaletteBytes, '\0');
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+        table[3 * i] = char(qRed(palette_[i]));
+        table[3 * i + 1] = char(qGreen(palette_[i]));
+        table[3 * i + 2] = char(qBlue(palette_[i]));
+    }
+    if (::pwrite(file_->descriptor(), table.data(), table.size(), kPaletteOffset) != off_t(table.size()))
+        return failure(systemReason(errno));
+    return {};
 }
 
 }  // namespace senki

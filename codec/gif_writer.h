@@ -2,9 +2,11 @@
 // Writes an animated GIF: every picture drawn with one palette made for the
 // movie, so that its colours come out exact, shown for its own number of
 // hundredths of a second, looping for ever, with the movie's title as a
-// comment. After the first, each picture is only the rectangle that changed,
-// its unchanged pixels transparent, so that a war whose provinces change a
-// few at a time makes a small file.
+// comment. The palette takes each colour as it first appears, and is
+// written into the header once the last picture is in: the pictures are
+// painted once. After the first, each picture is only the rectangle that
+// changed, its unchanged pixels transparent, so that a war whose provinces
+// change a few at a time makes a small file.
 
 #include "base/atomic_file.h"
 #include "base/error.h"
@@ -31,15 +33,15 @@ class GifWriter {
 public:
     // Starts the GIF in `file`, which must stay open as long as the writer;
     // failures name its target. The pictures are width × height, each pixel
-    // written as a scale × scale square; `palette` holds every colour they
-    // use (1 to kMaxGifColours).
+    // written as a scale × scale square.
     static Result<std::unique_ptr<GifWriter>> start(AtomicFile& file, int width, int height, int scale,
-                                                    const std::vector<QRgb>& palette, const std::string& title);
+                                                    const std::string& title);
     ~GifWriter();
 
-    // Adds `picture` (width × height), shown for `centiseconds`.
+    // Adds `picture` (width × height), shown for `centiseconds`; fails when
+    // the movie comes to more than kMaxGifColours colours.
     Result<> addPicture(const QImage& picture, std::int64_t centiseconds);
-    // Writes the title and the end of the file.
+    // Writes the title, the end of the file and the palette.
     Result<> finish();
 
 private:
@@ -48,8 +50,8 @@ private:
     };
 
     GifWriter() = default;
-    // The palette index of every pixel into current_; fails on a colour
-    // that is not in the palette.
+    // The palette index of every pixel into current_, a new colour taking
+    // the next entry; fails past kMaxGifColours colours.
     Result<> index(const QImage& picture);
     // The rectangle in which current_ differs from previous_; empty when
     // nothing changed.
@@ -66,11 +68,11 @@ private:
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;
-    std::uint8_t transparent_ = 0;  // the palette's free entry
     // Every 24-bit colour's palette index plus one, 0 for none: a picture's
     // colours change at nearly every pixel of the textured sea, and this
     // costs one read each. The table is mostly untouched, zero pages.
     std::unique_ptr<std::uint8_t, decltype(&std::free)> indexOf_{nullptr, &std::free};
+    std::vector<QRgb> palette_;  // in the order the colours came
     std::vector<std::uint8_t> previous_;
     std::vector<std::uint8_t> current_;
     bool hasPrevious_ = false;

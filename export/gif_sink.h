@@ -17,12 +17,6 @@
 
 namespace senki {
 
-// Every colour of the pictures of `plan` as `composer` draws them, found by
-// composing each once; a movie of more colours than a GIF holds fails, naming
-// `output`.
-Result<std::vector<QRgb>> gifPalette(const FramePlan& plan, const FrameComposer& composer,
-                                     const std::filesystem::path& output, const ProgressReport& progress);
-
 // How long `shown` lasts in a GIF at `frameRate`, in hundredths of a second:
 // from its first frame's time to the next picture's, both rounded, so that
 // the times add up without drifting.
@@ -31,11 +25,10 @@ std::int64_t gifCentiseconds(const PlannedPicture& shown, int frameRate);
 class GifSink : public MovieSink {
 public:
     // Starts the GIF in a new file beside `output`: pictures of width ×
-    // height, each pixel written as a scale × scale square, in the colours of
-    // `palette`, at `frameRate` frames a second, with `title` as its comment.
+    // height, each pixel written as a scale × scale square, at `frameRate`
+    // frames a second, with `title` as its comment.
     static Result<std::unique_ptr<GifSink>> open(const std::filesystem::path& output, int width, int height, int scale,
-                                                 const std::vector<QRgb>& palette, int frameRate,
-                                                 const std::string& title);
+                                                 int frameRate, const std::string& title);
 
     Result<> add(const QImage& picture, const PlannedPicture& shown) override;
     Result<MovieSummary> finish(const ProgressReport& progress) override;

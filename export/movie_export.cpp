@@ -70,22 +70,16 @@ Result<MovieSummary> writeMovieOfSize(const FramePlan& plan, const FrameComposer
     return MovieSummary{plan.frames, search.bestBytes()};
 }
 
-// Two passes over the plan, each half of the progress: the palette, then
-// the GIF, both from the pictures at their own size (scaling adds no
-// colour, and the writer scales the palette's indexes).
+// The pictures at their own size: the writer scales the palette's indexes.
 Result<MovieSummary> writeGif(const HistoryStore& history, const TerritoryPainter& painter, const FramePlan& plan,
-                              const MovieRequest& request, const ProgressCallback& callback)
+                              const MovieRequest& request, const ProgressReport& progress)
 {
     const FrameComposer unscaled(history, painter, 1, frameContent(request, history));
-    const Result<std::vector<QRgb>> palette =
-        gifPalette(plan, unscaled, request.output, ProgressReport(callback, plan.frames, 0, 2));
-    if (!palette)
-        return fail(palette.error());
     const QSize pictures = pictureSize(request.legend);
     return writeMovie(plan, unscaled,
-                      GifSink::open(request.output, pictures.width(), pictures.height(), request.scale, *palette,
+                      GifSink::open(request.output, pictures.width(), pictures.height(), request.scale,
                                     request.frameRate, request.title),
-                      ProgressReport(callback, plan.frames, 1, 2));
+                      progress);
 }
 
 Result<MovieSummary> writeFullFrameAvi(const FramePlan& plan, const FrameComposer& composer,
@@ -117,7 +111,7 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPai
     const FrameComposer composer(history, painter, request.scale, frameContent(request, history));
     const ProgressReport frames(progress, plan.frames);
     switch (request.format) {
-    case MovieFormat::Gif: return writeGif(history, painter, plan, request, progress);
+    case MovieFormat::Gif: return writeGif(history, painter, plan, request, frames);
     case MovieFormat::PngFrames: {
         PngFramesSink sink(request.output, request.title);
         return writeMovie(plan, composer, sink, frames);

@@ -75,7 +75,9 @@ QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int
     json.key("owners").value(encodeOwnerChanges(history, first, last).toBase64().toStdString());
     json.key("zoom").value(zoom);
     json.endObject();
-    return QByteArray::fromStdString(json.text());
+    // The data stands in a <script> element: a name holding "</script>" or
+    // "<!--" must not end it, so every '<' (only ever in a string) is escaped.
+    return QByteArray::fromStdString(json.text()).replace("<", "\\u003c");
 }
 
 }  // namespace senki

@@ -18,7 +18,8 @@ struct OwnerNames;
 QByteArray encodeOwnerChanges(const HistoryStore& history, std::int32_t first, std::int32_t last);
 
 // The JSON object of the page's data, for records first..last (both held),
-// byte for byte as the page's own export writes it (web/src/war_page_data.mjs):
+// byte for byte as the page's own export writes it (web/src/war_page_data.mjs),
+// every '<' written \u003c so that no text ends the <script> that holds it:
 //   first, last, zoom   the records shown and the zoom the page opens at
 //   owners              encodeOwnerChanges, in base64
 //   heldSince           for each province, the record from which its owner at

@@ -55,7 +55,8 @@ void HoldingsChart::showWar(const WarSummary& summary)
             highest = std::max(highest, int(held[record]));
         }
         auto* line = new QLineSeries;
-        line->setName(look_.name(owner));
+        // The chart's key reads its labels as rich text: a name is shown as it is written.
+        line->setName(look_.name(owner).toHtmlEscaped());
         const std::optional<QColor> colour = look_.colour(owner);
         line->setPen(colour ? QPen(*colour, 2) : QPen(Qt::darkGray, 1, Qt::DashLine));
         line->replace(points);

@@ -380,9 +380,12 @@ void MainWindow::showLook()
     }
 }
 
-bool MainWindow::useNamesFile(const QString& file)
+void MainWindow::useNamesFile(const QString& file)
 {
-    return names_->useNamesFile(file);
+    if (history_.loaded())
+        names_->useNamesFile(file);
+    else
+        names_->giveNamesFile(file);
 }
 
 void MainWindow::saveMapSnapshot()

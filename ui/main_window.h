@@ -73,9 +73,9 @@ public:
     // appear, the record shown stays (or follows the end when it was at the
     // end). A file half written or damaged keeps the last good history.
     void reloadHistory();
-    // Makes `file` the names file in use (senki --names); false after a box
-    // told why it cannot be read.
-    bool useNamesFile(const QString& file);
+    // Makes `file` the names file in use (senki --names), or the one of the
+    // next save opened while none is; a box tells why a file cannot be read.
+    void useNamesFile(const QString& file);
 
     const HistoryStore& history() const { return history_; }
     const WarSummary& summary() const { return summary_; }

@@ -6,7 +6,9 @@
 #include "ui/written_message.h"
 
 #include <QFile>
+
 #include <QWidget>
+#include <utility>
 
 namespace senki {
 
@@ -38,6 +40,8 @@ void NamesController::takeSave(const QString& save)
 {
     save_ = save;
     namesFile_.clear();
+    if (!given_.isEmpty() && useNamesFile(std::exchange(given_, QString())))
+        return;
     const RememberedNames remembered = rememberedNames(save);
     if (!remembered.file.isEmpty())
         if (Result<OwnerNames> fromFile = loadOwnerNames(pathOf(remembered.file)); fromFile) {

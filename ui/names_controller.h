@@ -29,6 +29,9 @@ public:
     // Makes the names file `file` the one in use; false, after telling why,
     // when it cannot be read, and nothing changes.
     bool useNamesFile(const QString& file);
+    // The names file for the next save opened, in place of what that save
+    // remembers (senki --names FILE before a save is open).
+    void giveNamesFile(const QString& file) { given_ = file; }
     // The file in use; empty for none.
     const QString& namesFile() const { return namesFile_; }
 
@@ -53,6 +56,7 @@ private:
     OwnerLook& look_;
     QString save_;
     QString namesFile_;
+    QString given_;
     FileDialog openDialog_{FileDialogSettings::Kind::Open};
     FileDialog saveDialog_{FileDialogSettings::Kind::Save};
 };

@@ -61,7 +61,9 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
 void ValueChart::setValueNames(const std::vector<QString>& names)
 {
     for (int s = 0; s < kSeriesCount; ++s)
-        series_[std::size_t(s)]->setName(std::size_t(s) < names.size() ? names[std::size_t(s)] : QString());
+        // The chart's key reads its labels as rich text: a name is shown as it is written.
+        series_[std::size_t(s)]->setName(std::size_t(s) < names.size() ? names[std::size_t(s)].toHtmlEscaped()
+                                                                       : QString());
     chart()->legend()->setVisible(!names.empty());
     chart()->legend()->setAlignment(Qt::AlignBottom);
 }

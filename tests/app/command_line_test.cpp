@@ -34,12 +34,14 @@ TEST(CommandLineTest, AnswersAndUsageErrors)
         {"one.sav two.sav", 2, "", "too many arguments"},
         {"--demo some.sav", 2, "", "give no SAVE"},
         {"some.sav --demo", 2, "", "give no SAVE"},
+        {"some.sav --names", 2, "", "Missing value after '--names'"},
     };
     for (const auto& c : cases) {
         const auto run = runWithoutDisplay(dir, SENKI_PROGRAM, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.err;
         if (c.out == "usage")
-            EXPECT_EQ(run.out.rfind("usage: senki [--demo] [SAVE]\n", 0), 0u) << c.args << "\n" << run.out;
+            EXPECT_EQ(run.out.rfind("usage: senki [--demo] [--names FILE] [SAVE]\n", 0), 0u) << c.args << "\n"
+                                                                                             << run.out;
         else
             EXPECT_EQ(run.out, c.out) << c.args;
         if (c.errorMessage) {

@@ -315,9 +315,8 @@ TEST_P(FaultTableTest, TwoExportsToOneNameAtOnceLeaveOneWholeOutput)
 
 // Each stop signal (Ctrl+C, kill, a closed terminal, the quit key, a reader
 // gone from a pipe) as soon as the program listens for it (while it reads
-// its arguments and loads the save), while a GIF's palette is painted
-// (before its file exists), and while the frames are encoded (once the new
-// file is there): the program ends at once with 128 + the signal, nothing
+// its arguments and loads the save), and while the frames are encoded (once
+// the new file is there): the program ends at once with 128 + the signal, nothing
 // new is left and the old file is as it was. A picture or a page of a small
 // war may be finished before the signal comes; it is then whole.
 TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
@@ -327,8 +326,6 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
     options.records = 256;
     std::string error;
     ASSERT_TRUE(savegen::writeSaveFile(longWars.file("256.sav"), options, error)) << error;
-    options.records = 8000;
-    ASSERT_TRUE(savegen::writeSaveFile(longWars.file("8000.sav"), options, error)) << error;
 
     struct Stage {
         const char* name;
@@ -339,8 +336,6 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         stages.push_back({"loading", signal});
         if (isMovie())
             stages.push_back({"encoding", signal});
-        if (output().label == std::string("Gif"))
-            stages.push_back({"painting", signal});
     }
     for (const Stage& stage : stages) {
         SCOPED_TRACE(std::string(stage.name) + " " + sigabbrev_np(stage.signal));
@@ -348,9 +343,7 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         plantOld(dir.path());
         const auto before = dir.tree();
         const std::string stageName = stage.name;
-        const std::string save = stageName == "loading"    ? save_
-                                 : stageName == "painting" ? longWars.file("8000.sav")
-                                                           : longWars.file("256.sav");
+        const std::string save = stageName == "loading" ? save_ : longWars.file("256.sav");
         std::vector<std::string> options = output().options;
         if (isMovie())
             options.insert(options.end(), {"--scale", "2"});
@@ -358,11 +351,8 @@ TEST_P(FaultTableTest, AnInterruptAtEachStageLeavesTheFolderAsItWas)
         ASSERT_TRUE(child.started());
         if (stageName == "loading") {
             ASSERT_TRUE(child.waitFor([&] { return child.catchesSignal(stage.signal); })) << child.errorOutput();
-        } else if (stageName == "encoding") {
+        } else {
             ASSERT_TRUE(child.waitFor([&] { return hasPartFile(dir); })) << child.errorOutput();
-        } else if (stageName == "painting") {
-            std::this_thread::sleep_for(500ms);
-            EXPECT_FALSE(hasPartFile(dir)) << "the palette of 8000 records takes seconds";
         }
         const auto signalled = std::chrono::steady_clock::now();
         child.signal(stage.signal);

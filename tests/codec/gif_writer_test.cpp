@@ -1,6 +1,7 @@
 // The GIF writer read back by FFmpeg, an independent reader: the pictures
 // exact at every scale, through the LZW table's clearing and widest codes,
-// and the delays as asked, long ones split.
+// with the palette written once the colours are known, and the delays as
+// asked, long ones split.
 
 #include "codec/gif_writer.h"
 #include "support/movie_probe.h"
@@ -72,8 +73,7 @@ TEST(GifWriterTest, PicturesComeBackExact)
         const std::filesystem::path path = dir.file("test.gif");
         Result<AtomicFile> file = AtomicFile::create(path);
         ASSERT_TRUE(file);
-        Result<std::unique_ptr<GifWriter>> writer =
-            GifWriter::start(*file, c.width, c.height, c.scale, palette, "title");
+        Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, c.width, c.height, c.scale, "title");
         ASSERT_TRUE(writer) << writer.error().message;
         std::string expected;
         for (const QImage& picture : pictures) {
@@ -103,7 +103,7 @@ TEST(GifWriterTest, DelaysAsAskedAndLongOnesSplit)
     Result<AtomicFile> file = AtomicFile::create(path);
     ASSERT_TRUE(file);
     const std::vector<QRgb> palette = paletteOf(3);
-    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 8, 8, 1, palette, "");
+    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 8, 8, 1, "");
     ASSERT_TRUE(writer);
     ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, false, 1), 70000));
     ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, false, 2), 25));
@@ -119,17 +119,21 @@ TEST(GifWriterTest, RefusesWhatAGifCannotHold)
     testing::TempDir dir;
     Result<AtomicFile> file = AtomicFile::create(dir.file("refused.gif"));
     ASSERT_TRUE(file);
-    EXPECT_FALSE(GifWriter::start(*file, 8, 8, 1, paletteOf(256), ""));
-    EXPECT_FALSE(GifWriter::start(*file, 8, 8, 1, {}, ""));
-    EXPECT_FALSE(GifWriter::start(*file, 9000, 8, 8, paletteOf(2), ""));
-    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 8, 8, 1, paletteOf(2), "");
+    EXPECT_FALSE(GifWriter::start(*file, 9000, 8, 8, ""));
+    Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 16, 16, 1, "");
     ASSERT_TRUE(writer);
-    QImage foreign(8, 8, QImage::Format_RGB32);
-    foreign.fill(qRgb(9, 9, 9));
-    const Result<> added = (*writer)->addPicture(foreign, 10);
+    // 255 colours fit, the 256th does not: one entry marks the pixels that did not change.
+    const std::vector<QRgb> colours = paletteOf(256);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    for (int i = 0; i < 256; ++i)
+        picture.setPixel(i % 16, i / 16, colours[std::size_t(std::min(i, 254))]);
+    EXPECT_TRUE((*writer)->addPicture(picture, 10));
+    picture.setPixel(15, 15, colours[255]);
+    const Result<> added = (*writer)->addPicture(picture, 10);
     ASSERT_FALSE(added);
-    EXPECT_NE(added.error().message.find("refused.gif\": a colour that the GIF's palette does not hold"),
-              std::string::npos);
+    EXPECT_NE(added.error().message.find("refused.gif\": the movie has more colours than a GIF can hold"),
+              std::string::npos)
+        << added.error().message;
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // format's codec, pixels and pace, the request's options, and what a failure
 // or a stop leaves behind.
 
+#include "chronicle/war_events.h"
+#include "export/frame_composer.h"
 #include "export/movie_export.h"
+#include "export/movie_legend.h"
+#include "export/png_frame_names.h"
 #include "export/video_file_sink.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
@@ -160,6 +164,64 @@ TEST_F(MovieExportTest, PngFramesAreThePaintedMapsAtTheirScale)
     }
     EXPECT_FALSE(testing::sameColours(expectedPicture(3, 2, frames.title), expectedPicture(3, 2)))
         << "the title is drawn beside the date";
+}
+
+// A movie that tells the war: the legend beside the map is the legend of
+// each record, the captions are in the frame while their event is under
+// way and nowhere else, and the chapters begin at the events' first frames.
+TEST_F(MovieExportTest, TheLegendTheCaptionsAndTheChaptersTellTheWar)
+{
+    const std::vector<WarEvent> events = findWarEvents(history_);
+    ASSERT_FALSE(events.empty());
+    OwnerNames names;
+    names.owners[21] = {QStringLiteral("北方連合"), 0x3a6ea5};
+    const OwnerLook look(names);
+
+    std::filesystem::create_directory(dir_.path() / "told");
+    MovieRequest told = request("told/%03d.png");
+    told.first = 0;
+    told.last = kRecords - 1;
+    told.framesPerRecord = 1;
+    told.legend = true;
+    told.captions = true;
+    told.names = names;
+    TerritoryPainter painter = painter_;
+    painter.setPalette(look.palette());
+    ASSERT_TRUE(exportMovie(history_, painter, told, {}));
+    MovieRequest plainRequest = told;
+    plainRequest.captions = false;
+    const FrameComposer plain(history_, painter, 1, frameContent(plainRequest, history_));
+    for (int record = 0; record < kRecords; ++record) {
+        const QImage frame = QImage(QString::fromStdString(pngFramePath(told.output, record).string()))
+                                 .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(frame.size(), QSize(kMapWidth + kMovieLegendWidth, kMapHeight));
+        const QImage legend = movieLegend(ownersOnTheMap(war_[std::size_t(record)].ownerCodes), look, kMapHeight);
+        EXPECT_TRUE(frame.copy(kMapWidth, 0, kMovieLegendWidth, kMapHeight) == legend) << "record " << record;
+        const bool underWay = std::any_of(events.begin(), events.end(), [&](const WarEvent& event) {
+            return event.from <= record && record <= std::max(event.to, event.from + kMinCaptionRecords - 1);
+        });
+        EXPECT_EQ(frame != plain.compose(record), underWay) << "record " << record;
+    }
+
+    MovieRequest chaptered = request("told.mp4");
+    chaptered.first = 0;
+    chaptered.last = kRecords - 1;
+    chaptered.chapters = true;
+    ASSERT_TRUE(make(chaptered));
+    const testing::ProgramRun probe = testing::runProgram("ffprobe -v error -show_entries chapter=start -of csv=p=0 " +
+                                                          testing::quoted(chaptered.output.string()));
+    std::vector<std::string> expected = {"0"};
+    for (const WarEvent& event : events)
+        if (std::to_string(event.from * 3 * 1000 / 30) != expected.back())
+            expected.push_back(std::to_string(event.from * 3 * 1000 / 30));
+    std::vector<std::string> starts;
+    std::istringstream lines(probe.out);
+    for (std::string line; std::getline(lines, line);)
+        starts.push_back(line);
+    EXPECT_EQ(starts, expected) << "a chapter at each event's first frame, in milliseconds";
+    MovieRequest gif = request("told.gif");
+    gif.chapters = true;
+    EXPECT_FALSE(make(gif)) << "a GIF has no chapters";
 }
 
 TEST_F(MovieExportTest, RangeHoldAndTitleInTheFile)

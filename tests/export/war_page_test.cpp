@@ -150,6 +150,22 @@ TEST_F(WarPageTest, DataHoldsTheChosenRecordsOfTheHistory)
 
 // One front end: the war page is the browser page that the build makes,
 // with the war filled into its template.
+// The player's names travel in the data; a name that holds "</script>" or
+// "<!--" ends nothing: the page keeps its two scripts and reads the name back.
+TEST_F(WarPageTest, TheNamesTravelInTheDataWhateverTheyHold)
+{
+    const HistoryStore history = testing::savedHistory(dir.file("war.sav"), 20, 7);
+    WarPageOptions options;
+    options.names.owners[3] = {QStringLiteral("</script><!--x"), 0x3a6ea5};
+    options.names.values = {QStringLiteral("工業力")};
+    const QByteArray html = page(history, options);
+    EXPECT_EQ(html.count("</script>"), 2) << "the data's script and the page's";
+    const QJsonObject names = testing::pageData(html)["names"].toObject();
+    EXPECT_EQ(names["owners"]["3"]["name"].toString(), QStringLiteral("</script><!--x"));
+    EXPECT_EQ(names["owners"]["3"]["colour"].toString(), QStringLiteral("#3a6ea5"));
+    EXPECT_EQ(names["values"][0].toString(), QStringLiteral("工業力"));
+}
+
 TEST_F(WarPageTest, IsTheBrowserPageWithTheWarInIt)
 {
     QFile built(QStringLiteral(SENKI_WEB_DIR "/senki.html"));

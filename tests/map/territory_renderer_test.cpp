@@ -1,4 +1,5 @@
 #include "map/base_map.h"
+#include "map/facts.h"
 #include "map/fill_plan.h"
 #include "map/territory_maps.h"
 #include "support/reference_fill.h"
@@ -167,6 +168,41 @@ TEST_F(TerritoryMapsTest, BorderPixelsNeverChange)
             }
         }
     }
+}
+
+// The front lines: the outlines between two provinces of different owners
+// take their colour, the others stay the base map's, and so does every
+// pixel that is not an outline; a player's palette changes the fills only.
+TEST_F(TerritoryMapsTest, FrontLinesFollowTheOwnersAndNothingElse)
+{
+    const QImage base = maps.baseMap().convertToFormat(QImage::Format_RGB32);
+    OwnerCodeArray owners{};
+    owners.fill(8);
+    QImage oneOwner = maps.painter().paint(owners);
+    const QImage plain = oneOwner.copy();
+    maps.painter().drawFrontLines(oneOwner, owners);
+    EXPECT_EQ(oneOwner, plain) << "no front within one owner's land";
+
+    owners[50] = 4;
+    QImage twoOwners = maps.painter().paint(owners);
+    const QImage painted = twoOwners.copy();
+    maps.painter().drawFrontLines(twoOwners, owners);
+    int front = 0;
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x) {
+            if (twoOwners.pixel(x, y) == painted.pixel(x, y))
+                continue;
+            ++front;
+            ASSERT_EQ(twoOwners.pixel(x, y) & 0xFFFFFFu, kFrontLineColour);
+            ASSERT_EQ(base.pixel(x, y) & 0xFFFFFFu, kBorderColour) << "only outlines become front lines";
+            // Beside province 50 and another province.
+            bool besideFifty = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    besideFifty = besideFifty || maps.painter().provinceAt(x + dx, y + dy) == 50;
+            EXPECT_TRUE(besideFifty) << x << "," << y;
+        }
+    EXPECT_GT(front, 20) << "province 50's outline toward its neighbours";
 }
 
 TEST(MapAreasTest, FollowTheFourNeighbourBorderRule)

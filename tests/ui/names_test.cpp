@@ -103,5 +103,16 @@ TEST_F(NamesTest, ANamesFileIsUsedSavedIntoAndRefusedWithItsReason)
     EXPECT_TRUE(status().startsWith(QStringLiteral("copy.json を書き出しました")));
 }
 
+// senki --names FILE SAVE: the file is given before the save is open.
+TEST_F(NamesTest, ANamesFileGivenBeforeTheSaveIsUsedWithIt)
+{
+    const std::string names = dir.file("given.json");
+    std::ofstream(names) << R"({"senki": "names", "version": 1, "owners": {"8": {"name": "Northland"}}})";
+    window.useNamesFile(QString::fromStdString(names));
+    open(twoPowers());
+    EXPECT_EQ(legend().first(), QStringLiteral("Northland (8): 77 州"));
+    EXPECT_TRUE(boxes().empty());
+}
+
 }  // namespace
 }  // namespace senki

@@ -70,17 +70,6 @@ test('a war that starts after record 0 names the records as the history does', (
     assert.deepEqual(shifted.map((e) => [e.kind, e.from]), [['offensive', 4], ['peak', 7], ['turning-point', 7], ['offensive', 8]]);
 });
 
-// The program fills in the names, then the number at the lowest %N left,
-// which may stand in a name: the page tells what the program tells.
-test('a name holding %N takes the number after it, as in the program', () => {
-    const c = { start: { all: 8, provinces: { 28: 5 } }, changes: [{ 40: 5 }, { 41: 5 }, { 42: 5 }, { 43: 5 }],
-        names: { owners: { 5: { name: '第%1軍' }, 8: { name: 'Empire' } } } };
-    assert.deepEqual(warEventsJson(findWarEvents(warOf(c)), namesOf(c)).map((e) => e.text), [
-        '1939/10/上旬–11/下旬 第5軍 (4) が Empire (8) から %4 州を奪う',
-        '1939/11/下旬 第5軍 (5) が最大の %3 州に達する',
-    ]);
-});
-
 test('the chronicle of a war of 1,000 records takes a moment', () => {
     let seed = 1;
     const random = (n) => {

@@ -7,17 +7,21 @@ import { test } from 'node:test';
 
 import { avcCodecString, avcConfigFromKeyFrame } from '../../web/src/exports/avc.mjs';
 import { i420Of } from '../../web/src/exports/i420.mjs';
-import { gifDelays, movieRequest } from '../../web/src/frames.mjs';
+import { contentProblem, gifDelays, movieRequest } from '../../web/src/frames.mjs';
 import { codecFacts } from '../../web/src/facts.mjs';
 import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
+import { captionsAt } from '../../web/src/movie_captions.mjs';
+import { noOwnerNames } from '../../web/src/names.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 
 const war = { first: 10, last: 40 };
 
 test('a request takes its defaults and refuses what the war or the format cannot take', () => {
-    assert.deepEqual(movieRequest(war, {}),
-        { from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, holdSeconds: 0, title: '', maxBytes: 0 });
+    assert.deepEqual(movieRequest(war, {}), {
+        from: 10, to: 40, scale: 1, framesPerRecord: 15, fps: 30, holdSeconds: 0, title: '', maxBytes: 0,
+        legend: false, captions: false, chapters: false, frontLines: false,
+    });
     const refused = [
         [{ from: 9 }, /記録 9〜40 はこの戦記にありません/], [{ to: 41 }, /ありません/],
         [{ from: 20, to: 19 }, /最初の記録が最後の記録より後/], [{ scale: 9 }, /拡大は 1〜8/],
@@ -25,7 +29,8 @@ test('a request takes its defaults and refuses what the war or the format cannot
         [{ holdSeconds: -0.1 }, /最後の記録の延長は 0〜3600 秒/], [{ holdSeconds: 3600.5 }, /延長/],
         [{ holdSeconds: NaN }, /延長/], [{ holdSeconds: '2' }, /最後の記録の延長は数で指定してください（「2」）/],
         [{ title: 5 }, /題名は文字列で指定してください（5）/], [{ from: {} }, /最初の記録は数で指定してください（オブジェクト）/],
-        [{ frames: 3 }, /「frames」という設定はありません/], [{ maxBytes: -1 }, /サイズの上限は 0 以上/],
+        [{ frames: 3 }, /「frames」という設定はありません/], [{ legend: 1 }, /凡例は true か false で指定してください（1）/],
+        [{ maxBytes: -1 }, /サイズの上限は 0 以上/],
         // 31 records of half a second need 40 kbit/s at least: 77,500 bytes.
         [{ maxBytes: 77_000 }, /16 秒の動画は 0.1 MB に収まりません（毎秒 40 kbit を下回ります）/],
     ];
@@ -33,6 +38,35 @@ test('a request takes its defaults and refuses what the war or the format cannot
         assert.throws(() => movieRequest(war, options), reason, JSON.stringify(options));
     assert.throws(() => movieRequest(war, { scale: 4 }, 3), /拡大は 1〜3/);
     assert.equal(movieRequest(war, { maxBytes: 78_000 }).maxBytes, 78_000);
+});
+
+test('what each format can show besides the map: chapters refused in words, the map alone in a picture and the war page', () => {
+    const cases = [
+        ['gif', { legend: true, captions: true, frontLines: true }, null],
+        ['mp4', { legend: true, captions: true }, null],
+        ['png', { frontLines: true }, null],
+        ['png', { legend: true }, /凡例と字幕は動画と GIF に付けられます/],
+        ['html', { frontLines: true }, /戦記のページには/],
+        ['mp4', { chapters: true }, /チャプターを書き出せません.*senki-export movie --chapters/],
+        ['webm', { chapters: true }, /チャプターを書き出せません/],
+        ['gif', { chapters: true }, /チャプターは MP4 と WebM に付けられます/],
+    ];
+    for (const [format, options, refused] of cases) {
+        const problem = contentProblem(format, movieRequest(war, options));
+        if (refused)
+            assert.match(problem, refused, `${format} ${JSON.stringify(options)}`);
+        else
+            assert.equal(problem, null, `${format} ${JSON.stringify(options)}`);
+    }
+});
+
+test('captions: the events under way, each for at least four records, the latest three', () => {
+    const event = (from, to, owner) => ({ kind: 'peak', from, to, owner, fromOwner: null, provinces: [], count: 5 });
+    const events = [event(1, 1, 3), event(2, 8, 4), event(3, 3, 5), event(4, 4, 6)];
+    const owners = (record) => captionsAt(events, record, noOwnerNames()).map((line) => Number(line.match(/所有者 (\d+)/)[1]));
+    const cases = [[0, []], [1, [3]], [4, [4, 5, 6]], [5, [4, 5, 6]], [7, [4, 6]], [8, [4]], [9, []]];
+    for (const [record, shown] of cases)
+        assert.deepEqual(owners(record), shown, `record ${record}`);
 });
 
 // The table that the program's GIF is held to as well.

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { historyFacts } from '../../web/src/facts.mjs';
 import { fixedPartLength, saveLayout } from '../../web/src/save_reader.mjs';
 import { War, warOfHistory } from '../../web/src/war.mjs';
+import { noOwnerNames, ownerNamesOfPageData } from '../../web/src/names.mjs';
 import { decodeOwnerChanges, encodeOwnerChanges, warOfPageData, warPageData } from '../../web/src/war_page_data.mjs';
 
 const { kRecordSize } = historyFacts;
@@ -71,8 +72,11 @@ test('held since: back to the last change, or to what the war knew before its fi
 
 test('a war page\'s data: the owners stored as changes, read back the same', () => {
     const war = warOfHistory(historyArea(8));
-    const { war: read, zoom } = warOfPageData(warPageData(war, 2, 7, 3));
+    const names = noOwnerNames();
+    names.owners.set(21, { name: '北方連合', colour: null });
+    const { war: read, zoom, names: pageNames } = warOfPageData(warPageData(war, 2, 7, 3, names));
     assert.equal(zoom, 3);
+    assert.deepEqual(ownerNamesOfPageData(pageNames), names, 'the names with it');
     assert.deepEqual([read.first, read.last], [2, 7]);
     for (let r = 2; r <= 7; ++r) {
         assert.deepEqual(read.ownersOf(r), war.ownersOf(r), `record ${r}`);
@@ -80,7 +84,8 @@ test('a war page\'s data: the owners stored as changes, read back the same', () 
         for (const p of [20, 31, 40])
             assert.equal(read.heldSince(p, r), war.heldSince(p, r), `province ${p} at ${r}`);
     }
-    const keys = Object.keys(JSON.parse(warPageData(war, 0, 1, 1)));
+    const keys = Object.keys(JSON.parse(warPageData(war, 0, 1, 1, names)));
+    assert.ok(keys.includes('names'));
     assert.deepEqual(keys, [...keys].sort(), 'keys in the order of their names, as the program writes them');
 });
 

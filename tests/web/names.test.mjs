@@ -145,18 +145,21 @@ test('the look of an owner: its name, the code where there is room, its colour; 
     assert.deepEqual([colours[3], colours[21], colours[4], colours.length], [0x123456, 0x3a6ea5, palette[4], 33]);
 });
 
-// The program fills in the name, then the code at the lowest %N left, which
-// may stand in the name: the page shows what the program shows.
-test('a name holding %N looks as it looks in the program', () => {
-    const cases = [
-        ['50%1', 21, '5021 (%2)'], ['%0%3', 7, '7%3 (%2)'], ['%%1', 7, '%7 (%2)'], ['%12', 4, '%12 (4)'],
-        ['50%１', 5, '505 (%2)'], ['%①', 8, '8 (%2)'], ['a%L1', 9, 'a9 (%2)'], ['100%', 9, '100% (9)'],
-    ];
+// Each text is filled in one pass: what a name holds is never read as a place for another value.
+test('a name holding %N is shown as it is written', () => {
+    const cases = [['50%1', 21, '50%1 (21)'], ['%2%1', 7, '%2%1 (7)'], ['100%', 9, '100% (9)']];
     for (const [name, owner, shown] of cases) {
         const names = noOwnerNames();
         names.owners.set(owner, { name, colour: null });
         assert.equal(ownerName(names, owner), shown, name);
     }
+});
+
+test('a names file larger than the program reads is refused before it is read; one at the limit is read', () => {
+    const file = '{"senki": "names", "version": 1}';
+    const padded = (size) => new TextEncoder().encode(file + ' '.repeat(size - file.length));
+    assert.deepEqual(reading(padded(1_000_001)), { refused: '名前ファイルが大きすぎます (1000000 バイトまで)' });
+    assert.deepEqual(reading(padded(1_000_000)), { owners: {}, values: [] });
 });
 
 test('the names a war page carries, as the program writes them, and back', () => {

@@ -171,3 +171,57 @@ describe('what the controls and the comparison show', () => {
         assert.ok(points.includes('50.0,0.0'), 'the highest value stays');
     });
 });
+
+describe('what the map may show besides its owners', () => {
+    // Four provinces: 1 and 2 above the line, 3 and 4 below it.
+    const map = image([
+        '.....#...',
+        '.....#...',
+        '.....#...',
+        '#########',
+        '.....#...',
+    ]);
+    const painter = new Painter(map, [[1, 0, 0], [2, 6, 0], [3, 0, 4], [4, 6, 4]], [0, 0x111111, 0x222222, 0x333333],
+        kBorder);
+    const front = 0xd00000, mark = 0xffd000;
+    // Where `draw` put `colour` in a picture of `owners`, as rows of '*' and '.'.
+    const drawn = (owners, draw, colour) => {
+        const picture = painter.paint(owners);
+        draw(picture);
+        return Array.from({ length: map.height }, (_, y) => Array.from({ length: map.width },
+            (_, x) => (rgbOfPixel(picture[y * map.width + x]) === colour ? '*' : '.')).join(''));
+    };
+
+    test('a front line: each outline pixel with provinces of two owners among its eight neighbours', () => {
+        // 1 and 2 held by one owner, 3 and 4 by others: the line between 1 and 2 is no front.
+        const owners = [0, 1, 1, 2, 3];
+        assert.deepEqual(drawn(owners, (p) => painter.drawFrontLines(owners, p, front), front), [
+            '.........',
+            '.........',
+            '.........',
+            '*********',
+            '.....*...',
+        ]);
+        const none = [0, 1, 1, 1, 1];
+        assert.deepEqual(drawn(none, (p) => painter.drawFrontLines(none, p, front), front).join(''), '.'.repeat(45),
+            'one owner, no front');
+    });
+
+    test('a province ringed: its pixels with a side-neighbour outside it', () => {
+        const owners = [0, 1, 2, 3, 3];
+        assert.deepEqual(drawn(owners, (p) => painter.drawOutlines(p, [1], mark), mark), [
+            '*****....',
+            '*...*....',
+            '*****....',
+            '.........',
+            '.........',
+        ]);
+    });
+
+    test('a painter in other colours shares the map and leaves the first one\'s colours as they were', () => {
+        const other = painter.withPalette([0, 0x445566, 0x222222, 0x333333]);
+        assert.equal(rgbOfPixel(other.paint([0, 1, 1, 1, 1])[0]), 0x445566);
+        assert.equal(rgbOfPixel(painter.paint([0, 1, 1, 1, 1])[0]), 0x111111);
+        assert.equal(other.fills, painter.fills);
+    });
+});

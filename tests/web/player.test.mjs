@@ -15,7 +15,8 @@ import { exportFileName, timeLeftText } from '../../web/src/page/export_panel.mj
 import { pixelValue } from '../../web/src/painter.mjs';
 import { pngBytes } from '../../web/src/png_file.mjs';
 import { RateSearch, kMaxTries } from '../../web/src/rate_search.mjs';
-import { estimatedBytes, kMovieLegendWidth } from '../../web/src/size_estimate.mjs';
+import { kMovieLegendWidth } from '../../web/src/movie_legend.mjs';
+import { estimatedBytes } from '../../web/src/size_estimate.mjs';
 
 test('an export\'s file is named by its dates, and the time left as a player reads it', () => {
     const names = [

@@ -21,12 +21,9 @@
 // Events come in the order of their first record, then of their kind (as
 // listed above), then of their owners.
 
-import chronicleFacts from '../../chronicle/facts.json' with { type: 'json' };
-import historyFacts from '../../history/facts.json' with { type: 'json' };
-
 import { recordDateText } from './calendar.mjs';
+import { chronicleFacts, format, historyFacts, mapFacts } from './facts.mjs';
 import { asUtf8Text, ownerName } from './names.mjs';
-import { withArgs, withNextArg } from './text_args.mjs';
 
 /** @typedef {import('./names.mjs').OwnerNames} OwnerNames */
 /** @typedef {'offensive' | 'fall' | 'return' | 'peak' | 'turning-point'} WarEventKind */
@@ -45,16 +42,14 @@ import { withArgs, withNextArg } from './text_args.mjs';
  * @typedef {{ first: number, count: number, owners: Uint8Array }} OwnerHistory
  */
 
-// The provinces that the map paints (map/province_tables.h).
-const kFirstPaintedProvince = 28;
-const kLastPaintedProvince = 105;
+const { kFirstPaintedProvince, kLastPaintedProvince } = mapFacts;
 const kPaintedCount = kLastPaintedProvince - kFirstPaintedProvince + 1;
-const kProvinceCount = historyFacts.kProvinceCount.value;
+const { kProvinceCount } = historyFacts;
 
-const kMinOffensiveProvinces = chronicleFacts.kMinOffensiveProvinces.value;
-const kMaxOffensiveGap = chronicleFacts.kMaxOffensiveGap.value;
-const kMinPeakProvinces = chronicleFacts.kMinPeakProvinces.value;
-const kTurnRecords = chronicleFacts.kTurnRecords.value;
+const kMinOffensiveProvinces = chronicleFacts.kMinOffensiveProvinces;
+const kMaxOffensiveGap = chronicleFacts.kMaxOffensiveGap;
+const kMinPeakProvinces = chronicleFacts.kMinPeakProvinces;
+const kTurnRecords = chronicleFacts.kTurnRecords;
 
 /** @type {readonly WarEventKind[]} in the order events of one record come in */
 const kKinds = ['offensive', 'fall', 'return', 'peak', 'turning-point'];
@@ -244,7 +239,7 @@ export function eventDates(from, to) {
     const year = first.indexOf('/') + 1;
     if (last.slice(0, year) === first.slice(0, year))
         last = last.slice(year);
-    return withArgs(chronicleFacts.kDateRangeText.value, first, last);
+    return format(chronicleFacts.kDateRangeText, first, last);
 }
 
 /**
@@ -257,20 +252,21 @@ export function warEventText(event, names) {
     const dates = eventDates(event.from, event.to);
     const owner = ownerName(names, event.owner);
     const other = event.fromOwner === null ? '' : ownerName(names, event.fromOwner);
-    // The number goes in after the names, as the program puts it in (text_args.mjs).
+    // Each text filled in one pass: a name may hold "%1" of its own.
+    const provinces = event.provinces.length;
     switch (event.kind) {
     case 'offensive': {
-        const taken = withNextArg(withArgs(chronicleFacts.kOffensiveText.value, dates, owner, other), event.provinces.length);
-        return event.count > 0 ? taken + withNextArg(chronicleFacts.kRetakenText.value, event.count) : taken;
+        const taken = format(chronicleFacts.kOffensiveText, dates, owner, other, provinces);
+        return event.count > 0 ? taken + format(chronicleFacts.kRetakenText, event.count) : taken;
     }
     case 'fall':
-        return withArgs(chronicleFacts.kFallText.value, dates, other, owner);
+        return format(chronicleFacts.kFallText, dates, other, owner);
     case 'return':
-        return withNextArg(withArgs(chronicleFacts.kReturnText.value, dates, owner, other), event.provinces.length);
+        return format(chronicleFacts.kReturnText, dates, owner, other, provinces);
     case 'peak':
-        return withNextArg(withArgs(chronicleFacts.kPeakText.value, dates, owner), event.count);
+        return format(chronicleFacts.kPeakText, dates, owner, event.count);
     case 'turning-point':
-        return withNextArg(withArgs(chronicleFacts.kTurningPointText.value, dates, owner), event.count);
+        return format(chronicleFacts.kTurningPointText, dates, owner, event.count);
     }
 }
 

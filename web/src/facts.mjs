@@ -2,6 +2,7 @@
 // the program's build makes a C++ header of, taken here as it is. A text's
 // %1, %2... stand for what it names, as Qt's arg() fills them.
 
+import chronicleFile from '../../chronicle/facts.json' with { type: 'json' };
 import codecFile from '../../codec/facts.json' with { type: 'json' };
 import exportFile from '../../export/facts.json' with { type: 'json' };
 import historyFile from '../../history/facts.json' with { type: 'json' };
@@ -20,6 +21,7 @@ function valuesOf(file) {
     return /** @type {any} */ (Object.freeze(Object.fromEntries(facts.map(([name, fact]) => [name, fact.value]))));
 }
 
+export const chronicleFacts = valuesOf(chronicleFile);
 export const codecFacts = valuesOf(codecFile);
 export const exportFacts = valuesOf(exportFile);
 export const historyFacts = valuesOf(historyFile);

@@ -1,13 +1,16 @@
 // The pictures of a movie of the war and their timing, as `senki-export
 // movie` makes them: one picture a record, its map as the viewer paints it
-// with the date in the corner and the title beside it, both outlined, every pixel a
-// scale × scale square; each record lasts its frames at the frame rate, the
-// last one held longer when asked.
+// with the date in the corner and the title beside it, both outlined, every
+// pixel a scale × scale square; each record lasts its frames at the frame
+// rate, the last one held longer when asked. A movie to share may add the
+// front lines, the events under way in words and the legend beside the map.
 
 import { recordDateText } from './calendar.mjs';
-import { codecFacts, exportFacts } from './facts.mjs';
+import { codecFacts, exportFacts, mapFacts } from './facts.mjs';
 import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
+import { captionsAt, drawCaptions } from './movie_captions.mjs';
+import { drawMovieLegend, kMovieLegendWidth } from './movie_legend.mjs';
 import { scaledSharp } from './painter.mjs';
 
 const {
@@ -16,25 +19,35 @@ const {
 const { kMaxGifDelay } = codecFacts;
 
 /**
+ * @import { WarEvent } from './chronicle.mjs'
  * @import { Letters, Shape } from './letters.mjs'
+ * @import { OwnerNames } from './names.mjs'
  * @import { PageParts } from './page_file.mjs'
  * @import { Painter } from './painter.mjs'
  * @import { War } from './war.mjs'
  * @typedef {{ from: number, to: number, scale: number, framesPerRecord: number, fps: number, holdSeconds: number,
- *             title: string, maxBytes: number }} MovieRequest maxBytes: an MP4 or WebM fits this many bytes; 0 for any size
+ *             title: string, maxBytes: number, legend: boolean, captions: boolean, chapters: boolean,
+ *             frontLines: boolean }} MovieRequest maxBytes: an MP4 or WebM fits this many bytes; 0 for any size
  * @typedef {object} ExportContext what the exports draw with
- * @property {Painter} painter
+ * @property {Painter} painter in the player's colours
+ * @property {readonly number[]} palette the game's colours
  * @property {Letters} letters
  * @property {(text: string) => Shape} rasterise a title in the browser's letters
  * @property {PageParts} pageParts the page, to write it again with a war in it
+ * @property {OwnerNames} names the player's names
+ * @property {readonly WarEvent[]} events the war's events, found in the whole of it
  */
 
 // The values of a request, each with the name a player knows it by.
 /** @type {Record<keyof MovieRequest, string>} */
 const kRequestNames = {
     from: '最初の記録', to: '最後の記録', scale: '拡大', framesPerRecord: '記録あたりのフレーム数', fps: 'フレームレート',
-    holdSeconds: '最後の記録の延長', title: '題名', maxBytes: 'サイズの上限',
+    holdSeconds: '最後の記録の延長', title: '題名', maxBytes: 'サイズの上限', legend: '凡例', captions: '字幕',
+    chapters: 'チャプター', frontLines: '前線',
 };
+/** @type {Record<string, 'string' | 'boolean'>} the kinds of the values that are no number */
+const kKinds = { title: 'string', legend: 'boolean', captions: 'boolean', chapters: 'boolean', frontLines: 'boolean' };
+const kKindNames = { number: '数', string: '文字列', boolean: ' true か false ' };
 
 /**
  * A request with its defaults filled in. Throws with the reason when a value
@@ -50,9 +63,9 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         if (!Object.hasOwn(kRequestNames, key))
             throw new Error(`「${key}」という設定はありません（${Object.keys(kRequestNames).join('、')}）`);
     for (const [key, name] of Object.entries(kRequestNames)) {
-        const kind = key === 'title' ? 'string' : 'number';
+        const kind = kKinds[key] ?? 'number';
         if (options[key] !== undefined && typeof options[key] !== kind)
-            throw new Error(`${name}は${kind === 'string' ? '文字列' : '数'}で指定してください（${givenText(options[key])}）`);
+            throw new Error(`${name}は${kKindNames[kind]}で指定してください（${givenText(options[key])}）`);
     }
     // Each value is now of its kind, or not given.
     const given = /** @type {Partial<MovieRequest>} */ (options);
@@ -65,6 +78,10 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         holdSeconds: given.holdSeconds ?? 0,
         title: given.title ?? '',
         maxBytes: given.maxBytes ?? 0,
+        legend: given.legend ?? false,
+        captions: given.captions ?? false,
+        chapters: given.chapters ?? false,
+        frontLines: given.frontLines ?? false,
     };
     /**
      * @param {number} value
@@ -92,6 +109,29 @@ export function movieRequest(war, options, maxScale = kMaxScale) {
         throw new Error(`${Math.round(seconds)} 秒の動画は ${(request.maxBytes / 1e6).toFixed(1)} MB に収まりません` +
             `（毎秒 ${kMinBitsPerSecond / 1000} kbit を下回ります）`);
     return request;
+}
+
+// Why a movie of the page has no chapters, and where to get one that has.
+export const kNoChaptersText = 'このページはチャプターを書き出せません（動画を書くライブラリが対応していません）。' +
+    'チャプター付きの動画は senki-export movie --chapters で書き出してください';
+
+/**
+ * Why an export of `format` cannot show what `request` asks of it, or null:
+ * a picture of one record and the war page show the map alone (a picture
+ * may show its front lines), and only a movie has chapters, which this page
+ * cannot write.
+ * @param {string} format
+ * @param {MovieRequest} request
+ * @returns {string | null}
+ */
+export function contentProblem(format, request) {
+    const movie = format === 'gif' || format === 'mp4' || format === 'webm';
+    if (!movie && (request.legend || request.captions || (request.frontLines && format !== 'png')))
+        return format === 'png' ? '凡例と字幕は動画と GIF に付けられます'
+            : '戦記のページには凡例・字幕・前線を付けられません（ページの中で表示を切り替えられます）';
+    if (request.chapters)
+        return format === 'mp4' || format === 'webm' ? kNoChaptersText : 'チャプターは MP4 と WebM に付けられます';
+    return null;
 }
 
 /** @param {MovieRequest} request */
@@ -148,24 +188,35 @@ export function gifDelays(request) {
     return delays;
 }
 
+// The size of a record's picture before scaling: the map, and the legend's
+// column beside it when there is one.
+/**
+ * @param {Painter} painter
+ * @param {boolean} withLegend
+ */
+export function pictureSize(painter, withLegend) {
+    return { width: painter.width + (withLegend ? kMovieLegendWidth : 0), height: painter.height };
+}
+
 // Composes the pictures of records of `war`, each painted once.
 export class FrameComposer {
     /**
      * @param {ExportContext} context
      * @param {War} war
+     * @param {MovieRequest} request what the pictures show
      * @param {number} scale
-     * @param {string} title
      */
-    constructor({ painter, letters, rasterise }, war, scale, title) {
-        this.painter = painter;
-        this.letters = letters;
-        this.rasterise = rasterise;
+    constructor(context, war, request, scale) {
+        this.context = context;
         this.war = war;
+        this.request = request;
         this.scale = scale;
-        this.title = title;
+        const { painter } = context;
         this.map = new Uint32Array(painter.width * painter.height);
-        this.width = painter.width * scale;
-        this.height = painter.height * scale;
+        const size = pictureSize(painter, request.legend);
+        this.unscaled = request.legend ? new Uint32Array(size.width * size.height) : this.map;
+        this.width = size.width * scale;
+        this.height = size.height * scale;
         // One picture for every record: Firefox lets a new one each record
         // pile up by gigabytes before it collects them.
         this.picture = scale > 1 ? new Uint32Array(this.width * this.height) : null;
@@ -175,10 +226,24 @@ export class FrameComposer {
     // the next record's.
     /** @param {number} record */
     compose(record) {
-        const { width, height } = this.painter;
-        this.painter.paint(this.war.ownersOf(record), this.map);
-        drawDateOverlayOutlined({ pixels: this.map, width, height }, this.letters, recordDateText(record), this.title,
-            this.rasterise);
-        return scaledSharp(this.map, width, height, this.scale, this.picture);
+        const { painter, letters, rasterise, names, palette, events } = this.context;
+        const { width, height } = painter;
+        const owners = this.war.ownersOf(record);
+        const map = { pixels: this.map, width, height };
+        painter.paint(owners, this.map);
+        if (this.request.frontLines)
+            painter.drawFrontLines(owners, this.map, mapFacts.kFrontLineColour);
+        drawDateOverlayOutlined(map, letters, recordDateText(record), this.request.title, rasterise);
+        if (this.request.captions)
+            drawCaptions(map, letters, captionsAt(events, record, names), rasterise);
+        if (!this.request.legend)
+            return scaledSharp(this.map, width, height, this.scale, this.picture);
+
+        const full = pictureSize(painter, true);
+        for (let y = 0; y < height; ++y)
+            this.unscaled.set(this.map.subarray(y * width, (y + 1) * width), y * full.width);
+        drawMovieLegend({ pixels: this.unscaled, ...full }, width, owners, painter.provinces,
+            { names, palette, letters, rasterise });
+        return scaledSharp(this.unscaled, full.width, full.height, this.scale, this.picture);
     }
 }

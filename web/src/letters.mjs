@@ -7,6 +7,8 @@
 import { pixelValue } from './painter.mjs';
 
 const kWhite = pixelValue(0xffffff);
+// The text cell's height, as the program's overlay font has it (export/date_overlay.h).
+export const kCellHeight = 10;
 
 /**
  * @typedef {{ advance: number, pixels: number[] }} Shape a line's advance, and its pixels as x, y pairs
@@ -94,4 +96,43 @@ export function drawDateOverlayOutlined(picture, letters, text, title = '', rast
                     stamp(picture, shape, left + dx, top + dy, outline, strip);
     for (const [shape, left] of shapes)
         stamp(picture, shape, left, top, kWhite, strip);
+}
+
+/**
+ * The shape of `text`: in the program's letters, or drawn by `rasterise`
+ * when one is missing from them.
+ * @param {Letters} letters
+ * @param {string} text
+ * @param {((text: string) => Shape) | null} rasterise
+ * @returns {Shape}
+ */
+export function shapeOf(letters, text, rasterise) {
+    return textShape(letters, text) ?? rasterise?.(text) ?? { advance: 0, pixels: [] };
+}
+
+// `shape` in white with its top left at (left, top), each letter ringed by a
+// one-pixel outline as the date's: the program draws it on a strip as wide as
+// its advance and two pixels more, and as high as the cell and two more, so
+// nothing of a letter outside that strip is drawn.
+/**
+ * @param {Picture} picture
+ * @param {Letters} letters
+ * @param {Shape} shape
+ * @param {number} left
+ * @param {number} top
+ */
+export function drawOutlinedShape(picture, letters, shape, left, top) {
+    const pixels = [];
+    for (let i = 0; i < shape.pixels.length; i += 2) {
+        const x = shape.pixels[i], y = shape.pixels[i + 1];
+        if (x >= 0 && x < shape.advance + 2 && y >= 0 && y < kCellHeight + 2)
+            pixels.push(x, y);
+    }
+    const strip = { advance: shape.advance, pixels };
+    const outline = pixelValue(letters.outline);
+    for (let dy = -1; dy <= 1; ++dy)
+        for (let dx = -1; dx <= 1; ++dx)
+            if (dx !== 0 || dy !== 0)
+                stamp(picture, strip, left + dx, top + dy, outline);
+    stamp(picture, strip, left, top, kWhite);
 }

@@ -13,11 +13,8 @@
 // the game's colours of the codes the map paints (0 to 32), as the page's
 // assets carry them.
 
-import historyFacts from '../../history/facts.json' with { type: 'json' };
-import mapFacts from '../../map/facts.json' with { type: 'json' };
-
+import { format, historyFacts, mapFacts } from './facts.mjs';
 import { JsonSyntaxError, asWritten, decodeUtf8, parseProgramJson, programEntries } from './program_json.mjs';
-import { withNextArg } from './text_args.mjs';
 
 /** @typedef {import('./program_json.mjs').JsonValue} JsonValue */
 
@@ -32,8 +29,8 @@ import { withNextArg } from './text_args.mjs';
 
 // Every outline of the base map, and nothing else: no owner may show it.
 const kOutlineColour = 0x010101;
-const kMaxNameLength = mapFacts.kMaxOwnerNameLength.value;
-const kSeriesCount = historyFacts.kSeriesCount.value;
+const kMaxNameLength = mapFacts.kMaxOwnerNameLength;
+const kSeriesCount = historyFacts.kSeriesCount;
 
 /** @returns {OwnerNames} */
 export function noOwnerNames() {
@@ -49,6 +46,9 @@ export function noOwnerNames() {
  * @returns {OwnerNames}
  */
 export function readOwnerNames(file, palette) {
+    const size = typeof file === 'string' ? new TextEncoder().encode(file).length : file.length;
+    if (size > mapFacts.kMaxNamesFileBytes)
+        throw new Error(namesTooLargeText());
     let { text, invalidAt } = typeof file === 'string' ? { text: file, invalidAt: null } : decodeUtf8(file);
     // Editors on Windows start a UTF-8 file with a byte order mark.
     if (text.startsWith('\ufeff')) {
@@ -56,6 +56,22 @@ export function readOwnerNames(file, palette) {
         invalidAt = invalidAt === null ? null : invalidAt - 1;
     }
     return new NamesReader(text, invalidAt, palette).read();
+}
+
+/** Why a names file larger than the program reads is refused, before it is read. */
+export function namesTooLargeText() {
+    return format(mapFacts.kNamesTooLargeText, mapFacts.kMaxNamesFileBytes);
+}
+
+/**
+ * A version that is not the one read, as the refusal shows it: a text in
+ * quotes, so that "1" is not taken for 1; '?' when there is none.
+ * @param {JsonValue | undefined} version
+ */
+function versionText(version) {
+    if (version === undefined)
+        return '?';
+    return typeof version === 'string' ? `"${version}"` : asWritten(version);
 }
 
 /**
@@ -72,7 +88,7 @@ export function asUtf8Text(text) {
  * @param {string} reason
  */
 function refusal(line, reason) {
-    return new Error(asUtf8Text(withNextArg(withNextArg(mapFacts.kNamesLineText.value, line), reason)));
+    return new Error(asUtf8Text(format(mapFacts.kNamesLineText, line, reason)));
 }
 
 class NamesReader {
@@ -97,17 +113,17 @@ class NamesReader {
     /** @returns {OwnerNames} */
     read() {
         const root = this.document();
-        if (!(root instanceof Map) || root.get('senki') !== mapFacts.kNamesFileKind.value)
-            throw refusal(this.lineOfKey('senki'), mapFacts.kNamesNotNamesText.value);
+        if (!(root instanceof Map) || root.get('senki') !== mapFacts.kNamesFileKind)
+            throw refusal(this.lineOfKey('senki'), mapFacts.kNamesNotNamesText);
         const version = root.get('version');
-        if (version !== mapFacts.kNamesFileVersion.value)
+        if (version !== mapFacts.kNamesFileVersion)
             throw refusal(this.lineOfKey('version'),
-                withNextArg(mapFacts.kNamesVersionText.value, version === undefined ? '?' : asWritten(version)));
+                format(mapFacts.kNamesVersionText, versionText(version)));
 
         const ownersAt = Math.max(this.raw.indexOf('"owners"'), 0);
         const owners = root.get('owners');
         if (owners !== undefined && !(owners instanceof Map))
-            this.note(this.lineOfKey('owners'), mapFacts.kNamesOwnersText.value);
+            this.note(this.lineOfKey('owners'), mapFacts.kNamesOwnersText);
         // In the program's order of the keys: as text, "21" before "3".
         for (const [key, value] of owners instanceof Map ? programEntries(owners) : [])
             this.readOwner(key, value, this.lineOfKey(key, ownersAt));
@@ -117,7 +133,7 @@ class NamesReader {
         if (values !== undefined) {
             const list = Array.isArray(values) ? values : [];
             if (!Array.isArray(values) || list.length > kSeriesCount || !list.every(isName))
-                this.note(this.lineOfKey('values'), mapFacts.kNamesValuesText.value);
+                this.note(this.lineOfKey('values'), mapFacts.kNamesValuesText);
             this.names.values = Array.from(list, (value) => (typeof value === 'string' ? value : ''));
         }
         if (this.problem)
@@ -137,7 +153,7 @@ class NamesReader {
                 throw error;
             stop = error.offset;
         }
-        throw refusal(this.lineAt(stop), mapFacts.kNamesNotJsonText.value);
+        throw refusal(this.lineAt(stop), mapFacts.kNamesNotJsonText);
     }
 
     /**
@@ -148,27 +164,27 @@ class NamesReader {
     readOwner(key, value, line) {
         const owner = ownerCodeOf(key);
         if (owner === null) {
-            this.note(line, withNextArg(mapFacts.kNamesOwnerCodeText.value, key));
+            this.note(line, format(mapFacts.kNamesOwnerCodeText, key));
             return;
         }
         const entry = value instanceof Map ? value : new Map();
         const name = entry.get('name');
         const colour = entry.get('colour');
         if (!(value instanceof Map) || (name === undefined && colour === undefined)) {
-            this.note(line, withNextArg(mapFacts.kNamesOwnerText.value, owner));
+            this.note(line, format(mapFacts.kNamesOwnerText, owner));
             return;
         }
         /** @type {OwnerNaming} */
         const naming = { name: '', colour: null };
         if (name !== undefined) {
             if (!isName(name))
-                this.note(line, withNextArg(mapFacts.kNamesNameText.value, owner));
+                this.note(line, format(mapFacts.kNamesNameText, owner));
             naming.name = typeof name === 'string' ? name : '';
         }
         if (colour !== undefined) {
             naming.colour = typeof colour === 'string' ? colourOf(colour) : null;
             if (naming.colour === null)
-                this.note(line, withNextArg(withNextArg(mapFacts.kNamesColourText.value, owner), asWritten(colour)));
+                this.note(line, format(mapFacts.kNamesColourText, owner, asWritten(colour)));
         }
         this.names.owners.set(owner, naming);
         this.lines.set(owner, line);
@@ -246,8 +262,7 @@ function isName(value) {
     if (typeof value !== 'string')
         return false;
     const characters = [...value];
-    return characters.length >= 1 && characters.length <= kMaxNameLength &&
-        !/[\x00-\x1f\x7f-\x9f]/.test(value);
+    return characters.length >= 1 && characters.length <= kMaxNameLength && !/\p{Cc}/u.test(value);
 }
 
 /**
@@ -280,15 +295,15 @@ function ownerCodeOf(key) {
  */
 function colourProblem(owner, colour, colours, palette) {
     if (owner >= palette.length)
-        return withNextArg(mapFacts.kNamesUnpaintedText.value, owner);
+        return format(mapFacts.kNamesUnpaintedText, owner);
     if (colour === kOutlineColour)
-        return withNextArg(withNextArg(mapFacts.kNamesOutlineColourText.value, owner), colourText(colour));
+        return format(mapFacts.kNamesOutlineColourText, owner, colourText(colour));
     if (colour === palette[owner])
         return null;
     const other = colours.findIndex((shown, code) => code !== owner && shown === colour);
     if (other < 0)
         return null;
-    return withNextArg(withNextArg(withNextArg(mapFacts.kNamesTakenColourText.value, owner), colourText(colour)), other);
+    return format(mapFacts.kNamesTakenColourText, owner, colourText(colour), other);
 }
 
 /**
@@ -332,7 +347,7 @@ export function paletteWith(names, palette) {
  */
 export function namingProblem(names, owner, naming, palette) {
     if (naming.name !== '' && !isName(naming.name))
-        return withNextArg(mapFacts.kNamesNameText.value, owner);
+        return format(mapFacts.kNamesNameText, owner);
     if (naming.colour === null)
         return null;
     const changed = { owners: new Map(names.owners).set(owner, naming), values: names.values };
@@ -346,7 +361,7 @@ export function namingProblem(names, owner, naming, palette) {
  * @returns {string}
  */
 export function writeOwnerNames(names) {
-    let out = `{\n  "senki": ${jsonString(mapFacts.kNamesFileKind.value)},\n  "version": ${mapFacts.kNamesFileVersion.value},\n  "owners": {`;
+    let out = `{\n  "senki": ${jsonString(mapFacts.kNamesFileKind)},\n  "version": ${mapFacts.kNamesFileVersion},\n  "owners": {`;
     const owners = sortedOwners(names);
     owners.forEach(([owner, naming], i) => {
         const fields = [];
@@ -368,15 +383,23 @@ export function writeOwnerNames(names) {
  */
 function jsonString(text) {
     const named = /** @type {Record<string, string>} */ ({ '"': '\\"', '\\': '\\\\', '\n': '\\n', '\r': '\\r', '\t': '\\t' });
-    return `"${asUtf8Text(text).replace(/["\\\x00-\x1f]/g, (c) => named[c] ?? `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`)}"`;
+    // Control characters below 0x20 escaped; those from 0x7f are written as they are.
+    const escaped = (/** @type {string} */ c) =>
+        named[c] ?? (c.charCodeAt(0) < 0x20 ? `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}` : c);
+    return `"${asUtf8Text(text).replace(/["\\\p{Cc}]/gu, escaped)}"`;
 }
+
+/**
+ * The names as a war page's data carries them.
+ * @typedef {{ owners: Record<string, { name?: string, colour?: string }>, values: string[] }} PageNames
+ */
 
 /**
  * What a war page's data carries under "names", ready for JSON.stringify to
  * write as the program does: owners by code, name before colour, each only
  * when given, then the values; undefined when nothing is named.
  * @param {OwnerNames} names
- * @returns {{ owners: Record<string, { name?: string, colour?: string }>, values: string[] } | undefined}
+ * @returns {PageNames | undefined}
  */
 export function namesPageData(names) {
     if (names.owners.size === 0 && names.values.length === 0)
@@ -398,7 +421,7 @@ export function namesPageData(names) {
 
 /**
  * The names that a war page's data carries (namesPageData), or none.
- * @param {{ owners?: Record<string, { name?: string, colour?: string }>, values?: string[] } | undefined} data
+ * @param {Partial<PageNames> | undefined} data
  * @returns {OwnerNames}
  */
 export function ownerNamesOfPageData(data) {
@@ -424,8 +447,8 @@ export function ownerNamesOfPageData(data) {
 export function ownerName(names, owner) {
     const name = names.owners.get(owner)?.name ?? '';
     if (name === '')
-        return withNextArg(mapFacts.kOwnerNameText.value, owner);
-    return withNextArg(withNextArg(mapFacts.kOwnerNamedText.value, name), owner);
+        return format(mapFacts.kOwnerNameText, owner);
+    return format(mapFacts.kOwnerNamedText, name, owner);
 }
 
 /**
@@ -435,7 +458,7 @@ export function ownerName(names, owner) {
  */
 export function shortOwnerName(names, owner) {
     const name = names.owners.get(owner)?.name ?? '';
-    return name === '' ? withNextArg(mapFacts.kOwnerNameText.value, owner) : name;
+    return name === '' ? format(mapFacts.kOwnerNameText, owner) : name;
 }
 
 /**
@@ -460,5 +483,5 @@ export function ownerColour(names, owner, palette) {
 export function valueName(names, series) {
     if (series >= 0 && series < names.values.length)
         return names.values[series];
-    return withNextArg(mapFacts.kValueNameText.value, series + 1);
+    return format(mapFacts.kValueNameText, series + 1);
 }

@@ -3,14 +3,6 @@
 import { format, mapFacts } from './facts.mjs';
 
 /**
- * "所有者 5", as a list or a table names an owner by its code.
- * @param {number} owner
- */
-export function ownerName(owner) {
-    return format(mapFacts.kOwnerNameText, owner);
-}
-
-/**
  * "9 州", an owner's provinces as the legend counts them.
  * @param {number} count
  */

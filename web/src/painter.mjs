@@ -120,9 +120,13 @@ export class Painter {
         this.width = base.width;
         this.height = base.height;
         this.base = new Uint32Array(base.rgba.buffer, base.rgba.byteOffset, base.width * base.height);
-        this.palette = palette;
-        this.colours = palette.map(pixelValue);
-        this.mutedColours = palette.map((rgb) => pixelValue(mutedColour(rgb)));
+        /** @type {number[]} */
+        this.palette = [];
+        /** @type {number[]} */
+        this.colours = [];
+        /** @type {number[]} */
+        this.mutedColours = [];
+        this.setPalette(palette);
         this.fills = pieces.map(([province, x, y]) =>
             ({ province, spans: fillArea(base.rgba, base.width, base.height, [x, y], borderRgb) }));
         this.provinces = paintedProvinces(pieces);
@@ -136,6 +140,74 @@ export class Painter {
         // Whether no two fills reach one pixel, so that a province can be
         // painted again on its own.
         this.areasApart = covered === this.provinceOfPixel.reduce((n, p) => n + (p >= 0 ? 1 : 0), 0);
+        this.frontPixels = frontPixels(base, this.provinceOfPixel, borderRgb);
+    }
+
+    /**
+     * Paints owners in `palette` (0xRRGGBB for each owner code) from now on.
+     * @param {number[]} palette
+     */
+    setPalette(palette) {
+        this.palette = palette;
+        this.colours = palette.map(pixelValue);
+        this.mutedColours = palette.map((rgb) => pixelValue(mutedColour(rgb)));
+    }
+
+    /**
+     * A painter of the same map in `palette`, sharing its areas with this one.
+     * @param {number[]} palette
+     * @returns {Painter}
+     */
+    withPalette(palette) {
+        const painter = /** @type {Painter} */ (Object.assign(Object.create(Painter.prototype), this));
+        painter.setPalette(palette);
+        return painter;
+    }
+
+    /**
+     * Draws the front lines of `owners` on `target`, a picture of the map:
+     * each outline pixel that touches, among its eight neighbours, painted
+     * provinces of two different owners takes `colour` (0xRRGGBB).
+     * @param {ArrayLike<number>} owners
+     * @param {Uint32Array} target
+     * @param {number} colour
+     */
+    drawFrontLines(owners, target, colour) {
+        const pixel = pixelValue(colour);
+        const fronts = this.frontPixels;
+        for (let i = 0; i < fronts.length; i += 3)
+            if (owners[fronts[i + 1]] !== owners[fronts[i + 2]])
+                target[fronts[i]] = pixel;
+    }
+
+    /**
+     * Rings each province of `provinces` on `target` with `colour`
+     * (0xRRGGBB): its pixels with a side-neighbour outside it.
+     * @param {Uint32Array} target
+     * @param {readonly number[]} provinces
+     * @param {number} colour
+     */
+    drawOutlines(target, provinces, colour) {
+        const pixel = pixelValue(colour);
+        const { width, height } = this;
+        /**
+         * @param {number} x
+         * @param {number} y
+         * @param {number} province
+         */
+        const inside = (x, y, province) => x >= 0 && y >= 0 && x < width && y < height &&
+            this.provinceOfPixel[y * width + x] === province;
+        for (const { province, spans } of this.fills) {
+            if (!provinces.includes(province))
+                continue;
+            for (let i = 0; i < spans.length; i += 3) {
+                const y = spans[i];
+                for (let x = spans[i + 1]; x < spans[i + 2]; ++x)
+                    if (!inside(x - 1, y, province) || !inside(x + 1, y, province) ||
+                        !inside(x, y - 1, province) || !inside(x, y + 1, province))
+                        target[y * width + x] = pixel;
+            }
+        }
     }
 
     // Paints over `target`, which holds the picture of `before`, what makes
@@ -204,6 +276,40 @@ export class Painter {
         }
         return target;
     }
+}
+
+/**
+ * The outline pixels of the base map with the painted provinces around them
+ * (among their eight neighbours), as (pixel index, province, province)
+ * triples: one for each pair of provinces, the lower first.
+ * @param {{ width: number, height: number, rgba: ArrayLike<number> }} base
+ * @param {Int16Array} provinceOfPixel
+ * @param {number} borderRgb
+ */
+function frontPixels({ width, height, rgba }, provinceOfPixel, borderRgb) {
+    /** @type {number[]} */
+    const triples = [];
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x) {
+            const i = y * width + x;
+            if (((rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2]) !== borderRgb)
+                continue;
+            /** @type {number[]} */
+            const around = [];
+            for (let dy = -1; dy <= 1; ++dy)
+                for (let dx = -1; dx <= 1; ++dx) {
+                    if (x + dx < 0 || y + dy < 0 || x + dx >= width || y + dy >= height)
+                        continue;
+                    const province = provinceOfPixel[(y + dy) * width + x + dx];
+                    if (province >= 0 && !around.includes(province))
+                        around.push(province);
+                }
+            around.sort((a, b) => a - b);
+            for (let a = 0; a < around.length; ++a)
+                for (let b = a + 1; b < around.length; ++b)
+                    triples.push(i, around[a], around[b]);
+        }
+    return Int32Array.from(triples);
 }
 
 // `pixels` (width × height) with every pixel repeated as a scale × scale

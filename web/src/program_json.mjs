@@ -363,9 +363,11 @@ function compactJson(value) {
 /** @param {string} text */
 function escapedJsonString(text) {
     const named = /** @type {Record<string, string>} */ ({ '"': '\\"', '\\': '\\\\', '\b': '\\b', '\f': '\\f', '\n': '\\n', '\r': '\\r', '\t': '\\t' });
-    // Half of a surrogate pair alone is escaped too.
-    return text.replace(/["\\\x00-\x1f]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g,
-        (c) => named[c] ?? `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+    // Half of a surrogate pair alone is escaped too (as a code point of its
+    // own, which is all that a surrogate matches here); a control character
+    // from 0x7f is not.
+    return text.replace(/["\\\p{Cc}\p{Cs}]/gu, (c) => named[c] ??
+        (c.charCodeAt(0) >= 0x7f && c.charCodeAt(0) <= 0x9f ? c : `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`));
 }
 
 /**

@@ -7,19 +7,17 @@
 
 import { codecFacts } from './facts.mjs';
 import { totalFrames } from './frames.mjs';
+import { kMovieLegendWidth } from './movie_legend.mjs';
 
 /**
  * @import { MovieRequest } from './frames.mjs'
  * @typedef {{ keyFrame: number[], repeatedFrame: number[], newRecordAtOneFrame: number[],
  *             newRecordAtFifteen: number[], provincePerScale: number, containerPerFrame: number,
  *             containerOnce: number }} VideoCosts each list by scale - 1
- * @typedef {MovieRequest & { format: 'png' | 'gif' | 'mp4' | 'webm' | 'html', legend?: boolean, maxBytes?: number }}
- *     SizedRequest
+ * @typedef {MovieRequest & { format: 'png' | 'gif' | 'mp4' | 'webm' | 'html' }} SizedRequest
  */
 
 const kMapWidth = 560;
-// The legend's column beside the map in a movie (export/movie_legend.h).
-export const kMovieLegendWidth = 128;
 // x264 starts a key frame every 250 frames unless asked otherwise.
 const kX264KeyFrameEvery = 250;
 

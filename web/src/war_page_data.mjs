@@ -5,6 +5,8 @@
 //   first      the first record of the range; last, the last
 //   heldSince  for each province, the record from which its owner at `first`
 //              has held it, looking back over the whole war
+//   names      the player's names and colours of the owners and the values'
+//              names, when there are any (names.mjs, namesPageData)
 //   owners     base64 of the first record's owner codes, then for each later
 //              record the number of provinces whose owner changed and a
 //              (province, new owner) byte pair for each
@@ -12,7 +14,10 @@
 // The keys stand in the order of their names, as the program writes them.
 
 import { historyFacts } from './facts.mjs';
+import { namesPageData } from './names.mjs';
 import { War } from './war.mjs';
+
+/** @import { OwnerNames, PageNames } from './names.mjs' */
 
 const { kProvinceCount, kSeriesCount } = historyFacts;
 
@@ -79,29 +84,34 @@ export function decodeOwnerChanges(bytes, count) {
 }
 
 /**
- * The data of a war page for records first..last of `war`.
+ * The data of a war page for records first..last of `war`, in `names`.
  * @param {War} war
  * @param {number} first
  * @param {number} last
  * @param {number} zoom
+ * @param {OwnerNames} names
  */
-export function warPageData(war, first, last, zoom) {
+export function warPageData(war, first, last, zoom, names) {
     const from = first - war.first, to = last - war.first + 1;
+    // The data stands in a <script> element: a name holding "</script>" or
+    // "<!--" must not end it, so every '<' (only ever in a string) is escaped.
     return JSON.stringify({
         chart: war.values.map((series) => [...series.subarray(from, to)]),
         first,
         heldSince: Array.from({ length: kProvinceCount }, (_, p) => war.heldSince(p, first)),
         last,
+        names: namesPageData(names),
         owners: base64(encodeOwnerChanges(war, first, last)),
         zoom,
-    });
+    }).replaceAll('<', '\\u003c');
 }
 
 // The war and the zoom of a war page's data; throws on data that does not
 // hold together.
 /** @param {string} text */
 export function warOfPageData(text) {
-    /** @type {{ first: number, last: number, chart: number[][], heldSince: number[], owners: string, zoom: number }} */
+    /** @type {{ first: number, last: number, chart: number[][], heldSince: number[], names?: PageNames, owners: string,
+     *            zoom: number }} */
     const data = JSON.parse(text);
     const count = data.last - data.first + 1;
     if (!Number.isInteger(data.first) || data.first < 0 || !(count >= 1))
@@ -116,5 +126,5 @@ export function warOfPageData(text) {
         values: data.chart.map((series) => Int32Array.from(series)),
         sinceAtFirst: Int32Array.from(data.heldSince),
     });
-    return { war, zoom: data.zoom };
+    return { war, zoom: data.zoom, names: data.names };
 }

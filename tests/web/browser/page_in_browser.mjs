@@ -431,11 +431,176 @@ test('"再読み込み" reads the save anew: the end followed, a cut last record
     await (await page.$('#file')).uploadFile(save);
     await page.waitForFunction(() => document.getElementById('position').textContent === '記録 0（0〜5）');
     await page.keyboard.press('End');
+    assert.equal((await shown()).position, '記録 5（0〜5）',
+        `at the end (the focus on ${await page.evaluate(() => document.activeElement?.outerHTML.slice(0, 80))})`);
     assert.equal((await reload({ records: 9 }, '記録を読み込みました')).position, '記録 8（0〜8）', 'the end followed');
     await page.keyboard.press('Home');
     const cut = await reload({ records: 10, trailing: 50 }, 'セーブデータが書き込み途中か壊れているため');
     assert.equal(cut.position, '記録 0（0〜8）', 'the last good history kept');
     assert.equal((await reload({ records: 4 }, '記録を読み込みました')).position, '記録 0（0〜3）', 'a shorter save shown');
+});
+
+// Every owner code named in ASCII, so that a movie's legend is in the program's own letters; two recoloured.
+const namesFile = scratch.file('names.json');
+const namesBook = {
+    senki: 'names', version: 1,
+    owners: Object.fromEntries(Array.from({ length: 256 }, (_, code) => [String(code), { name: `Power ${code}` }])),
+    values: ['Industry', 'Men', 'Gold'],
+};
+Object.assign(namesBook.owners[8], { colour: '#aa3355' });
+Object.assign(namesBook.owners[21], { colour: '#3a6ea5' });
+writeFileSync(namesFile, JSON.stringify(namesBook, null, 1));
+
+async function openSave(file, range) {
+    await (await page.$('#file')).uploadFile(file);
+    await page.waitForFunction((r) => document.getElementById('position').textContent.endsWith(r), {}, range);
+}
+
+// What window.senki.names(book) refuses, or '' once the names are in force.
+function namesRefusal(book) {
+    return page.evaluate((b) => window.senki.names(b).then(() => '', (e) => e.message), book);
+}
+
+test('names through window.senki and a names file: refused with the reason and nothing changed, else shown everywhere and remembered with the save', async () => {
+    await openSave(longer, '（0〜8）');
+    const none = { senki: 'names', version: 1, owners: {} };
+    assert.deepEqual(await page.evaluate(() => window.senki.names()), none);
+    const line = (text) => `1 行目: ${text}`;
+    const refusals = [
+        [{ senki: 'names', version: '1' }, line('バージョン "1" の名前ファイルは読めません (読めるのはバージョン 1 です)')],
+        [{ senki: 'names', version: 1, owners: { 21: { colour: '#326598' } } }, line('所有者 21 の色 #326598 は所有者 8 がすでに地図で使っています')],
+        [5, '名前は名前ファイルの形のオブジェクトか、名前ファイル（Blob）で指定してください（5）'],
+    ];
+    for (const [book, reason] of refusals)
+        assert.equal(await namesRefusal(book), reason, JSON.stringify(book));
+    // A Blob is read as the file's bytes: bad UTF-8 refused at its line, a file too large before it is read.
+    const blobRefusal = (parts) => page.evaluate((p) => window.senki.names(new Blob(p.map((x) => (Array.isArray(x) ? new Uint8Array(x) : x))))
+        .then(() => '', (e) => e.message), parts);
+    assert.equal(await blobRefusal(['{"senki": "names", "version": 1,\n"owners": {"3": {"name": "a', [0xff], '"}}}']), '2 行目: JSON として読めません');
+    assert.equal(await blobRefusal([' '.repeat(1_000_001)]), '名前ファイルが大きすぎます (1000000 バイトまで)');
+    assert.deepEqual(await page.evaluate(() => window.senki.names()), none, 'nothing changed');
+
+    // A names file chosen with 名前ファイル...
+    await (await page.$('#names-file')).uploadFile(namesFile);
+    await page.waitForFunction(() => document.getElementById('notice').textContent.includes('names.json'));
+    assert.deepEqual(await page.evaluate(() => window.senki.names()), JSON.parse(readFileSync(namesFile, 'utf8').replace(/\n\s*/g, '')));
+    const legend = await page.$$eval('#legend li', (items) => items.map((li) => li.querySelector('.owner').textContent));
+    assert.ok(legend.length > 0 && legend.every((name) => /^Power (\d+) \(\1\)$/.test(name)), legend.join());
+    assert.match(await page.$eval('#values', (e) => e.textContent), /Industry.*Men.*Gold/);
+
+    // Another save shows its own names (none); this one opened again shows these.
+    await openSave(war, '（0〜5）');
+    assert.deepEqual(await page.evaluate(() => window.senki.names()), none);
+    await openSave(longer, '（0〜8）');
+    assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5', 'remembered with the save');
+});
+
+test('an owner named in the legend: a colour another owner shows refused in the dialog, which asks again; a names file dropped', async () => {
+    await openSave(war, '（0〜5）');
+    const owner = await page.$eval('#legend li:nth-child(2)', (li) => li.dataset.owner);
+    const choose = (colour) => page.$eval('dialog input[type=color]', (e, c) => {
+        e.value = c;
+        e.dispatchEvent(new Event('input'));
+    }, colour);
+    await page.click('#legend li:nth-child(2) .owner', { count: 2 });
+    await page.waitForSelector('dialog[open]');
+    await page.type('dialog input[type=text]', ' Southland ');
+    const taken = owner === '8' ? '#c0c0c0' : '#326598';
+    await choose(taken);
+    await page.click('dialog button[type=submit]');
+    await page.waitForSelector('dialog .failure:not([hidden])');
+    assert.match(await page.$eval('dialog .failure', (e) => e.textContent), new RegExp(`^所有者 ${owner} の色 ${taken} は所有者 \\d+ がすでに地図で使っています$`));
+    assert.deepEqual(await page.evaluate(() => window.senki.names()), { senki: 'names', version: 1, owners: {} }, 'nothing taken');
+    await choose('#123456');
+    await page.click('dialog button[type=submit]');
+    await page.waitForFunction(() => !document.querySelector('dialog'));
+    assert.deepEqual((await page.evaluate(() => window.senki.names())).owners, { [owner]: { name: 'Southland', colour: '#123456' } });
+    assert.equal(await page.$eval('#legend li:nth-child(2) .owner', (e) => e.textContent), `Southland (${owner})`);
+
+    // The legend's own button asks too; Escape leaves the names as they were.
+    await page.click('#legend li:nth-child(2) button.swatch');
+    await page.waitForSelector('dialog[open]');
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.querySelector('dialog'));
+
+    await page.evaluate((text) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'names.json'));
+        for (const type of ['dragenter', 'dragover', 'drop'])
+            document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, readFileSync(namesFile, 'utf8'));
+    await page.waitForFunction(() => document.getElementById('notice').textContent === '名前ファイル「names.json」を読み込みました');
+    assert.equal((await shown()).position, '記録 0（0〜5）', 'the save shown stays');
+    assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5');
+});
+
+test('exports in the player\'s names: the PNG with its front lines, the GIF with the legend, the war page, as senki-export writes them', async () => {
+    await openSave(longer, '（0〜8）'); // its names remembered
+    await page.evaluate(() => window.senki.show(5));
+    const png = scratch.file('named.png');
+    writeFileSync(png, await exported({ format: 'png', frontLines: true }));
+    const snapshot = scratch.file('named-snapshot.png');
+    senkiExport('snapshot', longer, '--record', 5, '--front-lines', '--names', namesFile, '-o', snapshot);
+    assert.ok(pictures(png, 560, 375)[0].equals(pictures(snapshot, 560, 375)[0]), 'the PNG, front lines and colours');
+
+    // The map on screen with the 前線 toggle is the same picture.
+    await page.click('#front-lines');
+    const box = await (await page.$('#map')).boundingBox();
+    const shot = scratch.file('named-shot.png');
+    await page.screenshot({ path: shot, clip: { x: box.x, y: box.y, width: 560, height: 375 } });
+    assert.ok(pictures(shot, 560, 375)[0].equals(pictures(snapshot, 560, 375)[0]), 'the map with 前線');
+    await page.click('#front-lines');
+
+    const frames = scratch.file('legend-frames');
+    mkdirSync(frames);
+    senkiExport('movie', longer, '--from', 2, '--to', 6, '--frames-per-record', 1, '--legend', '--front-lines',
+        '--names', namesFile, '-o', `${frames}/%05d.png`);
+    const gif = scratch.file('legend.gif');
+    writeFileSync(gif, await exported({ format: 'gif', from: 2, to: 6, legend: true, frontLines: true }));
+    const expected = pictures(`${frames}/%05d.png`, 688, 375);
+    const made = pictures(gif, 688, 375);
+    assert.equal(made.length, 5);
+    made.forEach((picture, i) => assert.ok(picture.equals(expected[i]), `record ${2 + i}: the map, its front lines and the legend`));
+
+    const warPage = scratch.file('named-page.html');
+    senkiExport('html', longer, '--from', 1, '--to', 6, '--names', namesFile, '-o', warPage);
+    assert.ok((await exported({ format: 'html', from: 1, to: 6 })).equals(readFileSync(warPage)), 'the war page with its names');
+
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    const movie = ['mp4', 'webm'].find((format) => !unavailable.includes(format));
+    if (movie) {
+        const reason = await page.evaluate((f) => window.senki.exportFile({ format: f, chapters: true }).then(() => '', (e) => e.message), movie);
+        assert.match(reason, /チャプターを書き出せません/, 'chapters refused in words');
+        const file = scratch.file(`legend.${movie}`);
+        writeFileSync(file, await exported({ format: movie, from: 1, to: 3, framesPerRecord: 2, legend: true, captions: true }));
+        assert.deepEqual([probe(file).width, probe(file).height], [688, 376], 'the legend beside the map');
+    }
+});
+
+test('the chronicle: window.senki.chronicle() as senki-export chronicle --json, the list, its keys', async () => {
+    const long = makeSave(scratch.file('long.sav'), { records: 600, seed: 1 });
+    const demo = makeSave(scratch.file('demo.sav'), { records: 144, seed: 1939, block544: 7, block720: 12 });
+    for (const [save, range] of [[long, '（0〜599）'], [demo, '（0〜143）']]) {
+        await openSave(save, range);
+        await page.evaluate((book) => window.senki.names(book), namesBook);
+        const expected = JSON.parse(senkiExport('chronicle', save, '--json', '--names', namesFile).toString());
+        assert.ok(expected.length > 0);
+        assert.deepEqual(await page.evaluate(() => window.senki.chronicle()), expected, save);
+        const items = await page.$$eval('#chronicle li', (lis) => lis.map((li) => li.textContent));
+        assert.deepEqual(items, expected.map((e) => e.text), 'the list tells the same');
+    }
+    const events = await page.evaluate(() => window.senki.chronicle());
+    await page.click('#chronicle li:nth-child(2) button');
+    await page.waitForFunction((r) => document.getElementById('position').textContent.startsWith(`記録 ${r}（`), {}, events[1].from);
+    assert.equal(await page.$eval('#chronicle li:nth-child(2) button', (b) => b.getAttribute('aria-current')), 'true');
+    await page.evaluate(() => window.senki.show(0));
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Control');
+    const next = events.find((e) => e.from > 0);
+    assert.equal((await shown()).position.split('（')[0], `記録 ${next.from}`, 'Ctrl+Shift+Right: the next event');
 });
 
 test('the war page opens straight on its war, and another save can still be opened in it', async () => {
@@ -453,6 +618,14 @@ test('the war page opens straight on its war, and another save can still be open
     }
     await (await page.$('#file')).uploadFile(longer);
     await page.waitForFunction(() => document.getElementById('position').textContent.endsWith('（0〜8）'));
+
+    // A war page with the player's names shows them.
+    const namedPage = scratch.file('named-war-page.html');
+    senkiExport('html', war, '--names', namesFile, '-o', namedPage);
+    await page.goto(`file://${namedPage}`);
+    await page.waitForSelector('body.ready');
+    assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5');
+    assert.match(await page.$eval('#legend .owner', (e) => e.textContent), /^Power \d+ \(\d+\)$/);
 });
 
 // The page anew, on `address`'s record, with `save` opened through the file input.
@@ -597,7 +770,7 @@ test('Space presses a focused button, a click on the strip or the chart goes to 
     assert.match((await shown()).notice, /「longer\.sav」は「war\.sav」とは別のセーブのため、新しく開きました/);
 });
 
-test('before an export starts the panel tells its frame, length and estimated size, and a title too long for the frame', async () => {
+test('before an export starts the panel tells its frame, length and estimated size, a title too long for the frame, and why it makes no chapters', async () => {
     const demo = makeSave(scratch.file('demo.sav'), { records: 144, seed: 1939, block544: 7, block720: 12 });
     await openAnew(demo);
     await page.select('#export-format', 'gif');
@@ -614,6 +787,18 @@ test('before an export starts the panel tells its frame, length and estimated si
     await page.type('#export-title', 'The Long and Bloody War of the Northern Provinces, 1939 to 1945, as Told by Its Last Save, '.repeat(2));
     assert.match(await page.$eval('#export-title-note', (e) => (e.hidden ? '' : e.textContent)), /^題名が長いため、絵の右端で約 \d+ ピクセル切れます$/);
     await page.$eval('#export-title', (e) => { e.value = ''; });
+
+    // The legend widens the movie's frame; chapters cannot be chosen, and say why where a movie is chosen.
+    await page.click('#export-legend');
+    assert.match(await estimate(), /^記録 0〜143（144 件）\n688 × 375, /);
+    await page.click('#export-legend');
+    const chapters = () => page.evaluate(() => [document.getElementById('export-chapters').disabled,
+        document.getElementById('export-chapters-note').hidden ? '' : document.getElementById('export-chapters-note').textContent]);
+    assert.deepEqual(await chapters(), [true, ''], 'no chapters for a GIF');
+    await page.select('#export-format', 'webm');
+    const [disabled, reason] = await chapters();
+    assert.ok(disabled && /チャプターを書き出せません.*senki-export movie --chapters/.test(reason), reason);
+    await page.select('#export-format', 'gif');
 
     // A WebM to fit a size fits it (Firefox's H.264 encoder makes no movie this small).
     const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));

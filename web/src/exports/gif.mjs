@@ -1,13 +1,15 @@
 // The war as an animated GIF, as `senki-export movie … -o war.gif` writes it:
-// a first pass finds every colour of the pictures, the second writes them,
-// both at the pictures' own size: scaling adds no colour, and the file's
-// writer makes each pixel a square. Each record's picture is made from the
-// one before, and only where it can differ is looked at: the provinces that
-// changed hands and the date's strip.
+// a first pass finds every colour of the pictures (the legend's and the
+// captions' included), the second writes them, both at the pictures' own
+// size: scaling adds no colour, and the file's writer makes each pixel a
+// square. A plain map's picture is made from the one before, and only where
+// it can differ is looked at: the provinces that changed hands and the
+// date's strip. A movie to share (legend, captions, front lines) has each
+// picture composed whole.
 
 import { recordDateText } from '../calendar.mjs';
 import { codecFacts } from '../facts.mjs';
-import { gifDelays, recordCount } from '../frames.mjs';
+import { FrameComposer, gifDelays, pictureSize, recordCount } from '../frames.mjs';
 import { ColourTable, GifFile } from '../gif_file.mjs';
 import { drawDateOverlayOutlined } from '../letters.mjs';
 import { formatMeta } from './meta.mjs';
@@ -78,6 +80,41 @@ class RecordPictures {
     }
 }
 
+// The pictures of records in turn, at their own size, each composed whole:
+// the area that may differ from the one before is all of it.
+class ComposedPictures {
+    /**
+     * @param {ExportContext} context
+     * @param {War} war
+     * @param {MovieRequest} request
+     */
+    constructor(context, war, request) {
+        this.composer = new FrameComposer(context, war, request, 1);
+        const { width, height } = pictureSize(context.painter, request.legend);
+        this.width = width;
+        this.height = height;
+    }
+
+    /**
+     * @param {number} record
+     * @returns {{ pixels: Uint32Array, changed: Area | null }}
+     */
+    next(record) {
+        return { pixels: this.composer.compose(record), changed: null };
+    }
+}
+
+/**
+ * The pictures of `request`'s records in turn.
+ * @param {ExportContext} context
+ * @param {War} war
+ * @param {MovieRequest} request
+ */
+function recordPictures(context, war, request) {
+    return request.legend || request.captions || request.frontLines ? new ComposedPictures(context, war, request)
+        : new RecordPictures(context, war, request.title);
+}
+
 /**
  * The smallest rectangle that holds both.
  * @param {Area} a
@@ -103,7 +140,7 @@ export async function encode(signal, context, war, request, progress) {
     let done = 0;
 
     const colours = new ColourTable();
-    const first = new RecordPictures(context, war, request.title);
+    const first = recordPictures(context, war, request);
     const { width, height } = first;
     for (let record = request.from; record <= request.to; ++record) {
         const { pixels, changed } = first.next(record);
@@ -115,7 +152,7 @@ export async function encode(signal, context, war, request, progress) {
     const palette = colours.palette();
 
     const gif = new GifFile(width, height, palette, request.title, request.scale);
-    const second = new RecordPictures(context, war, request.title);
+    const second = recordPictures(context, war, request);
     const indexes = new Uint8Array(width * height);
     for (let record = request.from; record <= request.to; ++record) {
         const { pixels, changed } = second.next(record);

@@ -1,5 +1,5 @@
-// The war page for a range of records: this page with that war in it,
-// byte for byte the file that `senki-export html` writes.
+// The war page for a range of records: this page with that war and the
+// player's names in it, byte for byte the file that `senki-export html` writes.
 
 import { pageHtml } from '../page_file.mjs';
 import { warPageData } from '../war_page_data.mjs';
@@ -19,9 +19,9 @@ export function featureTest() {
  * @param {War} war
  * @param {MovieRequest} request
  */
-export async function encode(signal, { pageParts }, war, request) {
+export async function encode(signal, { pageParts, names }, war, request) {
     signal?.throwIfAborted();
-    const data = warPageData(war, request.from, request.to, request.scale);
+    const data = warPageData(war, request.from, request.to, request.scale, names);
     const html = pageHtml(pageParts, { first: request.from, title: request.title, data });
     return new Blob([html], { type: 'text/html;charset=utf-8' });
 }

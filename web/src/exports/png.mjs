@@ -1,6 +1,8 @@
 // The map of one record as a PNG, pixel for pixel, as the map shows it,
-// written as the program writes its PNGs.
+// with its front lines when they are asked for, written as the program
+// writes its PNGs.
 
+import { mapFacts } from '../facts.mjs';
 import { scaledSharp } from '../painter.mjs';
 import { pngBytes } from '../png_file.mjs';
 import { formatMeta } from './meta.mjs';
@@ -36,6 +38,9 @@ export async function pngOf(pixels, width, height) {
 export async function encode(signal, { painter }, war, request) {
     signal?.throwIfAborted();
     const { width, height } = painter;
-    const map = painter.paint(war.ownersOf(request.from));
+    const owners = war.ownersOf(request.from);
+    const map = painter.paint(owners);
+    if (request.frontLines)
+        painter.drawFrontLines(owners, map, mapFacts.kFrontLineColour);
     return pngOf(scaledSharp(map, width, height, request.scale), width * request.scale, height * request.scale);
 }

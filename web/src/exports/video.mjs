@@ -22,7 +22,7 @@ import {
 } from 'mediabunny';
 
 import { codecFacts } from '../facts.mjs';
-import { FrameComposer, framesOf, totalFrames } from '../frames.mjs';
+import { FrameComposer, framesOf, pictureSize, totalFrames } from '../frames.mjs';
 import { RateSearch, kMaxTries } from '../rate_search.mjs';
 import { avcCodecString, avcConfigFromKeyFrame } from './avc.mjs';
 import { i420Of } from './i420.mjs';
@@ -52,14 +52,16 @@ const kLowestRate = 10_000; // bits a second: no try of a size to fit asks for l
 class EveryFrame extends Error {}
 
 /**
- * The size of a movie's frames at `scale`: an odd height made even.
+ * The size of a movie's frames at `scale`, with the legend beside the map
+ * or not: an odd height made even.
  * @param {Painter} painter
  * @param {number} scale
  * @returns {FrameSize}
  */
-function frameSize(painter, scale) {
-    const height = painter.height * scale;
-    return { width: painter.width * scale, height: height + (height % 2) };
+function frameSize(painter, scale, withLegend = false) {
+    const picture = pictureSize(painter, withLegend);
+    const height = picture.height * scale;
+    return { width: picture.width * scale, height: height + (height % 2) };
 }
 
 /**
@@ -145,10 +147,10 @@ function videoFormat(meta, videoCodec) {
      * @param {boolean} everyFrame
      */
     const write = async (signal, context, war, request, progress, target, rate, everyFrame) => {
-        const size = frameSize(context.painter, request.scale);
+        const size = frameSize(context.painter, request.scale, request.legend);
         const { width, height } = size;
         const frames = totalFrames(request);
-        const composer = new FrameComposer(context, war, request.scale, request.title);
+        const composer = new FrameComposer(context, war, request, request.scale);
         const output = new Output({ format: makeFormat(target instanceof StreamTarget), target });
         const source = new EncodedVideoPacketSource(codec);
         output.addVideoTrack(source, { frameRate: request.fps, maximumPacketCount: frames });
@@ -333,7 +335,7 @@ function videoFormat(meta, videoCodec) {
          * @param {MovieDestination | null} destination
          */
         async encode(signal, context, war, request, progress, destination) {
-            const size = frameSize(context.painter, request.scale);
+            const size = frameSize(context.painter, request.scale, request.legend);
             if (!(await encodes(size, request.fps)))
                 throw new Error(`このブラウザは ${size.width}×${size.height}、毎秒 ${request.fps} フレームの ${meta.label} を書き出せません`);
             if (request.maxBytes > 0) {

@@ -4,14 +4,17 @@
 // progress, with the writes of a movie that goes straight into a file, and
 // with the file or why it failed. A cancel ends an export at its next frame.
 
-import { War } from '../war.mjs';
+import { paletteWith } from '../names.mjs';
 import { Painter } from '../painter.mjs';
+import { War } from '../war.mjs';
 import { abilities, kEncoders } from './formats.mjs';
 import { rasteriseTitle } from './title_letters.mjs';
 
 /**
  * @import { StreamTargetChunk } from 'mediabunny'
+ * @import { WarEvent } from '../chronicle.mjs'
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
+ * @import { OwnerNames } from '../names.mjs'
  * @import { Abilities } from './formats.mjs'
  * @import { FormatMeta } from './meta.mjs'
  * @import { FromWorker, ToWorker, WarRecords } from './worker_messages.mjs'
@@ -19,7 +22,7 @@ import { rasteriseTitle } from './title_letters.mjs';
 
 const scope = /** @type {DedicatedWorkerGlobalScope} */ (/** @type {unknown} */ (globalThis));
 
-/** @type {ExportContext | null} */
+/** @type {Omit<ExportContext, 'names' | 'events'> | null} what every export draws with, in the game's colours */
 let context = null;
 /** @type {Promise<Abilities> | null} */
 let found = null;
@@ -35,7 +38,6 @@ function answer(message, transfer = []) {
     scope.postMessage(message, transfer);
 }
 
-/** @returns {ExportContext} */
 function exportContext() {
     if (!context)
         throw new Error('the exports were started before the page sent what they draw with');
@@ -43,13 +45,25 @@ function exportContext() {
 }
 
 /**
+ * What one export draws with: the player's names and colours, and the war's events.
+ * @param {OwnerNames} names
+ * @param {WarEvent[]} events
+ * @returns {ExportContext}
+ */
+function contextFor(names, events) {
+    const shared = exportContext();
+    return { ...shared, painter: shared.painter.withPalette(paletteWith(names, shared.palette)), names, events };
+}
+
+/**
  * @param {number} id
  * @param {FormatMeta['format']} format
  * @param {MovieRequest} request
  * @param {WarRecords} records
+ * @param {ExportContext} drawing
  * @param {boolean} streams
  */
-async function runExport(id, format, request, records, streams) {
+async function runExport(id, format, request, records, drawing, streams) {
     const job = { controller: new AbortController(), written: /** @type {((failure: string | null) => void) | null} */ (null) };
     running.set(id, job);
     // The page writes each part into its file before the next is made.
@@ -64,8 +78,7 @@ async function runExport(id, format, request, records, streams) {
     try {
         const war = new War(records);
         const progress = (/** @type {number} */ done) => answer({ type: 'progress', id, done });
-        const blob = await kEncoders[format].encode(job.controller.signal, exportContext(), war, request, progress,
-            destination);
+        const blob = await kEncoders[format].encode(job.controller.signal, drawing, war, request, progress, destination);
         answer({ type: 'done', id, blob });
     } catch (error) {
         const { name, message } = error instanceof Error ? error : new Error(String(error));
@@ -80,7 +93,7 @@ scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
     case 'setup': {
         const { base, pieces, palette, border, letters, pageParts } = message.setup;
         const painter = new Painter(base, pieces, palette, border);
-        context = { painter, letters, rasterise: rasteriseTitle, pageParts };
+        context = { painter, palette, letters, rasterise: rasteriseTitle, pageParts };
         break;
     }
     case 'abilities':
@@ -88,9 +101,18 @@ scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
         found.then((abilities) => answer({ type: 'abilities', id: message.id, abilities }),
             (/** @type {Error} */ error) => answer({ type: 'failed', id: message.id, name: error.name, message: error.message }));
         break;
-    case 'export':
-        void runExport(message.id, message.format, message.request, message.war, message.streams);
+    case 'export': {
+        /** @type {ExportContext | null} */
+        let drawing = null;
+        try {
+            drawing = contextFor(message.names, message.events);
+        } catch (error) {
+            answer({ type: 'failed', id: message.id, name: 'Error', message: /** @type {Error} */ (error).message });
+        }
+        if (drawing)
+            void runExport(message.id, message.format, message.request, message.war, drawing, message.streams);
         break;
+    }
     case 'cancel':
         running.get(message.id)?.controller.abort();
         break;

@@ -3,7 +3,9 @@
 
 /**
  * @import { StreamTargetChunk } from 'mediabunny'
+ * @import { WarEvent } from '../chronicle.mjs'
  * @import { MovieRequest } from '../frames.mjs'
+ * @import { OwnerNames } from '../names.mjs'
  * @import { Letters } from '../letters.mjs'
  * @import { PageParts } from '../page_file.mjs'
  * @import { Abilities } from './formats.mjs'
@@ -19,7 +21,7 @@
  * @typedef {{ type: 'setup', setup: WorkerSetup }
  *         | { type: 'abilities', id: number }
  *         | { type: 'export', id: number, format: FormatMeta['format'], request: MovieRequest, war: WarRecords,
- *             streams: boolean }
+ *             names: OwnerNames, events: WarEvent[], streams: boolean }
  *         | { type: 'cancel', id: number }
  *         | { type: 'written', id: number, failure: string | null }} ToWorker
  * @typedef {{ type: 'abilities', id: number, abilities: Abilities }

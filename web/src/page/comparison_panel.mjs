@@ -5,7 +5,7 @@
 // saves the picture and says so beside it.
 
 import { parseRecord } from '../calendar.mjs';
-import { ownerName } from '../owner_text.mjs';
+import { ownerName } from '../names.mjs';
 import { element, elementOf, inputElement, showNotice } from './dom.mjs';
 
 /**
@@ -30,6 +30,7 @@ export class ComparisonPanel {
             savePicture().catch((/** @type {Error} */ error) => showNotice(`画像を保存できませんでした: ${error.message}`, true));
         });
         viewer.addEventListener('comparison', () => this.showComparison());
+        viewer.addEventListener('names', () => this.showComparison());
     }
 
     compareWithTyped() {
@@ -59,7 +60,7 @@ export class ComparisonPanel {
         const rows = holdings.owners.map(({ owner, atFrom, atTo, gained, lost }) => {
             const row = document.createElement('tr');
             const change = atTo - atFrom;
-            for (const text of [ownerName(owner), atFrom, atTo, change > 0 ? `+${change}` : `${change}`, gained, lost]) {
+            for (const text of [ownerName(this.viewer.names, owner), atFrom, atTo, change > 0 ? `+${change}` : `${change}`, gained, lost]) {
                 const cell = document.createElement('td');
                 cell.textContent = String(text);
                 row.append(cell);

@@ -6,13 +6,15 @@
 // at its next frame. Should the worker die, every export under way fails
 // with the reason, and so does any later one.
 
-import { movieRequest } from '../frames.mjs';
+import { contentProblem, movieRequest } from '../frames.mjs';
 import { formatMeta } from '../exports/meta.mjs';
 
 /**
  * @import { StreamTargetChunk } from 'mediabunny'
  * @import { Abilities } from '../exports/formats.mjs'
  * @import { FromWorker, ToWorker, WorkerSetup } from '../exports/worker_messages.mjs'
+ * @import { WarEvent } from '../chronicle.mjs'
+ * @import { OwnerNames } from '../names.mjs'
  * @import { War } from '../war.mjs'
  * @typedef {{ write(chunk: StreamTargetChunk): Promise<void> }} FileDestination a file's writable stream
  * @typedef {object} Job
@@ -108,17 +110,19 @@ export class ExportBridge {
     }
 
     /**
-     * One export of records of `war`: the options as window.senki.exportFile
+     * One export of records of `war` in the player's `names`, with the
+     * war's `events` for its captions: the options as window.senki.exportFile
      * takes them, checked here; a format that streams writes into
      * `destination` when given one. A Blob, or null once written.
      * @param {War} war
      * @param {Record<string, unknown>} options
+     * @param {{ names: OwnerNames, events: WarEvent[] }} look
      * @param {AbortSignal | null} signal
      * @param {(done: number) => void} progress
      * @param {FileDestination | null} destination
      * @returns {Promise<Blob | null>}
      */
-    async exportWar(war, { format: name, ...options }, signal, progress, destination = null) {
+    async exportWar(war, { format: name, ...options }, { names, events }, signal, progress, destination = null) {
         const meta = formatMeta(name);
         const { unavailable, scales } = await this.abilities;
         const reason = unavailable[meta.format];
@@ -127,6 +131,9 @@ export class ExportBridge {
         const request = movieRequest(war, options, scales[meta.format] ?? meta.maxScale);
         if (request.maxBytes > 0 && !meta.streams)
             throw new Error('サイズの上限を指定できるのは MP4 と WebM だけです');
+        const problem = contentProblem(meta.format, request);
+        if (problem)
+            throw new Error(problem);
         signal?.throwIfAborted();
         const { first, owners, values, sinceAtFirst } = war.range(request.from, meta.oneRecord ? request.from : request.to);
         const streams = destination !== null && meta.streams === true && request.maxBytes === 0;
@@ -135,8 +142,9 @@ export class ExportBridge {
         signal?.addEventListener('abort', cancel);
         try {
             const records = { first, owners, values, sinceAtFirst };
-            return await this.ask({ type: 'export', id, format: meta.format, request, war: records, streams }, progress,
-                streams ? destination : null);
+            return await this.ask({ type: 'export', id, format: meta.format, request, war: records, names,
+                events: request.captions ? events : [], streams },
+                progress, streams ? destination : null);
         } finally {
             signal?.removeEventListener('abort', cancel);
         }

@@ -1,7 +1,8 @@
 // The page's exports as the window's share dialog offers them: format,
 // range (by date or number), scale, frames per record, frame rate, the last
 // record's hold, title, a size to fit an MP4 or WebM in, and the legend,
-// captions, chapters and front lines; before it starts, the frame's size,
+// captions and front lines (chapters are offered but cannot be chosen: the
+// page's movie writer writes none); before it starts, the frame's size,
 // the movie's length and its estimated size (the window's model); while it
 // runs, a bar, the share done and the time left, with a cancel button. The
 // file is saved at once, named by its dates: into the file the player
@@ -12,7 +13,7 @@ import { parseRecord, recordDateText, recordFileText } from '../calendar.mjs';
 import { formatMeta, kFormatMetas } from '../exports/meta.mjs';
 import { rasteriseTitle } from '../exports/title_letters.mjs';
 import { exportFacts, format as formatText, uiFacts } from '../facts.mjs';
-import { movieRequest } from '../frames.mjs';
+import { contentProblem, kNoChaptersText, movieRequest } from '../frames.mjs';
 import { textShape } from '../letters.mjs';
 import { durationSeconds, estimatedBytes, pictureWidth } from '../size_estimate.mjs';
 import { element, elementOf, inputElement, showNotice } from './dom.mjs';
@@ -35,7 +36,8 @@ const kProgressInterval = 250; // milliseconds between two updates of the share 
 const kTimeLeftAfter = 1500; // milliseconds of an export before its time left is told
 
 // The choices that a movie to share may take, each a check box: the option
-// it sets, and the formats that take it.
+// it sets, and the formats that take it. The chapters' box stays disabled,
+// with the reason beside it.
 /** @type {[string, string, FormatMeta['format'][]][]} */
 const kChoices = [
     ['export-legend', 'legend', ['gif', 'mp4', 'webm']],
@@ -106,15 +108,19 @@ export function exportFileName(stem, options) {
  */
 export function estimateOf(war, changes, options, maxScale) {
     const meta = formatMeta(options.format);
-    const { format: _format, legend, captions: _captions, chapters: _chapters, frontLines: _frontLines, maxBytes, ...core } =
-        options;
-    const request = movieRequest(war, meta.oneRecord ? { ...core, to: core.from } : core, maxScale);
+    const { format: _format, ...rest } = options;
+    const request = movieRequest(war, meta.oneRecord ? { ...rest, to: rest.from } : rest, maxScale);
+    const problem = contentProblem(meta.format, request);
+    if (problem)
+        throw new Error(problem);
+    if (request.maxBytes > 0 && !meta.streams)
+        throw new Error('サイズの上限を指定できるのは MP4 と WebM だけです');
     const records = request.to - request.from + 1;
-    const width = pictureWidth({ legend: legend === true }) * request.scale;
+    const width = pictureWidth(request) * request.scale;
     const height = kMapHeight * request.scale;
     if (meta.format === 'png' || meta.format === 'html')
         return { width: kMapWidth * request.scale, height, seconds: null, bytes: null, records };
-    const sized = { ...request, format: meta.format, legend: legend === true, maxBytes: typeof maxBytes === 'number' ? maxBytes : 0 };
+    const sized = { ...request, format: meta.format };
     const seconds = durationSeconds(request);
     return {
         width,
@@ -165,6 +171,10 @@ export class ExportPanel {
             ['export-max-size-label', uiFacts.kMaxSizeLabel], ['export-scale-hint', uiFacts.kSharpScaleHintText]])
             element(id).append(text);
         inputElement('export-max-size').placeholder = uiFacts.kNoMaxSizeText;
+        const chapters = inputElement('export-chapters');
+        chapters.disabled = true;
+        chapters.checked = false;
+        element('export-chapters-note').textContent = kNoChaptersText;
         select.addEventListener('change', () => {
             // A movie whose colour blurs the borders at ×1 starts at the scale that keeps them sharp.
             const scale = inputElement('export-scale');
@@ -260,6 +270,7 @@ export class ExportPanel {
             if (label)
                 label.hidden = !formats.includes(format);
         }
+        element('export-chapters-note').hidden = !kChoices.some(([id, , formats]) => id === 'export-chapters' && formats.includes(format));
         const scale = inputElement('export-scale');
         const largest = this.scales[format] ?? maxScale;
         scale.max = String(largest);
@@ -297,9 +308,11 @@ export class ExportPanel {
             options.title = inputElement('export-title').value;
         if (fields.includes('export-max-size') && number('export-max-size') > 0)
             options.maxBytes = Math.round(number('export-max-size') * 1e6);
-        for (const [id, option, formats] of kChoices)
-            if (formats.includes(format) && inputElement(id).checked)
+        for (const [id, option, formats] of kChoices) {
+            const box = inputElement(id);
+            if (formats.includes(format) && box.checked && !box.disabled)
                 options[option] = true;
+        }
         return options;
     }
 
@@ -394,7 +407,7 @@ export class ExportPanel {
             if (value === undefined || !field)
                 continue;
             if (field instanceof HTMLInputElement && field.type === 'checkbox') {
-                field.checked = value === true;
+                field.checked = value === true && !field.disabled;
             } else if (field === this.select) {
                 const option = [...this.select.options].find((o) => o.value === value);
                 if (option && !option.disabled)

@@ -5,6 +5,7 @@ import assets from 'senki:assets';
 import workerSource from 'senki:export-worker';
 import template from '../../senki.html';
 import { parseRecord, recordDateText, recordFileText } from '../calendar.mjs';
+import { warEventsJson } from '../chronicle.mjs';
 import { kFormatMetas } from '../exports/meta.mjs';
 import { format, uiFacts } from '../facts.mjs';
 import { givenText } from '../given_value.mjs';
@@ -13,6 +14,8 @@ import { Painter, scaledSharp } from '../painter.mjs';
 import { SaveRefusal, readSave } from '../save_reader.mjs';
 import { warOfHistory } from '../war.mjs';
 import { warOfPageData } from '../war_page_data.mjs';
+import { ownerNamesOfPageData } from '../names.mjs';
+import { ChroniclePanel } from './chronicle_panel.mjs';
 import { ComparisonPanel } from './comparison_panel.mjs';
 import { element, elementOf, showNotice } from './dom.mjs';
 import { ExportBridge } from './export_bridge.mjs';
@@ -21,6 +24,7 @@ import { chooseFile, saveBlob } from './file_saving.mjs';
 import { wireGoToDate } from './go_to_date.mjs';
 import { LegendPanel } from './legend_panel.mjs';
 import { MapView } from './map_view.mjs';
+import { NamesController } from './names_controller.mjs';
 import { wireNavigationKeys } from './navigation_keys.mjs';
 import { Opener } from './opener.mjs';
 import { Player } from './player.mjs';
@@ -32,6 +36,7 @@ import { Timeline } from './timeline.mjs';
 import { ValueChart } from './value_chart.mjs';
 import { Viewer } from './viewer.mjs';
 import { showWarTitle, wireWarHeader } from './war_header.mjs';
+import { wireFrontLinesToggle } from './front_lines_toggle.mjs';
 
 /**
  * @import { War } from '../war.mjs'
@@ -83,8 +88,11 @@ class Page {
         this.address = new RecordAddress(this.viewer);
         new Timeline(this.viewer);
         new ProvinceTip(this.viewer, this.mapView);
-        new LegendPanel(this.viewer);
+        this.names = new NamesController(this.viewer, () => this.name);
+        new LegendPanel(this.viewer, (owner) => void this.names.nameOwner(owner));
         new ValueChart(this.viewer);
+        new ChroniclePanel(this.viewer);
+        wireFrontLinesToggle(this.viewer);
         new ComparisonPanel(this.viewer, () => this.saveComparison());
         wireNavigationKeys(this.viewer, this.player, this.mapView);
         wireWarHeader(this.viewer);
@@ -230,6 +238,7 @@ class Page {
             notes.push(runningText(this.exports.running));
         this.fileName = name;
         this.name = name.replace(/\.[^.]*$/, '') || 'senki';
+        this.names.takeSave(name, war);
         this.showSave(war, name, notes);
     }
 
@@ -242,6 +251,11 @@ class Page {
     async openFromPage(file, { reload = false, refusal, others = 0 } = {}) {
         if (refusal || !file) {
             showNotice(refusal ?? '', true);
+            return false;
+        }
+        // A names file dropped or chosen is taken as one; the save shown stays.
+        if (/\.json$/i.test(file.name)) {
+            await this.names.openFile(file);
             return false;
         }
         try {
@@ -289,7 +303,9 @@ class Page {
         if (!war)
             throw new Error('書き出す戦記がありません');
         const defaults = options.format === 'png' ? { from: this.viewer.record } : {};
-        return this.exportWorker.exportWar(war, { ...defaults, ...options }, signal, progress, destination);
+        const { names, events } = this.viewer;
+        return this.exportWorker.exportWar(war, { ...defaults, ...options }, { names, events }, signal, progress,
+            destination);
     }
 
     // The scripting interface, as the README describes it.
@@ -337,6 +353,15 @@ class Page {
                 const progress = /** @type {((done: number) => void) | undefined} */ (onProgress);
                 return this.exportFile(rest, signal ?? null, progress ?? (() => {}));
             },
+            // The war's events, as `senki-export chronicle --json` prints them.
+            chronicle: () => {
+                if (!this.viewer.war)
+                    throw new Error('開いている戦記がありません');
+                return warEventsJson(this.viewer.events, this.viewer.names);
+            },
+            // The names in force; given a names file's object or Blob, a promise of them once they are in force.
+            names: (/** @type {unknown[]} */ ...book) => (book.length === 0 ? this.names.current()
+                : this.names.setFromScript(book[0]).then(() => this.names.current())),
         };
     }
 }
@@ -348,7 +373,8 @@ async function start() {
         window.senki = page.api();
         const data = element('war-data').textContent?.trim();
         if (data) {
-            const { war, zoom } = warOfPageData(data);
+            const { war, zoom, names } = warOfPageData(data);
+            page.names.takePage(ownerNamesOfPageData(names));
             const address = page.address.take(war);
             page.showWar(war, element('title').textContent ?? '', { record: address.record ?? war.first, zoom });
             showNotice(address.problem ?? '', address.problem !== null);

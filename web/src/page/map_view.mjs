@@ -1,7 +1,9 @@
 // The map in a canvas, every pixel a sharp square at any size: the record
 // shown, from the picture on screen only what changed, or a comparison: the
 // later record with the provinces that changed hands in their owners'
-// colours and every other muted, both dates in the corner.
+// colours and every other muted, both dates in the corner. The front lines
+// when they are asked for, and the provinces of an event chosen in the
+// chronicle ringed at its record.
 //
 // Its size: ×1 to the war page's largest zoom, or 「画面に合わせる」, the size
 // that fills the map's frame; at first the largest whole zoom that fits, as
@@ -11,7 +13,7 @@
 // Says 'zoom' when the size changes.
 
 import { comparisonDates } from '../comparison.mjs';
-import { exportFacts } from '../facts.mjs';
+import { exportFacts, mapFacts } from '../facts.mjs';
 import { drawDateOverlayOutlined } from '../letters.mjs';
 import { element, elementOf } from './dom.mjs';
 
@@ -23,6 +25,8 @@ import { element, elementOf } from './dom.mjs';
 
 const kWheelStep = 0.002; // the zoom's factor for a pixel of wheel: e^(0.002 × 100) for a notch
 const kMaxZoom = exportFacts.kMaxWarPageZoom;
+// The provinces of the event chosen in the chronicle, as the window rings them.
+const kEventMarkColour = 0xffd000;
 
 export class MapView extends EventTarget {
     /**
@@ -62,6 +66,8 @@ export class MapView extends EventTarget {
         element('zoom').append(...this.zoomButtons.map(([, button]) => button));
         viewer.addEventListener('record', () => this.paintRecord());
         viewer.addEventListener('comparison', () => this.paintComparison());
+        for (const change of ['names', 'view'])
+            viewer.addEventListener(change, () => this.paintAnew());
         new ResizeObserver(() => {
             if (this.choice === 'fit' || this.choice === 'auto')
                 this.setZoom(this.choice);
@@ -241,16 +247,34 @@ export class MapView extends EventTarget {
     }
 
     paintRecord() {
+        const { frontLines, marked } = this.viewer;
         const owners = this.viewer.shownWar.ownersOf(this.viewer.record);
-        if (this.painted) {
+        const plain = !frontLines && !marked;
+        if (this.painted && plain) {
             const { x, y, width, height } = this.painter.repaint(this.painted, owners, this.pixels);
             if (width > 0)
                 this.context.putImageData(this.picture, 0, 0, x, y, width, height);
         } else {
             this.painter.paint(owners, this.pixels);
+            if (frontLines)
+                this.painter.drawFrontLines(owners, this.pixels, mapFacts.kFrontLineColour);
+            if (marked)
+                this.painter.drawOutlines(this.pixels, marked.provinces, kEventMarkColour);
             this.context.putImageData(this.picture, 0, 0);
         }
-        this.painted = owners.slice();
+        // Only a plain map is painted over by what changed.
+        this.painted = plain ? owners.slice() : null;
+    }
+
+    // The picture on screen painted again whole, in the colours and with the lines now asked for.
+    paintAnew() {
+        if (!this.viewer.war)
+            return;
+        this.painted = null;
+        if (this.viewer.comparison)
+            this.paintComparison();
+        else
+            this.paintRecord();
     }
 
     paintComparison() {

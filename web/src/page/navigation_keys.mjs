@@ -1,8 +1,8 @@
 // The window's keys: Space plays or pauses, Left and Right move a record,
 // Ctrl with them to the previous or next change of the map, Home and End to
 // the first and the last record, Escape ends a comparison; + and - zoom the
-// map. Keys typed into a field are the field's, and Space on a focused
-// button or check box presses it.
+// map. Keys typed into a field are the field's, Space on a focused button or
+// check box presses it, and Ctrl+Shift with an arrow is the chronicle's.
 
 import { nearestChange } from '../map_changes.mjs';
 
@@ -22,7 +22,7 @@ const kZoomStep = 1.25; // + and - make the map this much larger or smaller
 export function wireNavigationKeys(viewer, player, mapView) {
     document.addEventListener('keydown', (event) => {
         const war = viewer.war;
-        if (!war || typingIn(event.target) || event.altKey || event.metaKey)
+        if (!war || typingIn(event.target) || event.altKey || event.metaKey || (event.ctrlKey && event.shiftKey))
             return;
         const index = viewer.record - war.first;
         /** @type {Record<string, () => number>} */
@@ -65,7 +65,7 @@ function pressable(target) {
 }
 
 /** @param {EventTarget | null} target */
-function typingIn(target) {
+export function typingIn(target) {
     return target instanceof HTMLSelectElement || target instanceof HTMLTextAreaElement ||
         (target instanceof HTMLInputElement && target.type !== 'range');
 }

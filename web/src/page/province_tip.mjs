@@ -5,7 +5,7 @@
 import { comparisonDates } from '../comparison.mjs';
 import { recordDateText } from '../calendar.mjs';
 import { format, uiFacts } from '../facts.mjs';
-import { ownerName } from '../owner_text.mjs';
+import { ownerName } from '../names.mjs';
 import { element } from './dom.mjs';
 
 /**
@@ -58,19 +58,19 @@ export class ProvinceTip {
     /** @param {number} province */
     describe(province) {
         const war = this.viewer.shownWar;
-        const comparison = this.viewer.comparison;
+        const { comparison, names } = this.viewer;
         if (comparison) {
             const { from, to } = comparison;
             const dates = comparisonDates(from, to);
             const before = war.ownersOf(from)[province], after = war.ownersOf(to)[province];
             return before === after
-                ? format(uiFacts.kComparedUnchangedText, province, ownerName(after), dates)
-                : format(uiFacts.kComparedChangedText, province, ownerName(before), ownerName(after), dates);
+                ? format(uiFacts.kComparedUnchangedText, province, ownerName(names, after), dates)
+                : format(uiFacts.kComparedChangedText, province, ownerName(names, before), ownerName(names, after), dates);
         }
         const record = this.viewer.record;
         const owner = war.ownersOf(record)[province];
         const noColour = owner < this.viewer.painter.palette.length ? '' : uiFacts.kNoColourOnMapText;
-        return format(uiFacts.kProvinceHoverText, province, ownerName(owner), noColour,
+        return format(uiFacts.kProvinceHoverText, province, ownerName(names, owner), noColour,
             recordDateText(war.heldSince(province, record)));
     }
 }

@@ -1,5 +1,6 @@
 // The slider over the records, with the strip above it that darkens where
-// the map changed, and the record shown with the war's range beside it.
+// the map changed and marks where an event of the chronicle begins, and the
+// record shown with the war's range beside it.
 
 import { recordDateText } from '../calendar.mjs';
 import { element, elementOf, inputElement } from './dom.mjs';
@@ -18,6 +19,7 @@ export class Timeline {
             this.drawStrip();
         });
         viewer.addEventListener('record', () => this.showRecord());
+        viewer.addEventListener('names', () => this.drawStrip());
         new ResizeObserver(() => this.drawStrip()).observe(this.strip);
         // A click on the strip goes to the record under it, as the slider would.
         this.strip.addEventListener('click', (event) => {
@@ -64,5 +66,9 @@ export class Timeline {
             context.fillStyle = `rgba(96, 0, 0, ${0.25 + (0.75 * count) / most})`;
             context.fillRect(Math.round(thumb / 2 + r * step - mark / 2), 0, mark, height);
         });
+        // An event: a red mark over the top half, as the window's, wide enough to be seen among the changes.
+        context.fillStyle = '#c00000';
+        for (const { from } of this.viewer.events)
+            context.fillRect(Math.round(thumb / 2 + (from - war.first) * step) - 1, 0, 3, Math.ceil(height / 2));
     }
 }

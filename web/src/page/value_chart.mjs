@@ -1,9 +1,10 @@
 // The chart of the three values beside the map, with a marker at the record
-// shown, and the values of that record beneath it.
+// shown, and beneath it its key: each line's value by the player's name for
+// it ("値 1" unnamed), with its number at that record.
 
 import { recordDateText } from '../calendar.mjs';
 import { axisLabel, chartPoint, linePoints, valueRange } from '../chart_lines.mjs';
-import { format, mapFacts } from '../facts.mjs';
+import { valueName } from '../names.mjs';
 import { element, svgElement } from './dom.mjs';
 
 /**
@@ -18,10 +19,13 @@ const kPlot = { left: 40, top: 6, width: 218, height: 112 }; // the lines' box i
 export class ValueChart {
     /** @param {Viewer} viewer */
     constructor(viewer) {
-        /** @type {{ war: War, range: [number, number], marker: SVGElement, dots: SVGElement[], cells: { number: HTMLElement }[] } | null} */
+        this.viewer = viewer;
+        /** @type {{ war: War, range: [number, number], marker: SVGElement, dots: SVGElement[],
+         *          cells: { name: HTMLElement, number: HTMLElement }[] } | null} */
         this.drawn = null;
         viewer.addEventListener('war', () => this.draw(viewer.shownWar));
         viewer.addEventListener('record', () => this.mark(viewer.record));
+        viewer.addEventListener('names', () => this.nameValues());
         // A click on the chart goes to the record under it.
         element('chart').addEventListener('click', (event) => {
             const svg = this.drawn && element('chart').querySelector('svg');
@@ -32,6 +36,13 @@ export class ValueChart {
             const x = ((event.clientX - box.left) / box.width) * kChartSize.width - kPlot.left;
             const share = Math.min(Math.max(x / kPlot.width, 0), 1);
             viewer.show(war.first + Math.round(share * (war.count - 1)));
+        });
+    }
+
+    // The key's names, as the player named the values.
+    nameValues() {
+        this.drawn?.cells.forEach(({ name }, s) => {
+            name.textContent = valueName(this.viewer.names, s);
         });
     }
 
@@ -85,19 +96,18 @@ export class ValueChart {
         element('chart').replaceChildren(svg);
         const cells = war.values.map((_, s) => {
             const item = document.createElement('li');
-            item.title = format(mapFacts.kValueNameText, s + 1);
             const swatch = document.createElement('span');
             swatch.className = 'line';
             swatch.style.backgroundColor = kSeriesColours[s];
             const name = document.createElement('span');
-            name.className = 'name';
-            name.textContent = format(mapFacts.kValueNameText, s + 1);
+            name.className = 'value-name';
             const number = document.createElement('span');
             item.append(swatch, name, ' ', number);
-            return { item, number };
+            return { item, name, number };
         });
         element('values').replaceChildren(...cells.map(({ item }) => item));
         this.drawn = { war, range, marker, dots, cells };
+        this.nameValues();
     }
 
     /** @param {number} record */

@@ -4,12 +4,19 @@
 //   'war'         another war is shown, or the same save's new history
 //   'record'      the record shown changed (a comparison has ended first)
 //   'comparison'  a comparison began or ended
+//   'names'       the player's names and colours of the owners changed
+//   'view'        what is drawn on the map besides the owners changed
+//                 (the front lines, an event's provinces marked)
 
+import { findWarEvents } from '../chronicle.mjs';
 import { compareOwners } from '../comparison.mjs';
 import { mapChanges } from '../map_changes.mjs';
+import { noOwnerNames, paletteWith } from '../names.mjs';
 
 /**
+ * @import { WarEvent } from '../chronicle.mjs'
  * @import { Holdings } from '../comparison.mjs'
+ * @import { OwnerNames } from '../names.mjs'
  * @import { Painter } from '../painter.mjs'
  * @import { War } from '../war.mjs'
  * @typedef {{ from: number, to: number, holdings: Holdings }} Comparison
@@ -27,6 +34,43 @@ export class Viewer extends EventTarget {
         this.comparison = null;
         /** For each record of the war, the provinces whose look changed since the record before. */
         this.changes = new Uint8Array(0);
+        /** @type {WarEvent[]} the events of the war, in order */
+        this.events = [];
+        /** The game's colours, which the player's names may replace. */
+        this.gamePalette = painter.palette;
+        /** @type {OwnerNames} */
+        this.names = noOwnerNames();
+        this.frontLines = false;
+        /** @type {{ record: number, provinces: readonly number[] } | null} provinces marked at a record */
+        this.marked = null;
+    }
+
+    /**
+     * Shows the owners as `names` names and colours them.
+     * @param {OwnerNames} names
+     */
+    setNames(names) {
+        this.names = names;
+        this.painter.setPalette(paletteWith(names, this.gamePalette));
+        if (this.war)
+            this.changes = mapChanges(this.war, this.painter.provinces, this.painter.palette);
+        this.dispatchEvent(new Event('names'));
+    }
+
+    /** @param {boolean} shown whether the map shows the front lines */
+    showFrontLines(shown) {
+        this.frontLines = shown;
+        this.dispatchEvent(new Event('view'));
+    }
+
+    /**
+     * Shows `record` with `provinces` marked on it.
+     * @param {number} record
+     * @param {readonly number[]} provinces
+     */
+    showMarked(record, provinces) {
+        this.marked = { record, provinces };
+        this.show(record);
     }
 
     /** The war shown; only called once there is one. */
@@ -44,6 +88,8 @@ export class Viewer extends EventTarget {
     showWar(war, record) {
         this.war = war;
         this.changes = mapChanges(war, this.painter.provinces, this.painter.palette);
+        this.events = findWarEvents(war);
+        this.marked = null;
         this.dispatchEvent(new Event('war'));
         this.show(record);
     }
@@ -69,6 +115,8 @@ export class Viewer extends EventTarget {
             this.dispatchEvent(new Event('comparison'));
         }
         this.record = Math.min(Math.max(record, war.first), war.last);
+        if (this.marked && this.marked.record !== this.record)
+            this.marked = null;
         this.dispatchEvent(new Event('record'));
     }
 

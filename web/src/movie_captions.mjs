@@ -1,0 +1,44 @@
+// The events of the war under way, in words at the top left of a movie's
+// picture, as the program writes them (export/frame_composer.cpp): each
+// event from its first record to its last, and at least kMinCaptionRecords
+// records so that a one-record event can be read; at most kMaxCaptions
+// lines, the latest events.
+
+import { warEventText } from './chronicle.mjs';
+import { drawOutlinedShape, kCellHeight, shapeOf } from './letters.mjs';
+
+/**
+ * @import { WarEvent } from './chronicle.mjs'
+ * @import { Letters, Picture, Shape } from './letters.mjs'
+ * @import { OwnerNames } from './names.mjs'
+ */
+
+const kMinCaptionRecords = 4;
+const kMaxCaptions = 3;
+const kCaptionMargin = 2;
+const kCaptionLineHeight = kCellHeight + 3;
+
+/**
+ * The words of the events of `events` under way at `record`, the latest last.
+ * @param {readonly WarEvent[]} events
+ * @param {number} record
+ * @param {OwnerNames} names
+ */
+export function captionsAt(events, record, names) {
+    const lines = events
+        .filter((event) => event.from <= record && record <= Math.max(event.to, event.from + kMinCaptionRecords - 1))
+        .map((event) => warEventText(event, names));
+    return lines.slice(-kMaxCaptions);
+}
+
+/**
+ * Writes `lines` at the top left of `picture`, one under another.
+ * @param {Picture} picture
+ * @param {Letters} letters
+ * @param {readonly string[]} lines
+ * @param {((text: string) => Shape) | null} rasterise
+ */
+export function drawCaptions(picture, letters, lines, rasterise) {
+    lines.forEach((line, i) => drawOutlinedShape(picture, letters, shapeOf(letters, line, rasterise), kCaptionMargin,
+        kCaptionMargin + i * kCaptionLineHeight));
+}
