@@ -7,9 +7,10 @@
 //
 // Its size: ×1 to the war page's largest zoom, or 「画面に合わせる」, the size
 // that fills the map's frame; at first the largest whole zoom that fits, as
-// the window does, or the fitting size where even ×1 does not fit. The
-// wheel and a pinch zoom about the point under them, between the fitting
-// size (or ×1) and the largest; a drag pans a map larger than its frame.
+// the window does, or the fitting size where even ×1 does not fit. A whole
+// zoom chosen is given the page's width before the panels'. The wheel and a
+// pinch zoom about the point under them, between the fitting size (or ×1)
+// and the largest; a drag pans a map larger than its frame.
 // Says 'zoom' when the size changes.
 
 import { comparisonDates } from '../comparison.mjs';
@@ -102,6 +103,19 @@ export class MapView extends EventTarget {
      * @param {{ x: number, y: number } | null} anchor
      */
     setZoom(choice, anchor = null) {
+        const before = anchor ?? this.frameCentre();
+        const point = this.mapPoint(before.x, before.y);
+        // A whole zoom chosen takes the width it needs, the panels going
+        // below the map where they no longer fit beside it; the fitting
+        // sizes share the row with them, and the wheel's leave it as it is.
+        const stage = /** @type {HTMLElement} */ (this.frame.closest('.stage'));
+        if (Number.isInteger(choice)) {
+            const style = getComputedStyle(this.frame);
+            const borders = Number.parseFloat(style.borderLeftWidth) + Number.parseFloat(style.borderRightWidth);
+            stage.style.flexBasis = `${this.painter.width * Number(choice) + borders}px`;
+        } else if (typeof choice !== 'number') {
+            stage.style.flexBasis = '';
+        }
         const fit = this.fitting();
         let zoom;
         if (choice === 'fit')
@@ -111,9 +125,6 @@ export class MapView extends EventTarget {
         else
             zoom = Math.min(Math.max(choice, Math.min(fit, 1)), kMaxZoom);
         this.choice = choice;
-        const frameBox = this.frame.getBoundingClientRect();
-        const at = anchor ?? { x: frameBox.left + this.frame.clientWidth / 2, y: frameBox.top + this.frame.clientHeight / 2 };
-        const point = this.mapPoint(at.x, at.y);
         this.zoom = zoom;
         this.canvas.style.width = `${Math.round(this.painter.width * zoom)}px`;
         this.canvas.style.height = `${Math.round(this.painter.height * zoom)}px`;
@@ -124,12 +135,19 @@ export class MapView extends EventTarget {
         this.frame.style.overflow = '';
         const pannable = this.pannable();
         this.canvas.classList.toggle('pannable', pannable);
-        this.scrollTo(point, at);
+        this.scrollTo(point, anchor ?? this.frameCentre());
         for (const [value, button] of this.zoomButtons) {
             const pressed = typeof value === 'number' ? Math.abs(zoom - value) < 1e-6 && choice !== 'fit' : choice === 'fit';
             button.setAttribute('aria-pressed', String(pressed));
         }
         this.dispatchEvent(new Event('zoom'));
+    }
+
+    /** The point of the page at the middle of the frame's inside. */
+    frameCentre() {
+        const box = this.frame.getBoundingClientRect();
+        return { x: box.left + this.frame.clientLeft + this.frame.clientWidth / 2,
+            y: box.top + this.frame.clientTop + this.frame.clientHeight / 2 };
     }
 
     pannable() {
@@ -164,18 +182,14 @@ export class MapView extends EventTarget {
 
     /** The map's point at the frame's centre, as shares of its size. */
     get view() {
-        const box = this.frame.getBoundingClientRect();
-        const { x, y } = this.mapPoint(box.left + this.frame.clientLeft + this.frame.clientWidth / 2,
-            box.top + this.frame.clientTop + this.frame.clientHeight / 2);
+        const centre = this.frameCentre();
+        const { x, y } = this.mapPoint(centre.x, centre.y);
         return { x: x / this.painter.width, y: y / this.painter.height };
     }
 
     /** @param {{ x: number, y: number }} share */
     set view({ x, y }) {
-        const box = this.frame.getBoundingClientRect();
-        this.scrollTo({ x: x * this.painter.width, y: y * this.painter.height },
-            { x: box.left + this.frame.clientLeft + this.frame.clientWidth / 2,
-                y: box.top + this.frame.clientTop + this.frame.clientHeight / 2 });
+        this.scrollTo({ x: x * this.painter.width, y: y * this.painter.height }, this.frameCentre());
     }
 
     // The wheel zooms; one pointer drags the map (or, where the map is not
