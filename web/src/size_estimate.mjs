@@ -2,8 +2,8 @@
 // made, by the window's model (export/movie_size_estimate.cpp): from what
 // its records do (a new date, provinces changing hands) and what each format
 // spends on that. The costs are the program's, measured on its encoders;
-// where the browser's encoders spend differently, the page's own measured
-// costs stand beside them.
+// where a browser's encoder makes files of another size than the program's
+// (Firefox's VP9), the estimate is that share of them.
 
 import { codecFacts } from './facts.mjs';
 import { totalFrames } from './frames.mjs';
@@ -97,8 +97,9 @@ export function pictureWidth(request) {
  * @param {SizedRequest} request
  * @param {ArrayLike<number>} changes
  * @param {number} first the war's first record
+ * @param {number} share the size of this browser's movies of the format as a share of the program's
  */
-export function estimatedBytes(request, changes, first = 0) {
+export function estimatedBytes(request, changes, first = 0, share = 1) {
     if ((request.format === 'mp4' || request.format === 'webm') && request.maxBytes)
         return request.maxBytes;
     const records = request.to - request.from + 1;
@@ -108,8 +109,8 @@ export function estimatedBytes(request, changes, first = 0) {
     const s = request.scale - 1;
     let bytes;
     switch (request.format) {
-    case 'mp4': bytes = videoBytes(request, records, changed, kMp4); break;
-    case 'webm': bytes = videoBytes(request, records, changed, kWebM); break;
+    case 'mp4': bytes = videoBytes(request, records, changed, kMp4) * share; break;
+    case 'webm': bytes = videoBytes(request, records, changed, kWebM) * share; break;
     case 'gif':
         bytes = kGifFirstPicture[s] + (records - 1) * kGifNewRecordPerScale * request.scale +
             changed * kGifProvincePerScale * request.scale;

@@ -776,13 +776,16 @@ test('before an export starts the panel tells its frame, length and estimated si
     await page.select('#export-format', 'gif');
     const estimate = () => page.$eval('#export-estimate', (e) => e.textContent);
     assert.match(await estimate(), /^記録 0〜143（144 件）\n560 × 375, 72\.0 秒、約 \d+ KB$/);
-    // The window's model, within a third of the file made, for the demo's GIF at ×1 and ×3.
-    for (const scale of [1, 3]) {
-        const { bytes, made } = await page.evaluate(async (scale) => ({
-            bytes: window.senki.estimate({ format: 'gif', scale }).bytes,
-            made: (await window.senki.exportFile({ format: 'gif', scale })).size,
-        }), scale);
-        assert.ok(Math.abs(bytes - made) <= 0.3 * made, `×${scale}: estimated ${bytes} bytes, made ${made}`);
+    // The window's model, within 30 % of the file made, for the demo's GIF at ×1 and ×3 and its WebM
+    // at ×2, whether this browser's encoder takes a quantizer or codes at a rate.
+    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
+    const sized = [['gif', 1], ['gif', 3], ['webm', 2]].filter(([format]) => !unavailable.includes(format));
+    for (const [format, scale] of sized) {
+        const { bytes, made } = await page.evaluate(async (format, scale) => ({
+            bytes: window.senki.estimate({ format, scale }).bytes,
+            made: (await window.senki.exportFile({ format, scale })).size,
+        }), format, scale);
+        assert.ok(Math.abs(bytes - made) <= 0.3 * made, `${format} ×${scale}: estimated ${bytes} bytes, made ${made}`);
     }
     await page.type('#export-title', 'The Long and Bloody War of the Northern Provinces, 1939 to 1945, as Told by Its Last Save, '.repeat(2));
     assert.match(await page.$eval('#export-title-note', (e) => (e.hidden ? '' : e.textContent)), /^題名が長いため、絵の右端で約 \d+ ピクセル切れます$/);
@@ -801,7 +804,6 @@ test('before an export starts the panel tells its frame, length and estimated si
     await page.select('#export-format', 'gif');
 
     // A WebM to fit a size fits it (Firefox's H.264 encoder makes no movie this small).
-    const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
     if (!unavailable.includes('webm')) {
         await openAnew(longer);
         const movie = scratch.file('fitted.webm');

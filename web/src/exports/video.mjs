@@ -311,6 +311,15 @@ function videoFormat(meta, videoCodec) {
             return (await format.largestScale(painter)) > 0 ? null : `このブラウザは ${meta.label} を書き出せません`;
         },
         /**
+         * The size of this browser's movies as a share of the program's,
+         * the same frames at the same quality: Firefox's VP9 encoder makes
+         * about 0.7 of libvpx's file, measured on the demo and on a
+         * 600-record war at ×1 to ×3; the others about the same.
+         */
+        sizeShare() {
+            return codec === 'vp9' && /\bFirefox\//.test(navigator.userAgent) ? 0.7 : 1;
+        },
+        /**
          * The largest scale whose movie this browser's encoder takes; 0 for none.
          * @param {Painter} painter
          */

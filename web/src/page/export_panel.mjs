@@ -104,9 +104,10 @@ export function exportFileName(stem, options) {
  * @param {ArrayLike<number>} changes for each record of the war, the provinces that look different from the record before
  * @param {Record<string, unknown>} options as window.senki.exportFile takes them
  * @param {number} maxScale
+ * @param {number} share the size of this browser's movies of the format as a share of the program's
  * @returns {Estimate}
  */
-export function estimateOf(war, changes, options, maxScale) {
+export function estimateOf(war, changes, options, maxScale, share = 1) {
     const meta = formatMeta(options.format);
     const { format: _format, ...rest } = options;
     const request = movieRequest(war, meta.oneRecord ? { ...rest, to: rest.from } : rest, maxScale);
@@ -126,7 +127,7 @@ export function estimateOf(war, changes, options, maxScale) {
         width,
         height: meta.format === 'gif' ? height : height + (height % 2), // the encoders' 4:2:0 pictures are of even height
         seconds,
-        bytes: estimatedBytes(sized, changes, war.first),
+        bytes: estimatedBytes(sized, changes, war.first, share),
         records,
     };
 }
@@ -156,6 +157,8 @@ export class ExportPanel {
         this.nextWar = null;
         /** @type {Abilities['scales']} */
         this.scales = {};
+        /** @type {Abilities['shares']} */
+        this.shares = {};
         this.select = elementOf('export-format', HTMLSelectElement);
         this.result = element('export-result');
         const select = this.select;
@@ -205,11 +208,13 @@ export class ExportPanel {
     }
 
     /**
-     * The largest scale of each format that this browser makes.
-     * @param {Abilities['scales']} scales
+     * The largest scale of each format that this browser makes, and the
+     * size of its movies as a share of the program's.
+     * @param {Pick<Abilities, 'scales' | 'shares'>} abilities
      */
-    takeScales(scales) {
+    takeAbilities({ scales, shares }) {
         this.scales = scales;
+        this.shares = shares;
         this.showFields();
     }
 
@@ -326,7 +331,8 @@ export class ExportPanel {
         if (!war)
             throw new Error('書き出す戦記がありません');
         const meta = formatMeta(options.format);
-        return estimateOf(war, this.changes(), options, this.scales[meta.format] ?? meta.maxScale);
+        return estimateOf(war, this.changes(), options, this.scales[meta.format] ?? meta.maxScale,
+            this.shares[meta.format] ?? 1);
     }
 
     // Tells what the choices will make, or why they cannot be made; the

@@ -119,9 +119,9 @@ class Page {
         this.mapView.addEventListener('zoom', () => this.rememberSoon());
         element('map-frame').addEventListener('scroll', () => this.rememberSoon(), { passive: true });
         this.player.speeds.addEventListener('change', () => this.rememberSoon());
-        this.exportWorker.abilities.then(({ unavailable, scales }) => {
+        this.exportWorker.abilities.then(({ unavailable, scales, shares }) => {
             this.exports.markUnavailable(unavailable);
-            this.exports.takeScales(scales);
+            this.exports.takeAbilities({ scales, shares });
         }, (/** @type {Error} */ error) => {
             this.exports.markUnavailable(Object.fromEntries(kFormatMetas.map(({ format }) => [format, error.message])));
         });
