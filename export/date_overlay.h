@@ -3,13 +3,14 @@
 // the bottom-left corner, and the movie's title beside it when it has one;
 // plain in the viewer's own AVI movie, outlined in the movies to share.
 
+#include "export/facts.h"
+
 #include <QFont>
 #include <QImage>
 #include <QString>
 
 namespace senki {
 
-inline constexpr int kDateCellHeight = 10;    // the text cell, internal leading included
 inline constexpr int kDateBottomMargin = 12;  // the cell's top lies this far above the picture's bottom
 inline constexpr int kDateTitleGap = 8;       // between the date and the title
 

@@ -19,8 +19,7 @@ namespace senki {
 
 namespace {
 
-constexpr int kCaptionMargin = 2;
-constexpr int kCaptionLineHeight = kDateCellHeight + 3;
+constexpr int kCaptionLineHeight = kDateCellHeight + kTextLineGap;
 
 }  // namespace
 

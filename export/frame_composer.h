@@ -6,6 +6,7 @@
 // square. Each record is painted once, whatever number of frames it fills.
 
 #include "chronicle/war_events.h"
+#include "export/facts.h"
 #include "map/owner_look.h"
 
 #include <QImage>
@@ -26,12 +27,6 @@ class TerritoryPainter;
 // movie, outlined in the movies to share, so that they stay readable on any
 // owner's colour.
 enum class DateLetters { Plain, Outlined };
-
-// A caption stays at least this many records, so that a one-record event
-// can be read.
-inline constexpr int kMinCaptionRecords = 4;
-// The most captions a frame carries at once, the latest events.
-inline constexpr int kMaxCaptions = 3;
 
 // What a frame shows besides the map and its date.
 struct FrameContent {

@@ -13,9 +13,8 @@ namespace senki {
 
 namespace {
 
-constexpr int kMargin = 4;
-constexpr int kRowHeight = kDateCellHeight + 3;
-constexpr int kSwatch = 8;
+constexpr int kRowHeight = kDateCellHeight + kTextLineGap;
+constexpr QRgb kBackground = 0xFF000000 | kMovieLegendBackground;
 
 }  // namespace
 
@@ -36,37 +35,38 @@ std::vector<OwnerHolding> ownersOnTheMap(const std::array<std::uint8_t, kProvinc
 QImage movieLegend(const std::vector<OwnerHolding>& owners, const OwnerLook& look, int height)
 {
     QImage column(kMovieLegendWidth, height, QImage::Format_RGB32);
-    column.fill(kMovieLegendBackground);
+    column.fill(kBackground);
     const QFontMetrics metrics(dateOverlayFont());
-    const int textLeft = kMargin + kSwatch + kMargin;
-    const int rows = std::max(1, (height - 2 * kMargin) / kRowHeight);
+    const int textLeft = kMovieLegendMargin + kMovieLegendSwatch + kMovieLegendMargin;
+    const int rows = std::max(1, (height - 2 * kMovieLegendMargin) / kRowHeight);
     const bool crowded = int(owners.size()) > rows;
     const int shown = crowded ? rows - 1 : int(owners.size());
     {
         QPainter painter(&column);
         for (int row = 0; row < shown; ++row) {
             const OwnerHolding& holding = owners[std::size_t(row)];
-            const QRect swatch(kMargin, kMargin + row * kRowHeight + (kDateCellHeight - kSwatch) / 2 + 1, kSwatch,
-                               kSwatch);
+            const QRect swatch(kMovieLegendMargin,
+                               kMovieLegendMargin + row * kRowHeight + (kDateCellHeight - kMovieLegendSwatch) / 2 + 1,
+                               kMovieLegendSwatch, kMovieLegendSwatch);
             // Framed in white; empty for an owner that paints no colour.
             painter.fillRect(swatch, Qt::white);
             painter.fillRect(swatch.adjusted(1, 1, -1, -1),
-                             look.colour(holding.owner).value_or(QColor::fromRgb(kMovieLegendBackground)));
+                             look.colour(holding.owner).value_or(QColor::fromRgb(kBackground)));
         }
     }
     for (int row = 0; row < shown; ++row) {
         const OwnerHolding& holding = owners[std::size_t(row)];
         // The name at the left, elided to leave room for the count at the right.
-        const int top = kMargin + row * kRowHeight;
+        const int top = kMovieLegendMargin + row * kRowHeight;
         const QString count = QString::number(holding.provinces);
-        const int countLeft = kMovieLegendWidth - kMargin - metrics.horizontalAdvance(count);
-        const QString name =
-            metrics.elidedText(look.shortName(holding.owner), Qt::ElideRight, countLeft - kMargin - textLeft);
+        const int countLeft = kMovieLegendWidth - kMovieLegendMargin - metrics.horizontalAdvance(count);
+        const QString name = metrics.elidedText(look.shortName(holding.owner), Qt::ElideRight,
+                                                countLeft - kMovieLegendMargin - textLeft);
         drawOutlinedText(column, QPoint(textLeft, top), name);
         drawOutlinedText(column, QPoint(countLeft, top), count);
     }
     if (crowded)
-        drawOutlinedText(column, QPoint(textLeft, kMargin + shown * kRowHeight),
+        drawOutlinedText(column, QPoint(textLeft, kMovieLegendMargin + shown * kRowHeight),
                          QStringLiteral("ほか %1").arg(owners.size() - std::size_t(shown)));
     return column;
 }

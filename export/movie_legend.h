@@ -4,6 +4,7 @@
 // and its name with its provinces, in the date's outlined letters on a dark
 // column as high as the map.
 
+#include "export/facts.h"
 #include "history/history_record.h"
 #include "map/owner_look.h"
 #include "map/war_summary.h"
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace senki {
-
-// The column's width beside the map, at the map's own size.
-inline constexpr int kMovieLegendWidth = 128;
-inline constexpr QRgb kMovieLegendBackground = 0xFF303030;
 
 // The owners of the painted provinces of `ownerCodes`, largest first (the
 // lower code first on a tie), as the window's legend lists them.

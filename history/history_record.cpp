@@ -1,15 +1,11 @@
 #include "history/history_record.h"
 
+#include "history/facts.h"
 #include "history/save_layout.h"
 
 #include <algorithm>
 
 namespace senki {
-
-namespace {
-constexpr int kSeriesOffset = 1;
-constexpr int kOwnerOffset = 13;
-}  // namespace
 
 HistoryRecord decodeRecord(const std::uint8_t* bytes)
 {

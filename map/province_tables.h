@@ -18,8 +18,6 @@ struct SeedPoint {
 // Colours are 24-bit RGB values, 0xRRGGBB.
 using Rgb = std::uint32_t;
 
-inline constexpr Rgb kBorderColour = 0x010101;  // every outline of the base map, and nothing else
-
 // kFirstPaintedProvince and kLastPaintedProvince are in map/facts.h.
 inline constexpr int kPaintedProvinceCount = kLastPaintedProvince - kFirstPaintedProvince + 1;
 

@@ -15,7 +15,7 @@ import { exportFileName, timeLeftText } from '../../web/src/page/export_panel.mj
 import { pixelValue } from '../../web/src/painter.mjs';
 import { pngBytes } from '../../web/src/png_file.mjs';
 import { RateSearch, kMaxTries } from '../../web/src/rate_search.mjs';
-import { kMovieLegendWidth } from '../../web/src/movie_legend.mjs';
+import { exportFacts } from '../../web/src/facts.mjs';
 import { estimatedBytes } from '../../web/src/size_estimate.mjs';
 
 test('an export\'s file is named by its dates, and the time left as a player reads it', () => {
@@ -64,7 +64,7 @@ test('the window\'s estimate: the size to fit as it is, the legend\'s column as 
     assert.equal(estimatedBytes({ ...request, format: 'gif', maxBytes: 123_456 }, quiet) !== 123_456, true,
         'a GIF takes no size to fit');
     const plain = estimatedBytes(request, quiet);
-    assert.ok(Math.abs(estimatedBytes({ ...request, legend: true }, quiet) / plain - (560 + kMovieLegendWidth) / 560) < 1e-3);
+    assert.ok(Math.abs(estimatedBytes({ ...request, legend: true }, quiet) / plain - (560 + exportFacts.kMovieLegendWidth) / 560) < 1e-3);
     for (const format of ['gif', 'mp4', 'webm'])
         assert.ok(estimatedBytes({ ...request, format }, busy) > estimatedBytes({ ...request, format }, quiet), format);
     // The changes counted are those of the range, from the war's first record.

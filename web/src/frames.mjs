@@ -10,11 +10,12 @@ import { codecFacts, exportFacts, mapFacts } from './facts.mjs';
 import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { captionsAt, drawCaptions } from './movie_captions.mjs';
-import { drawMovieLegend, kMovieLegendWidth } from './movie_legend.mjs';
+import { drawMovieLegend } from './movie_legend.mjs';
 import { scaledSharp } from './painter.mjs';
 
 const {
     kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate, kMinBitsPerSecond,
+    kMovieLegendWidth,
 } = exportFacts;
 const { kMaxGifDelay } = codecFacts;
 

@@ -4,11 +4,12 @@
 // pictures carry the same date pixel for pixel. A title with a letter that
 // the set lacks is drawn by `rasterise(text)`, which gives the same shape.
 
+import { exportFacts } from './facts.mjs';
 import { pixelValue } from './painter.mjs';
 
 const kWhite = pixelValue(0xffffff);
-// The text cell's height, as the program's overlay font has it (export/date_overlay.h).
-export const kCellHeight = 10;
+// The text cell's height, as the program's overlay font has it.
+export const kCellHeight = exportFacts.kDateCellHeight;
 
 /**
  * @typedef {{ advance: number, pixels: number[] }} Shape a line's advance, and its pixels as x, y pairs

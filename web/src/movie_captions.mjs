@@ -4,6 +4,7 @@
 // records so that a one-record event can be read; at most kMaxCaptions
 // lines, the latest events.
 
+import { exportFacts } from './facts.mjs';
 import { warEventText } from './chronicle.mjs';
 import { drawOutlinedShape, kCellHeight, shapeOf } from './letters.mjs';
 
@@ -13,10 +14,8 @@ import { drawOutlinedShape, kCellHeight, shapeOf } from './letters.mjs';
  * @import { OwnerNames } from './names.mjs'
  */
 
-const kMinCaptionRecords = 4;
-const kMaxCaptions = 3;
-const kCaptionMargin = 2;
-const kCaptionLineHeight = kCellHeight + 3;
+const { kCaptionMargin, kMaxCaptions, kMinCaptionRecords, kTextLineGap } = exportFacts;
+const kCaptionLineHeight = kCellHeight + kTextLineGap;
 
 /**
  * The words of the events of `events` under way at `record`, the latest last.

@@ -5,6 +5,7 @@
 // letters on a dark column as high as the map; the owners that do not fit
 // are counted on its last line ("ほか 3").
 
+import { exportFacts } from './facts.mjs';
 import { drawOutlinedShape, kCellHeight, shapeOf } from './letters.mjs';
 import { legendEntries } from './map_changes.mjs';
 import { ownerColour, shortOwnerName } from './names.mjs';
@@ -15,12 +16,10 @@ import { pixelValue } from './painter.mjs';
  * @import { OwnerNames } from './names.mjs'
  */
 
-/** The column's width beside the map, at the map's own size. */
-export const kMovieLegendWidth = 128;
-const kBackground = 0x303030;
-const kMargin = 4;
-const kRowHeight = kCellHeight + 3;
-const kSwatch = 8;
+const {
+    kMovieLegendBackground: kBackground, kMovieLegendMargin: kMargin, kMovieLegendSwatch: kSwatch, kMovieLegendWidth, kTextLineGap,
+} = exportFacts;
+const kRowHeight = kCellHeight + kTextLineGap;
 const kEllipsis = '…';
 
 /**

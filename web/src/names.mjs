@@ -27,8 +27,7 @@ import { JsonSyntaxError, asWritten, decodeUtf8, parseProgramJson, programEntrie
  * @typedef {{ owners: Map<number, OwnerNaming>, values: string[] }} OwnerNames
  */
 
-// Every outline of the base map, and nothing else: no owner may show it.
-const kOutlineColour = 0x010101;
+const kOutlineColour = mapFacts.kBorderColour;
 const kMaxNameLength = mapFacts.kMaxOwnerNameLength;
 const kSeriesCount = historyFacts.kSeriesCount;
 

@@ -5,9 +5,8 @@
 // where a browser's encoder makes files of another size than the program's
 // (Firefox's VP9), the estimate is that share of them.
 
-import { codecFacts } from './facts.mjs';
+import { codecFacts, exportFacts } from './facts.mjs';
 import { totalFrames } from './frames.mjs';
-import { kMovieLegendWidth } from './movie_legend.mjs';
 
 /**
  * @import { MovieRequest } from './frames.mjs'
@@ -18,6 +17,7 @@ import { kMovieLegendWidth } from './movie_legend.mjs';
  */
 
 const kMapWidth = 560;
+const { kMovieLegendWidth } = exportFacts;
 // x264 starts a key frame every 250 frames unless asked otherwise.
 const kX264KeyFrameEvery = 250;
 

@@ -3,8 +3,7 @@
 
 import { historyFacts } from './facts.mjs';
 
-const { kProvinceCount, kRecordSize, kSeriesCount } = historyFacts;
-const kOwnersOffset = 13; // in a record: one byte, the three values, then the owners
+const { kOwnerOffset, kProvinceCount, kRecordSize, kSeriesCount, kSeriesOffset } = historyFacts;
 
 export class War {
     /**
@@ -85,9 +84,9 @@ export function warOfHistory(historyArea) {
     const view = new DataView(historyArea.buffer, historyArea.byteOffset, historyArea.byteLength);
     for (let r = 0; r < count; ++r) {
         const at = r * kRecordSize;
-        owners.set(historyArea.subarray(at + kOwnersOffset, at + kRecordSize), r * kProvinceCount);
+        owners.set(historyArea.subarray(at + kOwnerOffset, at + kRecordSize), r * kProvinceCount);
         for (let s = 0; s < kSeriesCount; ++s)
-            values[s][r] = view.getInt32(at + 1 + 4 * s, true);
+            values[s][r] = view.getInt32(at + kSeriesOffset + 4 * s, true);
     }
     return new War({ owners, values, trailingBytes: historyArea.length % kRecordSize });
 }
