@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -90,47 +91,60 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
     return writer;
 }
 
-Result<> GifWriter::index(const QImage& picture)
-{
-    std::uint8_t* indexOf = indexOf_.get();
-    for (int y = 0; y < height_; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        std::uint8_t* out = current_.data() + std::size_t(y) * width_;
-        for (int x = 0; x < width_; ++x) {
-            const QRgb colour = in[x] & 0xFFFFFFu;
-            std::uint8_t found = indexOf[colour];
-            if (found == 0) {
-                if (palette_.size() == kMaxGifColours)
-                    return failure("the movie has more colours than a GIF can hold");
-                palette_.push_back(colour);
-                found = indexOf[colour] = std::uint8_t(palette_.size());
-            }
-            out[x] = std::uint8_t(found - 1);
-        }
-    }
-    return {};
-}
-
-GifWriter::Area GifWriter::changedArea() const
+Result<GifWriter::Area> GifWriter::index(const QImage& picture)
 {
     int top = height_, bottom = -1, left = width_, right = -1;
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* now = current_.data() + std::size_t(y) * width_;
-        const std::uint8_t* before = previous_.data() + std::size_t(y) * width_;
-        const auto [first, other] = std::mismatch(now, now + width_, before);
-        if (first == now + width_)
-            continue;
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const std::size_t row = std::size_t(y) * width_;
+        int first = 0, last = width_ - 1;
+        if (hasPrevious_) {
+            // Most rows of a war's picture are the row before: they keep its indexes.
+            const auto* before = reinterpret_cast<const QRgb*>(previousPicture_.constScanLine(y));
+            const auto same = [&](int x) { return ((in[x] ^ before[x]) & 0xFFFFFFu) == 0; };
+            if (std::memcmp(in, before, std::size_t(width_) * sizeof(QRgb)) != 0)
+                while (first < width_ && same(first))
+                    ++first;
+            else
+                first = width_;
+            if (first == width_) {
+                std::copy_n(previous_.data() + row, width_, current_.data() + row);
+                continue;
+            }
+            while (same(last))
+                --last;
+            std::copy_n(previous_.data() + row, first, current_.data() + row);
+            std::copy(previous_.data() + row + last + 1, previous_.data() + row + width_,
+                      current_.data() + row + last + 1);
+        }
+        if (Result<> indexed = indexPixels(in + first, last - first + 1, current_.data() + row + first); !indexed)
+            return fail(indexed.error());
         top = std::min(top, y);
         bottom = y;
-        left = std::min(left, int(first - now));
-        int last = width_ - 1;
-        while (now[last] == before[last])
-            --last;
+        left = std::min(left, first);
         right = std::max(right, last);
     }
+    previousPicture_ = picture;
     if (bottom < 0)
-        return {};
-    return {left, top, right - left + 1, bottom - top + 1};
+        return Area{};
+    return Area{left, top, right - left + 1, bottom - top + 1};
+}
+
+Result<> GifWriter::indexPixels(const QRgb* pixels, int count, std::uint8_t* indexes)
+{
+    std::uint8_t* indexOf = indexOf_.get();
+    for (int x = 0; x < count; ++x) {
+        const QRgb colour = pixels[x] & 0xFFFFFFu;
+        std::uint8_t found = indexOf[colour];
+        if (found == 0) {
+            if (palette_.size() == kMaxGifColours)
+                return failure("the movie has more colours than a GIF can hold");
+            palette_.push_back(colour);
+            found = indexOf[colour] = std::uint8_t(palette_.size());
+        }
+        indexes[x] = std::uint8_t(found - 1);
+    }
+    return {};
 }
 
 void GifWriter::addFrame(const Area& area, bool overPrevious, int delay)
@@ -187,11 +201,11 @@ Result<> GifWriter::addPicture(const QImage& picture, std::int64_t centiseconds)
 {
     if (picture.width() != width_ || picture.height() != height_)
         return failure("a picture of another size than the GIF's");
-    if (Result<> indexed = index(rgb32Pixels(picture)); !indexed)
-        return indexed;
+    const Result<Area> changed = index(rgb32Pixels(picture));
+    if (!changed)
+        return fail(changed.error());
     const std::vector<int> delays = gifFrameDelays(centiseconds);
-    const Area whole{0, 0, width_, height_};
-    addFrame(hasPrevious_ ? changedArea() : whole, hasPrevious_, delays.front());
+    addFrame(*changed, hasPrevious_, delays.front());
     // A picture longer than a frame holds goes on in frames that change nothing.
     for (std::size_t i = 1; i < delays.size(); ++i)
         addFrame(Area{}, true, delays[i]);

@@ -50,12 +50,13 @@ private:
     };
 
     GifWriter() = default;
-    // The palette index of every pixel into current_, a new colour taking
-    // the next entry; fails past kMaxGifColours colours.
-    Result<> index(const QImage& picture);
-    // The rectangle in which current_ differs from previous_; empty when
-    // nothing changed.
-    Area changedArea() const;
+    // The palette index of every pixel of `picture` into current_, a new
+    // colour taking the next entry; the rectangle in which it differs from
+    // the picture before (the whole of the first, empty when nothing
+    // changed). Fails past kMaxGifColours colours.
+    Result<Area> index(const QImage& picture);
+    // The indexes of `count` pixels, a new colour taking the next entry.
+    Result<> indexPixels(const QRgb* pixels, int count, std::uint8_t* indexes);
     // Appends a frame showing `area` of current_ (scaled), its pixels that
     // did not change transparent when `overPrevious`, lasting `delay`.
     void addFrame(const Area& area, bool overPrevious, int delay);
@@ -73,6 +74,7 @@ private:
     // costs one read each. The table is mostly untouched, zero pages.
     std::unique_ptr<std::uint8_t, decltype(&std::free)> indexOf_{nullptr, &std::free};
     std::vector<QRgb> palette_;  // in the order the colours came
+    QImage previousPicture_;     // shared with the caller's picture, never copied
     std::vector<std::uint8_t> previous_;
     std::vector<std::uint8_t> current_;
     bool hasPrevious_ = false;
