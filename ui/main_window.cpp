@@ -9,6 +9,7 @@
 #include "ui/comparison_controller.h"
 #include "ui/dialogs.h"
 #include "ui/export_controller.h"
+#include "ui/facts.h"
 #include "ui/holdings_chart.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
@@ -42,8 +43,7 @@ namespace senki {
 
 namespace {
 
-constexpr QRgb kEventMarkColour = 0xFFFFD000;  // the provinces of the event chosen in the chronicle
-constexpr int kLegendWidth = 240;              // the comparison's table takes the legend's place at its width
+constexpr int kLegendWidth = 240;  // the comparison's table takes the legend's place at its width
 // Until a history is loaded, the slider moves over 0 to 10.
 constexpr int kInitialMaximum = 10;
 // Records past this many get a tick a year, not one each.
@@ -569,7 +569,7 @@ void MainWindow::showRecord(std::int32_t index)
     if (highlightChangesAction_->isChecked())
         maps_->painter().drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
     if (const std::optional<WarEvent> event = chronicle_->chosen(); event && event->from == index)
-        maps_->painter().drawOutlines(mapView_->picture(), event->provinces, kEventMarkColour);
+        maps_->painter().drawOutlines(mapView_->picture(), event->provinces, 0xFF000000 | kEventMarkColour);
     mapView_->update();
     if (mapAndChartViewAction_->isChecked())
         valueChart_->setBackgroundPicture(maps_->workMap());

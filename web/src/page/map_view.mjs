@@ -14,7 +14,7 @@
 // Says 'zoom' when the size changes.
 
 import { comparisonDates } from '../comparison.mjs';
-import { exportFacts, mapFacts } from '../facts.mjs';
+import { exportFacts, mapFacts, uiFacts } from '../facts.mjs';
 import { drawDateOverlayOutlined } from '../letters.mjs';
 import { element, elementOf } from './dom.mjs';
 
@@ -27,7 +27,7 @@ import { element, elementOf } from './dom.mjs';
 const kWheelStep = 0.002; // the zoom's factor for a pixel of wheel: e^(0.002 × 100) for a notch
 const kMaxZoom = exportFacts.kMaxWarPageZoom;
 // The provinces of the event chosen in the chronicle, as the window rings them.
-const kEventMarkColour = 0xffd000;
+const { kEventMarkColour } = uiFacts;
 
 export class MapView extends EventTarget {
     /**
