@@ -1,7 +1,9 @@
 #include "export/movie_size_estimate.h"
 
+#include "codec/facts.h"
 #include "codec/video_encoder.h"
 #include "container/bitmap_info.h"
+#include "export/facts.h"
 #include "export/frame_composer.h"
 #include "export/movie_request.h"
 #include "map/base_map.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace senki {
 
@@ -49,24 +52,32 @@ struct VideoCosts {
     double containerOnce;
 };
 
+constexpr PerScale perScale(const double (&bytes)[kMaxScale])
+{
+    PerScale scaled{};
+    std::copy(std::begin(bytes), std::end(bytes), scaled.begin());
+    return scaled;
+}
+
+// The page estimates its MP4 and WebM movies and its GIFs by the same costs.
 constexpr VideoCosts kMp4{
-    .keyFrame = {37367, 58387, 114649, 72213, 184342, 180486, 249224, 119849},
-    .repeatedFrame = {50, 69, 181, 188, 483, 335, 951, 507},
-    .newRecordAtOneFrame = {50, 169, 591, 230, 1179, 719, 2249, 298},
-    .newRecordAtFifteen = {476, 772, 1844, 750, 2309, 2961, 4528, 431},
-    .provincePerScale = 130,
-    .containerPerFrame = 12,
-    .containerOnce = 900,
+    .keyFrame = perScale(kMp4KeyFrameBytes),
+    .repeatedFrame = perScale(kMp4RepeatedFrameBytes),
+    .newRecordAtOneFrame = perScale(kMp4NewRecordAtOneFrameBytes),
+    .newRecordAtFifteen = perScale(kMp4NewRecordAtFifteenBytes),
+    .provincePerScale = kMp4ProvinceBytesPerScale,
+    .containerPerFrame = kMp4ContainerBytesPerFrame,
+    .containerOnce = kMp4ContainerBytes,
 };
 
 constexpr VideoCosts kWebM{
-    .keyFrame = {43873, 80197, 154879, 89932, 238469, 229120, 312313, 127102},
-    .repeatedFrame = {38, 61, 98, 182, 199, 292, 329, 728},
-    .newRecordAtOneFrame = {138, 217, 378, 210, 463, 528, 686, 862},
-    .newRecordAtFifteen = {316, 466, 755, 421, 787, 778, 1174, 1200},
-    .provincePerScale = 330,
-    .containerPerFrame = 6,
-    .containerOnce = 460,
+    .keyFrame = perScale(kWebMKeyFrameBytes),
+    .repeatedFrame = perScale(kWebMRepeatedFrameBytes),
+    .newRecordAtOneFrame = perScale(kWebMNewRecordAtOneFrameBytes),
+    .newRecordAtFifteen = perScale(kWebMNewRecordAtFifteenBytes),
+    .provincePerScale = kWebMProvinceBytesPerScale,
+    .containerPerFrame = kWebMContainerBytesPerFrame,
+    .containerOnce = kWebMContainerBytes,
 };
 
 // H.264 as in MP4, with the AVI container's index; also the rough guess for
@@ -84,9 +95,7 @@ constexpr VideoCosts kAviH264{
 // A GIF holds one picture a record: the first whole, each later one only
 // the rectangle that changed, the date at least (records 60 to 100 of the
 // demo at one frame each, and 0 to 45 for the provinces).
-constexpr PerScale kGifFirstPicture = {61455, 159268, 280360, 417885, 565653, 719977, 879713, 1044390};
-constexpr double kGifNewRecordPerScale = 69;
-constexpr double kGifProvincePerScale = 560;
+constexpr PerScale kGifFirstPicture = perScale(kGifFirstPictureBytes);
 
 // One PNG file of record 60 of the demo.
 constexpr PerScale kPngFrame = {55629, 70266, 80998, 94527, 106694, 121823, 136133, 158459};
@@ -95,9 +104,6 @@ constexpr PerScale kPngFrame = {55629, 70266, 80998, 94527, 106694, 121823, 1361
 // its entries in the two indexes.
 constexpr std::int64_t kAviHeaderBytes = 4674;
 constexpr std::int64_t kAviFrameOverhead = 8 + 16 + 8;
-
-// x264 starts a key frame every 250 frames unless asked otherwise.
-constexpr std::int64_t kX264KeyFrameEvery = 250;
 
 std::int64_t keyFrameInterval(const MovieRequest& request)
 {
@@ -154,8 +160,8 @@ std::int64_t bytesOf(const MovieRequest& request, const RangeActivity& activity)
     case MovieFormat::Mp4: bytes = videoBytes(request, activity, kMp4); break;
     case MovieFormat::WebM: bytes = videoBytes(request, activity, kWebM); break;
     case MovieFormat::Gif:
-        bytes = kGifFirstPicture[s] + double(activity.records - 1) * kGifNewRecordPerScale * request.scale +
-                double(activity.changedProvinces) * kGifProvincePerScale * request.scale;
+        bytes = kGifFirstPicture[s] + double(activity.records - 1) * kGifNewRecordBytesPerScale * request.scale +
+                double(activity.changedProvinces) * kGifProvinceBytesPerScale * request.scale;
         break;
     case MovieFormat::PngFrames: bytes = double(totalFrames(request)) * kPngFrame[s]; break;
     case MovieFormat::Avi:

@@ -10,42 +10,40 @@ import { totalFrames } from './frames.mjs';
 
 /**
  * @import { MovieRequest } from './frames.mjs'
- * @typedef {{ keyFrame: number[], repeatedFrame: number[], newRecordAtOneFrame: number[],
- *             newRecordAtFifteen: number[], provincePerScale: number, containerPerFrame: number,
+ * @typedef {{ keyFrame: readonly number[], repeatedFrame: readonly number[],
+ *             newRecordAtOneFrame: readonly number[],
+ *             newRecordAtFifteen: readonly number[], provincePerScale: number, containerPerFrame: number,
  *             containerOnce: number }} VideoCosts each list by scale - 1
  * @typedef {MovieRequest & { format: 'png' | 'gif' | 'mp4' | 'webm' | 'html' }} SizedRequest
  */
 
 const kMapWidth = 560;
 const { kMovieLegendWidth } = exportFacts;
-// x264 starts a key frame every 250 frames unless asked otherwise.
-const kX264KeyFrameEvery = 250;
+const { kX264KeyFrameEvery } = codecFacts;
 
 /** @type {VideoCosts} */
 const kMp4 = {
-    keyFrame: [37367, 58387, 114649, 72213, 184342, 180486, 249224, 119849],
-    repeatedFrame: [50, 69, 181, 188, 483, 335, 951, 507],
-    newRecordAtOneFrame: [50, 169, 591, 230, 1179, 719, 2249, 298],
-    newRecordAtFifteen: [476, 772, 1844, 750, 2309, 2961, 4528, 431],
-    provincePerScale: 130,
-    containerPerFrame: 12,
-    containerOnce: 900,
+    keyFrame: exportFacts.kMp4KeyFrameBytes,
+    repeatedFrame: exportFacts.kMp4RepeatedFrameBytes,
+    newRecordAtOneFrame: exportFacts.kMp4NewRecordAtOneFrameBytes,
+    newRecordAtFifteen: exportFacts.kMp4NewRecordAtFifteenBytes,
+    provincePerScale: exportFacts.kMp4ProvinceBytesPerScale,
+    containerPerFrame: exportFacts.kMp4ContainerBytesPerFrame,
+    containerOnce: exportFacts.kMp4ContainerBytes,
 };
 
 /** @type {VideoCosts} */
 const kWebM = {
-    keyFrame: [43873, 80197, 154879, 89932, 238469, 229120, 312313, 127102],
-    repeatedFrame: [38, 61, 98, 182, 199, 292, 329, 728],
-    newRecordAtOneFrame: [138, 217, 378, 210, 463, 528, 686, 862],
-    newRecordAtFifteen: [316, 466, 755, 421, 787, 778, 1174, 1200],
-    provincePerScale: 330,
-    containerPerFrame: 6,
-    containerOnce: 460,
+    keyFrame: exportFacts.kWebMKeyFrameBytes,
+    repeatedFrame: exportFacts.kWebMRepeatedFrameBytes,
+    newRecordAtOneFrame: exportFacts.kWebMNewRecordAtOneFrameBytes,
+    newRecordAtFifteen: exportFacts.kWebMNewRecordAtFifteenBytes,
+    provincePerScale: exportFacts.kWebMProvinceBytesPerScale,
+    containerPerFrame: exportFacts.kWebMContainerBytesPerFrame,
+    containerOnce: exportFacts.kWebMContainerBytes,
 };
 
-const kGifFirstPicture = [61455, 159268, 280360, 417885, 565653, 719977, 879713, 1044390];
-const kGifNewRecordPerScale = 69;
-const kGifProvincePerScale = 560;
+const { kGifFirstPictureBytes, kGifNewRecordBytesPerScale, kGifProvinceBytesPerScale } = exportFacts;
 
 /** @param {SizedRequest} request */
 function keyFrameInterval(request) {
@@ -112,8 +110,8 @@ export function estimatedBytes(request, changes, first = 0, share = 1) {
     case 'mp4': bytes = videoBytes(request, records, changed, kMp4) * share; break;
     case 'webm': bytes = videoBytes(request, records, changed, kWebM) * share; break;
     case 'gif':
-        bytes = kGifFirstPicture[s] + (records - 1) * kGifNewRecordPerScale * request.scale +
-            changed * kGifProvincePerScale * request.scale;
+        bytes = kGifFirstPictureBytes[s] + (records - 1) * kGifNewRecordBytesPerScale * request.scale +
+            changed * kGifProvinceBytesPerScale * request.scale;
         break;
     default: return null;
     }

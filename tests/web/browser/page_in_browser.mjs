@@ -628,11 +628,15 @@ test('the war page opens straight on its war, and another save can still be open
     assert.match(await page.$eval('#legend .owner', (e) => e.textContent), /^Power \d+ \(\d+\)$/);
 });
 
-// The page anew, on `address`'s record, with `save` opened through the file input.
-async function openAnew(save, address = '') {
+// The page anew, on `address`'s record, with `save` opened through the file
+// input: as a save met for the first time, unless what the page remembers of
+// the saves opened before is to be kept.
+async function openAnew(save, address = '', { remembering = false } = {}) {
     await page.goto('about:blank');
     await page.goto(`${pageUrl}${address}`);
     await page.waitForSelector('body.ready');
+    if (!remembering)
+        await page.evaluate(() => localStorage.clear());
     await (await page.$('#file')).uploadFile(save);
     await page.waitForFunction(() => document.getElementById('position').textContent !== '');
 }
@@ -688,7 +692,7 @@ test('a save opened again finds its zoom, speed and export choices, and its last
         e.dispatchEvent(new Event('change', { bubbles: true }));
     });
     await new Promise((resolve) => { setTimeout(resolve, 700); }); // kept once the player pauses
-    await openAnew(longer);
+    await openAnew(longer, '', { remembering: true });
     const restored = await page.evaluate(() => ({
         zoom: document.querySelector('button[data-zoom="2"]').getAttribute('aria-pressed'),
         speed: document.getElementById('speed').value,

@@ -41,8 +41,6 @@ import { keptPicture, showAgain, vp9CodecString } from './vp9.mjs';
  * @typedef {{ bitrate: number } | null} Rate a rate to keep to, or null for the encoder's best
  */
 
-// x264's own key frame interval, which the program's H.264 keeps.
-const kX264KeyFrameEvery = 250;
 const kProbeRate = 30; // frames a second: the scales offered are those this rate takes
 const kProbeBitrate = 5_000_000; // bits a second: any serves, the encoders answer for the size
 const kQueued = 4; // frames the encoder holds before the next is given
@@ -416,7 +414,7 @@ function declareAsTheProgram(codec, packet, meta, codecString) {
 export const mp4 = videoFormat(formatMeta('mp4'), {
     codec: 'avc',
     makeFormat: (streaming) => new Mp4OutputFormat({ fastStart: streaming ? 'reserve' : 'in-memory' }),
-    keyFrameEvery: () => kX264KeyFrameEvery,
+    keyFrameEvery: () => codecFacts.kX264KeyFrameEvery,
     codecString: (width, height, fps) => avcCodecString(width, height, fps),
     quantizer: 22,
     showsAgain: false,
