@@ -218,8 +218,8 @@ async function longGif() {
                         return { ms: performance.now() - start, bytes: blob.size };
                     }, scale));
                 const pageMs = median(runs.map((r) => r.ms));
-                console.log(`600-record GIF at ×${scale} in ${name}: ${(pageMs / 1000).toFixed(1)} s, senki-export ` +
-                    `${(program[scale].ms / 1000).toFixed(1)} s, ratio ${(pageMs / program[scale].ms).toFixed(2)}; ` +
+                console.log(`600-record GIF at ×${scale} in ${name}: ${pageMs.toFixed(0)} ms, senki-export ` +
+                    `${program[scale].ms.toFixed(0)} ms, ratio ${(pageMs / program[scale].ms).toFixed(2)}; ` +
                     `${runs[0].bytes} against ${program[scale].bytes} bytes`);
             }
         } finally {
