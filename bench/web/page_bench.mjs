@@ -31,6 +31,23 @@ const option = (name) => {
 };
 const browsers = option('--browser') ? [option('--browser')] : ['chromium', 'firefox'];
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The page in `browser`, ready for a save.
+async function newPage(browser) {
+    const page = await browser.newPage();
+    await page.goto(`file://${pageFile}`);
+    await page.waitForSelector('body.ready');
+    return page;
+}
+
+// Opens the save `file` in `page`, as a dropped file of its name.
+async function openIn(page, file) {
+    await page.evaluate(async (base64, name) => {
+        await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }, readFileSync(file).toString('base64'), path.basename(file));
+}
+
 if (process.argv.includes('--long-movie')) {
     await longMovie();
     scratch.remove();
@@ -41,7 +58,6 @@ if (process.argv.includes('--long-gif')) {
     scratch.remove();
     process.exit(0);
 }
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const longWar = makeSave(scratch.file('long.sav'), { records: 1000, seed: 2 });
 const demo = scratch.file('demo.sav');
 run(path.join(buildDir, 'tools/savegen/senki-makesave'),
@@ -68,18 +84,10 @@ for (const war of wars)
         program[`${war.name} ${format} ${scale}`] = { ms: median(times), bytes: statSync(out).size };
     }
 
-async function openIn(page, file) {
-    await page.evaluate(async (base64, name) => {
-        await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
-    }, readFileSync(file).toString('base64'), path.basename(file));
-}
-
 for (const name of browsers) {
     const browser = await launch(name, { protocolTimeout: 0 });
     try {
-        const page = await browser.newPage();
-        await page.goto(`file://${pageFile}`);
-        await page.waitForSelector('body.ready');
+        const page = await newPage(browser);
         const figures = await page.evaluate(async (base64) => {
             const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'long.sav');
             const opens = [];
@@ -155,12 +163,8 @@ async function longMovie() {
     for (const name of ['chromium', 'firefox']) {
         const browser = await launch(name, { protocolTimeout: 0 }); // a movie of minutes
         try {
-            const page = await browser.newPage();
-            await page.goto(`file://${pageFile}`);
-            await page.waitForSelector('body.ready');
-            await page.evaluate(async (base64) => {
-                await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'war600.sav'));
-            }, readFileSync(war).toString('base64'));
+            const page = await newPage(browser);
+            await openIn(page, war);
             const root = browser.process().pid;
             const before = treeMemory(root);
             let peak = before;
@@ -188,7 +192,6 @@ async function longMovie() {
 async function longGif() {
     const war = scratch.file('war600.sav');
     run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', '--seed', '3', war]);
-    const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
     const scales = [1, 3];
     const program = {};
     for (const scale of scales) {
@@ -203,12 +206,8 @@ async function longGif() {
     for (const name of ['chromium', 'firefox']) {
         const browser = await launch(name, { protocolTimeout: 0 });
         try {
-            const page = await browser.newPage();
-            await page.goto(`file://${pageFile}`);
-            await page.waitForSelector('body.ready');
-            await page.evaluate(async (base64) => {
-                await window.senki.open(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'war600.sav'));
-            }, readFileSync(war).toString('base64'));
+            const page = await newPage(browser);
+            await openIn(page, war);
             for (const scale of scales) {
                 const runs = [];
                 for (let i = 0; i < 3; ++i)
