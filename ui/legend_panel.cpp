@@ -1,6 +1,7 @@
 #include "ui/legend_panel.h"
 
 #include "map/facts.h"
+#include "ui/facts.h"
 #include "ui/plain_text.h"
 
 #include <QContextMenuEvent>
@@ -57,7 +58,7 @@ void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
                                          look_.name(holding.owner) + QStringLiteral(": ") +
                                              QString::fromUtf8(kProvinceCountText).arg(holding.provinces));
         item->setData(kOwnerRole, holding.owner);
-        item->setToolTip(QStringLiteral("ダブルクリックで名前と色を設定"));
+        item->setToolTip(QString::fromUtf8(kNamingHintText));
         addItem(item);
     }
 }

@@ -97,13 +97,13 @@ void MainWindow::goToRecord()
 void MainWindow::goToNextEvent()
 {
     if (history_.loaded() && !chronicle_->choose(recordSlider_->value(), true))
-        statusBar()->showMessage(QStringLiteral("この先に出来事はありません"), 2000);
+        statusBar()->showMessage(QString::fromUtf8(kNoNextEventText), 2000);
 }
 
 void MainWindow::goToPreviousEvent()
 {
     if (history_.loaded() && !chronicle_->choose(recordSlider_->value(), false))
-        statusBar()->showMessage(QStringLiteral("この前に出来事はありません"), 2000);
+        statusBar()->showMessage(QString::fromUtf8(kNoPreviousEventText), 2000);
 }
 
 void MainWindow::goToEvent(const WarEvent& event)

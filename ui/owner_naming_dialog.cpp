@@ -1,6 +1,7 @@
 #include "ui/owner_naming_dialog.h"
 
 #include "map/facts.h"
+#include "ui/facts.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -36,7 +37,7 @@ OwnerNamingDialog::OwnerNamingDialog(QWidget* parent, std::uint8_t owner, const 
                 chosen_ = picked.rgb() & 0xFFFFFFu;
             showColour();
         });
-        gameColourButton_ = new QPushButton(QStringLiteral("ゲームの色に戻す"), this);
+        gameColourButton_ = new QPushButton(QString::fromUtf8(kGameColourText), this);
         connect(gameColourButton_, &QPushButton::clicked, this, [this] {
             chosen_.reset();
             showColour();

@@ -5,6 +5,7 @@
 // previous event from the record shown.
 
 import { warEventText } from '../chronicle.mjs';
+import { uiFacts } from '../facts.mjs';
 import { element, showNotice } from './dom.mjs';
 import { typingIn } from './navigation_keys.mjs';
 
@@ -90,7 +91,7 @@ export class ChroniclePanel {
         const record = this.viewer.record;
         const i = forward ? this.viewer.events.findIndex((e) => e.from > record) : this.viewer.events.findLastIndex((e) => e.from < record);
         if (i < 0) {
-            showNotice(forward ? 'この先に出来事はありません' : 'この前に出来事はありません');
+            showNotice(forward ? uiFacts.kNoNextEventText : uiFacts.kNoPreviousEventText);
             return;
         }
         this.choose(i);

@@ -70,7 +70,7 @@ export class LegendPanel {
         this.list.replaceChildren(...entries.map(({ owner, count }) => {
             const item = document.createElement('li');
             item.dataset.owner = String(owner);
-            item.title = 'ダブルクリックで名前と色を設定';
+            item.title = uiFacts.kNamingHintText;
             // The swatch is the owner's button to name and colour it.
             const swatch = document.createElement('button');
             swatch.type = 'button';

@@ -4,7 +4,7 @@
 // A choice that breaks the names file's rules is refused with the reason in
 // the dialog, which asks again.
 
-import { mapFacts, format } from '../facts.mjs';
+import { mapFacts, format, uiFacts } from '../facts.mjs';
 import { colourText } from '../names.mjs';
 import { cssColour } from './dom.mjs';
 
@@ -40,7 +40,7 @@ export function askOwnerNaming(owner, current, gameColour, problem) {
     let chosen = current.colour;
     const colour = /** @type {HTMLInputElement} */ (make('input', { type: 'color' }));
     const colourLabel = make('span', { className: 'colour-text' });
-    const gameButton = /** @type {HTMLButtonElement} */ (make('button', { type: 'button', textContent: 'ゲームの色に戻す' }));
+    const gameButton = /** @type {HTMLButtonElement} */ (make('button', { type: 'button', textContent: uiFacts.kGameColourText }));
     const showColour = () => {
         const shown = chosen ?? gameColour ?? 0;
         colour.value = cssColour(shown);
