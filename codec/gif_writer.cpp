@@ -13,7 +13,6 @@ namespace senki {
 namespace {
 
 constexpr std::size_t kWriteChunk = 1 << 16;
-constexpr std::size_t kColourCount = std::size_t(1) << 24;
 constexpr off_t kPaletteOffset = 13;  // behind the signature and the screen's description
 constexpr std::size_t kPaletteBytes = 256 * 3;
 // The palette's last entry marks the pixels that did not change since the
@@ -69,9 +68,6 @@ Result<std::unique_ptr<GifWriter>> GifWriter::start(AtomicFile& file, int width,
     writer->width_ = width;
     writer->height_ = height;
     writer->scale_ = scale;
-    writer->indexOf_.reset(static_cast<std::uint8_t*>(std::calloc(kColourCount, 1)));
-    if (!writer->indexOf_)
-        return fail("not enough memory for a GIF's colours");
     writer->previous_.resize(std::size_t(width) * height);
     writer->current_.resize(std::size_t(width) * height);
 
@@ -132,17 +128,19 @@ Result<GifWriter::Area> GifWriter::index(const QImage& picture)
 
 Result<> GifWriter::indexPixels(const QRgb* pixels, int count, std::uint8_t* indexes)
 {
-    std::uint8_t* indexOf = indexOf_.get();
+    constexpr std::uint32_t kSlotMask = (1u << kColourSlotBits) - 1;
     for (int x = 0; x < count; ++x) {
         const QRgb colour = pixels[x] & 0xFFFFFFu;
-        std::uint8_t found = indexOf[colour];
-        if (found == 0) {
+        std::uint32_t slot = (colour * 2654435761u) >> (32 - kColourSlotBits);
+        while (colourSlots_[slot] != 0 && colourSlots_[slot] >> 8 != colour)
+            slot = (slot + 1) & kSlotMask;
+        if (colourSlots_[slot] == 0) {
             if (palette_.size() == kMaxGifColours)
                 return failure("the movie has more colours than a GIF can hold");
             palette_.push_back(colour);
-            found = indexOf[colour] = std::uint8_t(palette_.size());
+            colourSlots_[slot] = (colour << 8) | std::uint32_t(palette_.size());
         }
-        indexes[x] = std::uint8_t(found - 1);
+        indexes[x] = std::uint8_t((colourSlots_[slot] & 0xFFu) - 1);
     }
     return {};
 }

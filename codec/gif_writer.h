@@ -15,8 +15,8 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,10 +69,12 @@ private:
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;
-    // Every 24-bit colour's palette index plus one, 0 for none: a picture's
-    // colours change at nearly every pixel of the textured sea, and this
-    // costs one read each. The table is mostly untouched, zero pages.
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> indexOf_{nullptr, &std::free};
+    // The palette's colours hashed to their indexes, each slot a 24-bit
+    // colour above its index plus one, 0 when empty: a picture's colours
+    // change at nearly every pixel of the textured sea, and four slots a
+    // colour keep a lookup to one or two reads of a table in the cache.
+    static constexpr int kColourSlotBits = 10;
+    std::array<std::uint32_t, std::size_t(1) << kColourSlotBits> colourSlots_{};
     std::vector<QRgb> palette_;  // in the order the colours came
     QImage previousPicture_;     // shared with the caller's picture, never copied
     std::vector<std::uint8_t> previous_;

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace senki {
 
 QFont dateOverlayFont()
@@ -63,9 +65,14 @@ void layOutlined(QImage& picture, const QImage& letters, QPoint topLeft)
 void drawDateOverlayOutlined(QImage& picture, const QString& text, const QString& title)
 {
     // The letters drawn on a strip as high as the bottom margin and a pixel
-    // more above, then laid on the picture.
+    // more above, as wide as they go with room for a letter's overhang, then
+    // laid on the picture.
+    const QFontMetrics metrics(dateOverlayFont());
+    const int lettersWidth =
+        metrics.horizontalAdvance(text) + (title.isEmpty() ? 0 : kDateTitleGap + metrics.horizontalAdvance(title));
     const int stripHeight = kDateBottomMargin + 1;
-    QImage letters(picture.width(), stripHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage letters(std::min(picture.width(), lettersWidth + kDateCellHeight), stripHeight,
+                   QImage::Format_ARGB32_Premultiplied);
     letters.fill(Qt::transparent);
     drawDateOverlay(letters, text, title);
     layOutlined(picture, letters, QPoint(0, picture.height() - stripHeight));

@@ -14,7 +14,9 @@
 // second) against senki-export's (several minutes); with --long-gif, the
 // time of the GIF of a 600-record war (senki-makesave --records 600 --seed
 // 3) at ×1 and ×3 in Chromium and in Firefox, made in the page's exports'
-// worker, against `senki-export movie … -o war.gif --scale N`.
+// worker with the save open, against `senki-export movie … -o war.gif
+// --scale N` (the whole command: starting, reading the save, the GIF) and
+// against the same GIF made in senki-bench's process with the save read.
 // Prints the figures; it passes or fails nothing.
 
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -203,6 +205,10 @@ async function longGif() {
         });
         program[scale] = { ms: median(times), bytes: statSync(out).size };
     }
+    const benchmark = JSON.parse(execFileSync(path.join(buildDir, 'bench/senki-bench'),
+        ['--benchmark_filter=bmGifOfASixHundredRecordWar', '--benchmark_format=json'], { encoding: 'utf8' }));
+    for (const scale of scales)
+        program[scale].inProcessMs = benchmark.benchmarks.find((b) => b.name.includes(`/${scale}/`)).real_time;
     for (const name of ['chromium', 'firefox']) {
         const browser = await launch(name, { protocolTimeout: 0 });
         try {
@@ -217,9 +223,11 @@ async function longGif() {
                         return { ms: performance.now() - start, bytes: blob.size };
                     }, scale));
                 const pageMs = median(runs.map((r) => r.ms));
+                const { ms, inProcessMs, bytes } = program[scale];
                 console.log(`600-record GIF at ×${scale} in ${name}: ${pageMs.toFixed(0)} ms, senki-export ` +
-                    `${program[scale].ms.toFixed(0)} ms, ratio ${(pageMs / program[scale].ms).toFixed(2)}; ` +
-                    `${runs[0].bytes} against ${program[scale].bytes} bytes`);
+                    `${ms.toFixed(0)} ms (ratio ${(pageMs / ms).toFixed(2)}), in senki-bench's process ` +
+                    `${inProcessMs.toFixed(0)} ms (ratio ${(pageMs / inProcessMs).toFixed(2)}); ` +
+                    `${runs[0].bytes} against ${bytes} bytes`);
             }
         } finally {
             await browser.close();

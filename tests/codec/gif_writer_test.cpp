@@ -1,5 +1,6 @@
 // The GIF writer read back by FFmpeg, an independent reader: the pictures
-// exact at every scale, through the LZW table's clearing and widest codes,
+// exact at every scale, through the LZW table's clearing, widest codes and
+// runs,
 // with the palette written once the colours are known, and the delays as
 // asked, long ones split.
 
@@ -23,16 +24,31 @@ std::vector<QRgb> paletteOf(int count)
     return palette;
 }
 
-// A picture in `palette`: noise (every pixel any colour, which fills the
-// LZW table again and again) or one colour with a block of another.
-QImage pictureIn(const std::vector<QRgb>& palette, int width, int height, bool noise, int seed)
+enum class Kind {
+    Block,  // one colour with a block of another
+    Noise,  // every pixel any colour, which fills the LZW table again and again
+    Runs,   // runs of any colour and length, which the LZW matches whole as far as it knows them
+};
+
+// A picture in `palette`.
+QImage pictureIn(const std::vector<QRgb>& palette, int width, int height, Kind kind, int seed)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     std::mt19937 random(seed);
+    std::size_t colour = 0;
+    int runLeft = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool inBlock = x >= seed % width && x < seed % width + 5 && y >= 2 && y < 6;
-            picture.setPixel(x, y, palette[noise ? random() % palette.size() : inBlock ? palette.size() - 1 : 0]);
+            if (runLeft-- == 0) {
+                colour = random() % palette.size();
+                runLeft = int(random() % 90);
+            }
+            switch (kind) {
+            case Kind::Block: picture.setPixel(x, y, palette[inBlock ? palette.size() - 1 : 0]); break;
+            case Kind::Noise: picture.setPixel(x, y, palette[random() % palette.size()]); break;
+            case Kind::Runs: picture.setPixel(x, y, palette[colour]); break;
+            }
         }
     return picture;
 }
@@ -50,7 +66,7 @@ std::string scaledBgra(const QImage& picture, int scale)
 TEST(GifWriterTest, PicturesComeBackExact)
 {
     struct Picture {
-        bool noise;
+        Kind kind;
         int seed;
     };
     const struct {
@@ -58,10 +74,16 @@ TEST(GifWriterTest, PicturesComeBackExact)
         int colours, width, height, scale;
         std::vector<Picture> pictures;
     } cases[] = {
-        {"noise fills the code table", 255, 300, 200, 1, {{true, 1}, {true, 2}, {false, 3}}},
-        {"a block that moves, scaled", 2, 40, 30, 3, {{false, 1}, {false, 9}, {true, 3}, {false, 20}}},
-        {"one colour", 1, 16, 9, 8, {{false, 1}, {false, 1}}},
-        {"a picture that does not change", 8, 20, 20, 2, {{true, 5}, {true, 5}}},
+        {"noise fills the code table", 255, 300, 200, 1, {{Kind::Noise, 1}, {Kind::Noise, 2}, {Kind::Block, 3}}},
+        {"a block that moves, scaled",
+         2,
+         40,
+         30,
+         3,
+         {{Kind::Block, 1}, {Kind::Block, 9}, {Kind::Noise, 3}, {Kind::Block, 20}}},
+        {"one colour", 1, 16, 9, 8, {{Kind::Block, 1}, {Kind::Block, 1}}},
+        {"a picture that does not change", 8, 20, 20, 2, {{Kind::Noise, 5}, {Kind::Noise, 5}}},
+        {"runs through the table's clearing, scaled", 40, 400, 300, 2, {{Kind::Runs, 1}, {Kind::Runs, 2}}},
     };
     testing::TempDir dir;
     for (const auto& c : cases) {
@@ -69,7 +91,7 @@ TEST(GifWriterTest, PicturesComeBackExact)
         const std::vector<QRgb> palette = paletteOf(c.colours);
         std::vector<QImage> pictures;
         for (const Picture& p : c.pictures)
-            pictures.push_back(pictureIn(palette, c.width, c.height, p.noise, p.seed));
+            pictures.push_back(pictureIn(palette, c.width, c.height, p.kind, p.seed));
         const std::filesystem::path path = dir.file("test.gif");
         Result<AtomicFile> file = AtomicFile::create(path);
         ASSERT_TRUE(file);
@@ -105,8 +127,8 @@ TEST(GifWriterTest, DelaysAsAskedAndLongOnesSplit)
     const std::vector<QRgb> palette = paletteOf(3);
     Result<std::unique_ptr<GifWriter>> writer = GifWriter::start(*file, 8, 8, 1, "");
     ASSERT_TRUE(writer);
-    ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, false, 1), 70000));
-    ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, false, 2), 25));
+    ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, Kind::Block, 1), 70000));
+    ASSERT_TRUE((*writer)->addPicture(pictureIn(palette, 8, 8, Kind::Block, 2), 25));
     ASSERT_TRUE((*writer)->finish());
     ASSERT_TRUE(file->commit());
     const testing::ProgramRun probe = testing::runProgram(
