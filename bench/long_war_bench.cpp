@@ -46,6 +46,8 @@ public:
     ZoomedWindow()
     {
         window.openFile(QString::fromStdString(thousandRecordSave()));
+        while (window.readingSave())  // read on a worker thread
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.show();
         action("zoom3Action")->trigger();
         QCoreApplication::processEvents();

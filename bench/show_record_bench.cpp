@@ -10,6 +10,7 @@
 #include "ui/value_chart.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -33,6 +34,8 @@ public:
         if (!senki::savegen::writeSaveFile(path_, options, error))
             throw std::runtime_error(error);
         window.openFile(QString::fromStdString(path_));
+        while (window.readingSave())  // read on a worker thread
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.show();
     }
     ~LoadedWindow() { std::filesystem::remove(path_); }

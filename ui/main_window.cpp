@@ -4,6 +4,7 @@
 #include "history/history_loader.h"
 #include "map/base_map.h"
 #include "ui/app_settings.h"
+#include "ui/background_job.h"
 #include "ui/chronicle_panel.h"
 #include "ui/command_guard.h"
 #include "ui/comparison_controller.h"
@@ -209,6 +210,7 @@ void MainWindow::buildControls()
     saveWatcher_ = new SaveWatcher(this);
     // A movie being made has a copy of the war of its own: the save is read at once.
     connect(saveWatcher_, &SaveWatcher::changed, this, [this] { run([this] { reloadHistory(); }); });
+    saveReader_ = new BackgroundJob(this);
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
@@ -462,26 +464,48 @@ void MainWindow::fillRecentFilesMenu()
 
 void MainWindow::openFile(const QString& fileName)
 {
-    run([&] {
-        openDialog_.setFileName(fileName);
-        if (!loadHistory(fileName)) {
-            // A save that has gone leaves the list; one that failed to read
-            // for another reason stays for another try.
-            if (!QFileInfo::exists(fileName))
-                removeRecentFile(fileName);
-            return;
-        }
-        addRecentFile(fileName);
-        rememberFolderOf(FolderRole::Saves, fileName);
-        if (history_.loaded())
-            names_->takeSave(fileName);
-        showFirstRecord();
+    // A save being read gives way; if it was the open save read again, that
+    // is done once this one is read and turns out not to replace it.
+    readAgainAfter_ = readAgainAfter_ || saveReader_->running();
+    saveReader_->stop();
+    openDialog_.setFileName(fileName);
+    statusBar()->showMessage(text("%1 を読み込んでいます…").arg(QFileInfo(fileName).fileName()));
+    readSave(fileName, [this, fileName](Result<SaveFileContents> contents) {
+        statusBar()->clearMessage();
+        run([&] {
+            if (!takeSave(fileName, std::move(contents))) {
+                // A save that has gone leaves the list; one that failed to
+                // read for another reason stays for another try.
+                if (!QFileInfo::exists(fileName))
+                    removeRecentFile(fileName);
+                if (std::exchange(readAgainAfter_, false))
+                    reloadHistory();
+                return;
+            }
+            readAgainAfter_ = false;
+            addRecentFile(fileName);
+            rememberFolderOf(FolderRole::Saves, fileName);
+            if (history_.loaded())
+                names_->takeSave(fileName);
+            showFirstRecord();
+        });
     });
 }
 
-bool MainWindow::loadHistory(const QString& fileName)
+bool MainWindow::readingSave() const
 {
-    Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(fileName).toStdString());
+    return saveReader_->running();
+}
+
+void MainWindow::readSave(const QString& fileName, std::function<void(Result<SaveFileContents>)> done)
+{
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    saveReader_->start<SaveFileContents>([path](const ProgressCallback&) { return readSaveFile(path); },
+                                         std::move(done));
+}
+
+bool MainWindow::takeSave(const QString& fileName, Result<SaveFileContents> contents)
+{
     if (!contents) {
         dialogs_.showError(this, QString::fromStdString(contents.error().message));
         return false;
@@ -522,7 +546,21 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
 
 void MainWindow::reloadHistory()
 {
-    Result<SaveFileContents> contents = readSaveFile(QFile::encodeName(saveWatcher_->fileName()).toStdString());
+    if (saveWatcher_->fileName().isEmpty())
+        return;  // no save open yet
+    if (saveReader_->running()) {
+        readAgainAfter_ = true;
+        return;
+    }
+    readSave(saveWatcher_->fileName(), [this](Result<SaveFileContents> contents) {
+        run([&] { takeSaveReadAgain(std::move(contents)); });
+        if (std::exchange(readAgainAfter_, false))
+            reloadHistory();
+    });
+}
+
+void MainWindow::takeSaveReadAgain(Result<SaveFileContents> contents)
+{
     if (!contents || caughtHalfWritten(*contents, history_.historyData().size())) {
         statusBar()->showMessage(
             text(kHalfWrittenMessage) +

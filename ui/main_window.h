@@ -6,6 +6,8 @@
 // painting, loading, the calendar and the exports live in the libraries
 // below, and the comparison and the exports in controllers of their own.
 
+#include "base/error.h"
+#include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/owner_look.h"
 #include "map/territory_maps.h"
@@ -16,6 +18,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +32,7 @@ class QTimer;
 
 namespace senki {
 
+class BackgroundJob;
 class ChangeStrip;
 class ChroniclePanel;
 struct WarEvent;
@@ -56,22 +60,21 @@ public:
     MainWindow(Dialogs& dialogs, const QImage& baseMap, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // What File > "開く" does once a name is chosen: load, then show record 0.
+    // What File > "開く" does once a name is chosen: reads the save on a
+    // worker thread (the window goes on meanwhile), then takes it and shows
+    // record 0. A save being read gives way to it.
     void openFile(const QString& fileName);
-    // Reads a save file into the store and sets the slider's range; a file
-    // without history gets the loader's box and changes nothing. False when
-    // the file could not be read (the error box has said why): what was
-    // shown stays.
-    bool loadHistory(const QString& fileName);
     // Puts record `index` (0..lastIndex()) on display: map, caption, charts and legend.
     void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
     void playNextRecord();
     // Takes the size, place and view remembered from the last run.
     void restoreLayout();
-    // Reads the open save again after the game wrote to it: new records
-    // appear, the record shown stays (or follows the end when it was at the
-    // end). A file half written or damaged keeps the last good history.
+    // Reads the open save again after the game wrote to it, on a worker
+    // thread: new records appear, the record shown stays (or follows the end
+    // when it was at the end). A file half written or damaged keeps the last
+    // good history. Asked while a save is being read, it reads once that is
+    // done, so that the game's last write is always read.
     void reloadHistory();
     // Makes `file` the names file in use (senki --names), or the one of the
     // next save opened while none is; a box tells why a file cannot be read.
@@ -82,6 +85,8 @@ public:
     const TerritoryMaps& maps() const { return *maps_; }
     const OwnerLook& look() const { return look_; }
     bool autoPlaying() const { return autoPlaying_; }
+    // From openFile() or reloadHistory() until what was read is taken.
+    bool readingSave() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -136,6 +141,16 @@ private:
     // Everything that names or colours an owner, again after the names changed.
     void showLook();
 
+    // Reads `fileName` on the worker thread and hands what it read to `done`
+    // on the window's thread.
+    void readSave(const QString& fileName, std::function<void(Result<SaveFileContents>)> done);
+    // Takes a save read for opening: into the store, the slider's range set;
+    // a file without history gets the loader's box and changes nothing.
+    // False when the file could not be read (the error box has said why):
+    // what was shown stays.
+    bool takeSave(const QString& fileName, Result<SaveFileContents> contents);
+    // Takes the open save read again.
+    void takeSaveReadAgain(Result<SaveFileContents> contents);
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
     void showSliderAt(std::int32_t value);
@@ -159,7 +174,9 @@ private:
     QWidget* welcome_ = nullptr;         // how to open a save, until one is open
     QTimer* playTimer_ = nullptr;
     SaveWatcher* saveWatcher_ = nullptr;
-    QAction* autoPlayAction_ = nullptr;  // a command in the menu bar itself
+    BackgroundJob* saveReader_ = nullptr;  // one save read at a time
+    bool readAgainAfter_ = false;          // the open save changed while another read was under way
+    QAction* autoPlayAction_ = nullptr;    // a command in the menu bar itself
     QAction* mapAndChartViewAction_ = nullptr;
     QAction* highlightChangesAction_ = nullptr;
     QAction* frontLinesAction_ = nullptr;

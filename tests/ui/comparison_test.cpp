@@ -139,7 +139,11 @@ TEST_F(ComparisonTest, EscapeAndAnyOtherRecordShownReturnToTheRecordsMap)
         {"the slider", [&] { slider()->setValue(0); }},
         {"auto-play", [&] { window.playNextRecord(); }},
         {"choosing again and cancelling", [&] { action("compareAction")->trigger(); }},
-        {"a reload of the save", [&] { window.reloadHistory(); }},
+        {"a reload of the save",
+         [&] {
+             window.reloadHistory();
+             EXPECT_TRUE(savesRead());
+         }},
         {"another view", [&] { action("holdingsViewAction")->trigger(); }},
     };
     for (const auto& [way, leave] : ways) {

@@ -302,6 +302,7 @@ TEST_F(ExportCommandsTest, ASaveWrittenDuringAMovieIsReadAtOnce)
     QTimer::singleShot(0, [&] {
         std::filesystem::copy_file(longer, opened, std::filesystem::copy_options::overwrite_existing);
         emit window.findChild<SaveWatcher*>()->changed();
+        EXPECT_TRUE(savesRead());
         EXPECT_EQ(window.history().lastIndex(), 4) << "read while the movie is made";
     });
     const std::string movie = dir.file("war.avi");

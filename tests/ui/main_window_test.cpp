@@ -134,6 +134,27 @@ TEST_F(MainWindowTest, OpeningASaveShowsItsFirstRecord)
     EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(60, 9, 0)));
 }
 
+// Saves are read on a worker thread: the save opened last is the one shown,
+// and the game's last write is read however the reads fall.
+TEST_F(MainWindowTest, TheLastSaveOpenedAndTheLastWriteAreWhatIsShown)
+{
+    const std::string first = save(144, 5);
+    const std::string second = save(60, 9);
+    window.openFile(utf8(first));
+    EXPECT_TRUE(window.readingSave());
+    window.openFile(utf8(second));
+    ASSERT_TRUE(savesRead());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(maximum(), 59);
+    EXPECT_TRUE(testing::sameColours(view()->picture(), expectedMap(60, 9, 0)));
+
+    window.reloadHistory();
+    std::filesystem::copy_file(save(80, 9), second, std::filesystem::copy_options::overwrite_existing);
+    window.reloadHistory();  // the game wrote while the save was being read
+    ASSERT_TRUE(savesRead());
+    EXPECT_EQ(maximum(), 79);
+}
+
 TEST_F(MainWindowTest, CancellingTheDialogChangesNothing)
 {
     open(save(20));
@@ -202,10 +223,14 @@ class SliderClampTest : public MainWindowTest, public ::testing::WithParamInterf
 TEST_P(SliderClampTest, TheLoaderClampsThePositionAndOpenReturnsToZero)
 {
     const ClampCase c = GetParam();
-    open(save(c.firstRecords, 1));
+    const std::string first = save(c.firstRecords, 1);
+    open(first);
     slider()->setValue(c.position);
+    // The game writes another war into the save open.
     const std::string second = save(c.secondRecords, 2);
-    window.loadHistory(utf8(second));
+    std::filesystem::copy_file(second, first, std::filesystem::copy_options::overwrite_existing);
+    window.reloadHistory();
+    ASSERT_TRUE(savesRead());
     EXPECT_EQ(maximum(), c.maximumAfterLoad);
     EXPECT_EQ(position(), c.positionAfterLoad);
     // What is on display was read from the new store.
@@ -335,6 +360,7 @@ TEST_F(MainWindowTest, ADroppedSaveOpensAsFileOpenWould)
     QCoreApplication::sendEvent(&window, &drop);
     ASSERT_TRUE(drop.isAccepted());
     QCoreApplication::processEvents();
+    ASSERT_TRUE(savesRead());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(maximum(), 39);
     EXPECT_EQ(position(), 0);

@@ -46,6 +46,7 @@ protected:
         QMenu* recent = menu("recentFilesMenu");
         emit recent->aboutToShow();
         recent->actions().at(entry)->trigger();
+        EXPECT_TRUE(savesRead());
     }
 
 private:

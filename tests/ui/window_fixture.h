@@ -44,11 +44,20 @@ protected:
         return path;
     }
 
-    // File > "開く" through the menu, the dialog answering `path`.
+    // File > "開く" through the menu, the dialog answering `path`, and the
+    // save read.
     void open(const std::string& path)
     {
         dialogs.fileAnswers.push_back(QString::fromStdString(path));
         action("openAction")->trigger();
+        EXPECT_TRUE(savesRead());
+    }
+
+    // Waits until the save being read, if any, is taken: saves are read on a
+    // worker thread while the window goes on.
+    bool savesRead() const
+    {
+        return QTest::qWaitFor([this] { return !window.readingSave(); }, 60000);
     }
 
     // Waits until the movie under way, if any, is done: movies are made on a
