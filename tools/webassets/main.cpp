@@ -19,10 +19,11 @@
 
 namespace {
 
-// Every letter a date, a comparison's dates or a plain ASCII title holds.
+// Every letter a date, a comparison's dates or a plain ASCII title holds,
+// and the ellipsis of a name cut short in a movie's legend.
 QString letterSet()
 {
-    QString letters = QStringLiteral("上下旬→");
+    QString letters = QStringLiteral("上下旬→…");
     for (char16_t c = 0x20; c < 0x7F; ++c)
         letters += QChar(c);
     return letters;

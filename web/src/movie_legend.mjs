@@ -41,6 +41,16 @@ function elided({ letters, rasterise }, text, width) {
     if (whole.advance <= width)
         return whole;
     const characters = [...text];
+    const ellipsis = letters.glyphs[kEllipsis];
+    if (ellipsis && characters.every((c) => letters.glyphs[c])) {
+        // In the program's letters, as Qt elides: up to the first letter that
+        // reaches the width less the ellipsis's, that letter not kept.
+        const room = width - ellipsis.advance;
+        let kept = 0;
+        for (let pen = 0; kept < characters.length - 1 && pen + letters.glyphs[characters[kept]].advance < room; ++kept)
+            pen += letters.glyphs[characters[kept]].advance;
+        return shapeOf(letters, characters.slice(0, kept).join('') + kEllipsis, rasterise);
+    }
     for (let kept = characters.length - 1; kept > 0; --kept) {
         const shape = shapeOf(letters, characters.slice(0, kept).join('') + kEllipsis, rasterise);
         if (shape.advance <= width)

@@ -197,6 +197,18 @@ test('the controls stay in reach on a phone and at ×3', async () => {
         return { wide: document.documentElement.scrollWidth <= innerWidth, play: inView('play'), slider: inView('slider'), open: inView('open') };
     });
     assert.deepEqual(await reach(), { wide: true, play: true, slider: true, open: true }, 'at 400 px');
+    // Names of the longest kind, without a space, in the legend, the chronicle, the chart's key and a comparison.
+    const longest = (text) => text.repeat(40).slice(0, 40);
+    await page.evaluate((owners, values) => window.senki.names({ senki: 'names', version: 1, owners, values }),
+        Object.fromEntries(Array.from({ length: 33 }, (_, code) => [String(code), { name: longest(`W${code}`) }])),
+        [longest('I'), longest('M'), longest('G')]);
+    await page.evaluate(() => {
+        document.getElementById('compare-with').value = '1';
+        document.querySelector('#compare button[type="submit"]').click();
+    });
+    assert.deepEqual(await reach(), { wide: true, play: true, slider: true, open: true }, 'at 400 px with long names');
+    await page.keyboard.press('Escape');
+    await page.evaluate(() => window.senki.names({ senki: 'names', version: 1, owners: {} }));
     await page.setViewport({ width: 1280, height: 900 });
     await page.click('button[data-zoom="3"]');
     assert.deepEqual(await reach(), { wide: true, play: true, slider: true, open: true }, 'at ×3');
@@ -310,6 +322,11 @@ test('an export keeps the name and the range of its save while another is opened
             window.downloads.push(this.download);
         };
         window.saveFile = (name) => new File([Uint8Array.from(atob(saves[name]), (c) => c.charCodeAt(0))], `${name}.sav`);
+        await window.senki.open(window.saveFile('war'));
+        const title = document.getElementById('export-title');
+        title.value = 'the choice of war.sav';
+        title.dispatchEvent(new Event('change', { bubbles: true }));
+        await new Promise((resolve) => { setTimeout(resolve, 700); }); // kept with war.sav
         await window.senki.open(window.saveFile('longer'));
     }, saves);
     const leavingAsks = () => page.evaluate(() => {
@@ -340,6 +357,7 @@ test('an export keeps the name and the range of its save while another is opened
     assert.equal(await page.$eval('#notice', (e) => e.hidden), true, 'the notice of the export under way is gone');
     assert.deepEqual(await page.$$eval('#export-from, #export-to', (fields) => fields.map((f) => f.value)),
         [recordDateText(0), recordDateText(5)], 'the range of the save shown once the export is done');
+    assert.equal(await page.$eval('#export-title', (e) => e.value), 'the choice of war.sav', 'and its own choices');
     assert.equal(await leavingAsks(), false);
 
     // The comparison's picture is saved from the comparison, and said so there.
@@ -440,11 +458,12 @@ test('"再読み込み" reads the save anew: the end followed, a cut last record
     assert.equal((await reload({ records: 4 }, '記録を読み込みました')).position, '記録 0（0〜3）', 'a shorter save shown');
 });
 
-// Every owner code named in ASCII, so that a movie's legend is in the program's own letters; two recoloured.
+// Every owner code named in ASCII, so that a movie's legend is in the program's own letters, the names
+// too long for it cut short as the program cuts them; two recoloured.
 const namesFile = scratch.file('names.json');
 const namesBook = {
     senki: 'names', version: 1,
-    owners: Object.fromEntries(Array.from({ length: 256 }, (_, code) => [String(code), { name: `Power ${code}` }])),
+    owners: Object.fromEntries(Array.from({ length: 256 }, (_, code) => [String(code), { name: `Power ${code} of the Northern League` }])),
     values: ['Industry', 'Men', 'Gold'],
 };
 Object.assign(namesBook.owners[8], { colour: '#aa3355' });
@@ -485,7 +504,7 @@ test('names through window.senki and a names file: refused with the reason and n
     await page.waitForFunction(() => document.getElementById('notice').textContent.includes('names.json'));
     assert.deepEqual(await page.evaluate(() => window.senki.names()), JSON.parse(readFileSync(namesFile, 'utf8').replace(/\n\s*/g, '')));
     const legend = await page.$$eval('#legend li', (items) => items.map((li) => li.querySelector('.owner').textContent));
-    assert.ok(legend.length > 0 && legend.every((name) => /^Power (\d+) \(\1\)$/.test(name)), legend.join());
+    assert.ok(legend.length > 0 && legend.every((name) => /^Power (\d+) of the Northern League \(\1\)$/.test(name)), legend.join());
     assert.match(await page.$eval('#values', (e) => e.textContent), /Industry.*Men.*Gold/);
 
     // Another save shows its own names (none); this one opened again shows these.
@@ -577,6 +596,22 @@ test('exports in the player\'s names: the PNG with its front lines, the GIF with
     }
 });
 
+test('a names file dropped before any save names the powers of the save opened next', async () => {
+    await page.goto('about:blank');
+    await page.goto(pageUrl);
+    await page.waitForSelector('body.ready');
+    await page.evaluate((text) => {
+        localStorage.clear();
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'names.json'));
+        for (const type of ['dragenter', 'dragover', 'drop'])
+            document.body.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, readFileSync(namesFile, 'utf8'));
+    await page.waitForFunction(() => document.getElementById('notice').textContent.startsWith('名前ファイル「names.json」を読み込みました'));
+    await openSave(war, '（0〜5）');
+    assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5');
+});
+
 test('the chronicle: window.senki.chronicle() as senki-export chronicle --json, the list, its keys', async () => {
     const long = makeSave(scratch.file('long.sav'), { records: 600, seed: 1 });
     const demo = makeSave(scratch.file('demo.sav'), { records: 144, seed: 1939, block544: 7, block720: 12 });
@@ -594,6 +629,7 @@ test('the chronicle: window.senki.chronicle() as senki-export chronicle --json, 
     await page.waitForFunction((r) => document.getElementById('position').textContent.startsWith(`記録 ${r}（`), {}, events[1].from);
     assert.equal(await page.$eval('#chronicle li:nth-child(2) button', (b) => b.getAttribute('aria-current')), 'true');
     await page.evaluate(() => window.senki.show(0));
+    assert.equal(await page.$$eval('#chronicle [aria-current]', (marked) => marked.length), 0, 'no event current once its record has gone');
     await page.keyboard.down('Control');
     await page.keyboard.down('Shift');
     await page.keyboard.press('ArrowRight');
@@ -625,7 +661,7 @@ test('the war page opens straight on its war, and another save can still be open
     await page.goto(`file://${namedPage}`);
     await page.waitForSelector('body.ready');
     assert.equal((await page.evaluate(() => window.senki.names())).owners['21'].colour, '#3a6ea5');
-    assert.match(await page.$eval('#legend .owner', (e) => e.textContent), /^Power \d+ \(\d+\)$/);
+    assert.match(await page.$eval('#legend .owner', (e) => e.textContent), /^Power \d+ of the Northern League \(\d+\)$/);
 });
 
 // The page anew, on `address`'s record, with `save` opened through the file
@@ -702,6 +738,10 @@ test('a save opened again finds its zoom, speed and export choices, and its last
     }));
     assert.deepEqual(restored, { zoom: 'true', speed: '2', format: 'gif', title: 'memo', offer: `前回の続き（${recordDateText(6)}）` });
     assert.equal(await position(), '記録 0（0〜8）', 'the first record until the player asks');
+    await new Promise((resolve) => { setTimeout(resolve, 700); });
+    await openAnew(longer, '', { remembering: true });
+    assert.equal(await page.$eval('#notice button', (b) => b.textContent), `前回の続き（${recordDateText(6)}）`,
+        'offered again while the player has shown no other record');
     await page.click('#notice button');
     assert.equal(await position(), '記録 6（0〜8）');
     await page.click('button[data-zoom="1"]');

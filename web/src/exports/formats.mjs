@@ -43,7 +43,8 @@ export const kEncoders = { png, gif, mp4, webm, html };
 export async function abilities(painter) {
     /** @type {Abilities} */
     const found = { unavailable: {}, scales: {}, shares: {} };
-    for (const meta of kFormatMetas) {
+    // Every format asked at once, as its encoder's questions take time.
+    await Promise.all(kFormatMetas.map(async (meta) => {
         const encoder = kEncoders[meta.format];
         const reason = await encoder.featureTest(painter);
         if (reason)
@@ -52,6 +53,6 @@ export async function abilities(painter) {
         const share = reason ? 1 : encoder.sizeShare?.() ?? 1;
         if (share !== 1)
             found.shares[meta.format] = share;
-    }
+    }));
     return found;
 }

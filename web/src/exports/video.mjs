@@ -322,12 +322,11 @@ function videoFormat(meta, videoCodec) {
          * @param {Painter} painter
          */
         largestScale(painter) {
-            largest ??= (async () => {
-                let scale = 0;
-                while (scale < meta.maxScale && await encodes(frameSize(painter, scale + 1), kProbeRate))
-                    ++scale;
-                return scale;
-            })();
+            // Every scale asked at once: one question can take the encoder a
+            // second, and the page waits for the answers before a movie.
+            largest ??= Promise.all(Array.from({ length: meta.maxScale },
+                (_, index) => encodes(frameSize(painter, index + 1), kProbeRate)))
+                .then((taken) => (taken.includes(false) ? taken.indexOf(false) : taken.length));
             return largest;
         },
         /**

@@ -76,6 +76,9 @@ async function runExport(id, format, request, records, drawing, streams) {
         }),
     } : null;
     try {
+        const reason = await kEncoders[format].featureTest(drawing.painter);
+        if (reason)
+            throw new Error(reason);
         const war = new War(records);
         const progress = (/** @type {number} */ done) => answer({ type: 'progress', id, done });
         const blob = await kEncoders[format].encode(job.controller.signal, drawing, war, request, progress, destination);

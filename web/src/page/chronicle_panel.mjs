@@ -23,6 +23,13 @@ export class ChroniclePanel {
             this.tell();
         });
         viewer.addEventListener('names', () => this.tell());
+        // An event stays the current one while its record is shown with its provinces marked.
+        viewer.addEventListener('record', () => {
+            if (this.chosen >= 0 && !viewer.marked) {
+                this.chosen = -1;
+                this.markChosen();
+            }
+        });
         this.list.addEventListener('click', (event) => {
             const item = event.target instanceof Element ? event.target.closest('button[data-event]') : null;
             if (item instanceof HTMLElement)

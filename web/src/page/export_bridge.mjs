@@ -124,7 +124,10 @@ export class ExportBridge {
      */
     async exportWar(war, { format: name, ...options }, { names, events }, signal, progress, destination = null) {
         const meta = formatMeta(name);
-        const { unavailable, scales } = await this.abilities;
+        // Only a movie waits for what the browser's encoders take; the worker
+        // tells why it cannot make any other.
+        const { unavailable, scales } = meta.streams ? await unlessAborted(this.abilities, signal)
+            : { unavailable: {}, scales: {} };
         const reason = unavailable[meta.format];
         if (reason)
             throw new Error(reason);
@@ -149,4 +152,25 @@ export class ExportBridge {
             signal?.removeEventListener('abort', cancel);
         }
     }
+}
+
+/**
+ * `promise`, or its rejection with an AbortError as soon as `signal` aborts.
+ * @template T
+ * @param {Promise<T>} promise
+ * @param {AbortSignal | null} signal
+ * @returns {Promise<T>}
+ */
+function unlessAborted(promise, signal) {
+    if (!signal)
+        return promise;
+    return new Promise((resolve, reject) => {
+        const abort = () => reject(new DOMException('書き出しを中止しました', 'AbortError'));
+        if (signal.aborted) {
+            abort();
+            return;
+        }
+        signal.addEventListener('abort', abort, { once: true });
+        promise.then(resolve, reject).finally(() => signal.removeEventListener('abort', abort));
+    });
 }

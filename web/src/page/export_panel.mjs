@@ -155,6 +155,8 @@ export class ExportPanel {
         this.running = null;
         /** @type {War | null} the war opened meanwhile */
         this.nextWar = null;
+        /** @type {Record<string, string | boolean> | null} the choices kept for the save opened meanwhile */
+        this.nextSettings = null;
         /** @type {Abilities['scales']} */
         this.scales = {};
         /** @type {Abilities['shares']} */
@@ -243,6 +245,7 @@ export class ExportPanel {
     takeWar(war) {
         if (this.controller) {
             this.nextWar = war;
+            this.nextSettings = null;
             return;
         }
         inputElement('export-from').value = recordDateText(war.first);
@@ -386,8 +389,14 @@ export class ExportPanel {
         return Math.max(0, (date?.advance ?? 0) + this.letters.titleGap + shape.advance - kMapWidth);
     }
 
-    /** The choices, as they are kept for the save. */
+    /**
+     * The choices, as they are kept for the save shown; none while the
+     * fields are still an export's of another save that has none.
+     * @returns {Record<string, string | boolean> | undefined}
+     */
     settings() {
+        if (this.nextWar)
+            return this.nextSettings ?? undefined;
         /** @type {Record<string, string | boolean>} */
         const kept = {};
         for (const id of kKeptFields) {
@@ -404,8 +413,10 @@ export class ExportPanel {
      * @param {Record<string, string | boolean>} kept
      */
     restore(kept) {
-        if (this.controller)
+        if (this.controller) {
+            this.nextSettings = kept;  // once the export of another save is done
             return;
+        }
         const war = this.war();
         for (const id of kKeptFields) {
             const value = kept[id];
@@ -472,11 +483,15 @@ export class ExportPanel {
         progressText.textContent = '0 %';
         progressText.hidden = false;
         element('export-cancel').hidden = false;
-        const started = performance.now();
+        // The time left counts from the first picture made, not from the
+        // wait for what the browser's encoders take.
+        /** @type {number | null} */
+        let started = null;
         let told = 0;
         const showProgress = (/** @type {number} */ done) => {
             progress.value = done;
             const now = performance.now();
+            started ??= now;
             if (now - told < kProgressInterval && done < 1)
                 return;
             told = now;
@@ -504,9 +519,13 @@ export class ExportPanel {
             window.removeEventListener('beforeunload', warnBeforeLeaving);
             this.controller = null;
             this.running = null;
-            if (this.nextWar)
-                this.takeWar(this.nextWar);
+            const { nextWar, nextSettings } = this;
             this.nextWar = null;
+            this.nextSettings = null;
+            if (nextWar)
+                this.takeWar(nextWar);
+            if (nextSettings)
+                this.restore(nextSettings);
             progress.hidden = true;
             progressText.hidden = true;
             element('export-cancel').hidden = true;

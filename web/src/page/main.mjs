@@ -104,6 +104,8 @@ class Page {
         /** @type {string | null} what the page remembers the save shown by */
         this.key = null;
         this.rememberTimer = 0;
+        /** @type {number | null} the record last shown that 「前回の続き」 offers, kept until another is shown */
+        this.offeredRecord = null;
         this.exports = new ExportPanel({
             exportFile: (options, signal, progress, destination) => this.exportFile(options, signal, progress, destination),
             war: () => this.viewer.war,
@@ -114,6 +116,7 @@ class Page {
         });
         this.viewer.addEventListener('record', () => {
             this.exports.recordShown(this.viewer.record);
+            this.offeredRecord = null;
             this.rememberSoon();
         });
         this.mapView.addEventListener('zoom', () => this.rememberSoon());
@@ -159,7 +162,7 @@ class Page {
             return;
         const { choice, zoom } = this.mapView;
         remember(this.key, {
-            record: this.viewer.record,
+            record: this.offeredRecord ?? this.viewer.record,
             zoom: choice === 'fit' ? 'fit' : choice === 'auto' ? undefined : zoom,
             view: this.mapView.view,
             speed: Number(this.player.speeds.value),
@@ -194,6 +197,8 @@ class Page {
         this.key = key;
         const last = kept.record;
         const offer = address.record === null && typeof last === 'number' && last > war.first && last <= war.last;
+        // Kept as the record last shown until the player shows another.
+        this.offeredRecord = offer ? last : null;
         const said = notes.join(' ');
         if (offer) {
             showNotice(`${said ? `${said} ` : ''}前回は ${recordDateText(last)} を表示していました。`, address.problem !== null,

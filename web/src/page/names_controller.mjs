@@ -44,6 +44,8 @@ export class NamesController {
         this.saveName = saveName;
         /** @type {string | null} where the names of the save shown are remembered */
         this.storageKey = null;
+        /** @type {OwnerNames | null} names given before any war is shown, for the save opened next */
+        this.forNextSave = null;
         const input = inputElement('names-file');
         element('names-open').addEventListener('click', () => input.click());
         input.addEventListener('change', () => {
@@ -67,6 +69,11 @@ export class NamesController {
      */
     takeSave(fileName, war) {
         this.storageKey = kStoragePrefix + saveKey(fileName, war);
+        if (this.forNextSave) {
+            this.take(this.forNextSave);
+            this.forNextSave = null;
+            return;
+        }
         let names = noOwnerNames();
         try {
             const kept = localStorage.getItem(this.storageKey);
@@ -93,8 +100,11 @@ export class NamesController {
      */
     take(names) {
         this.viewer.setNames(names);
-        if (this.storageKey === null)
+        if (this.storageKey === null) {
+            if (!this.viewer.war)
+                this.forNextSave = names;
             return;
+        }
         try {
             if (names.owners.size === 0 && names.values.length === 0)
                 localStorage.removeItem(this.storageKey);
@@ -113,7 +123,7 @@ export class NamesController {
     async openFile(file) {
         try {
             this.take(await namesOfFile(file, this.palette));
-            showNotice(`名前ファイル「${file.name}」を読み込みました`);
+            showNotice(`名前ファイル「${file.name}」を読み込みました${this.viewer.war ? '' : '。次に開くセーブで使います'}`);
         } catch (error) {
             showNotice(`${file.name}: ${/** @type {Error} */ (error).message}`, true);
         }
