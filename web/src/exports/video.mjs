@@ -306,7 +306,7 @@ function videoFormat(meta, videoCodec) {
         async featureTest(painter) {
             if (typeof VideoEncoder !== 'function')
                 return 'このブラウザには動画のエンコーダー（WebCodecs）がありません';
-            return (await format.largestScale(painter)) > 0 ? null : `このブラウザは ${meta.label} を書き出せません`;
+            return (await encodes(frameSize(painter, 1), kProbeRate)) ? null : `このブラウザは ${meta.label} を書き出せません`;
         },
         /**
          * The size of this browser's movies as a share of the program's,

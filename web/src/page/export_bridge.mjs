@@ -31,7 +31,8 @@ export class ExportBridge {
      * @param {WorkerSetup} setup
      */
     constructor(workerSource, setup) {
-        this.worker = new Worker(URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' })));
+        const address = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+        this.worker = new Worker(address);
         /** @type {Map<number, Job>} */
         this.jobs = new Map();
         this.nextId = 1;
@@ -47,7 +48,7 @@ export class ExportBridge {
         };
         this.post({ type: 'setup', setup });
         /** @type {Promise<Abilities>} */
-        this.abilities = this.ask({ type: 'abilities', id: this.nextId++ }, () => {}, null);
+        this.abilities = askAbilities(address, setup);
     }
 
     /** @param {ToWorker} message */
@@ -78,10 +79,6 @@ export class ExportBridge {
         if (!job)
             return;
         switch (message.type) {
-        case 'abilities':
-            this.jobs.delete(message.id);
-            job.resolve(message.abilities);
-            break;
         case 'progress':
             job.progress(message.done);
             break;
@@ -173,4 +170,31 @@ function unlessAborted(promise, signal) {
         signal.addEventListener('abort', abort, { once: true });
         promise.then(resolve, reject).finally(() => signal.removeEventListener('abort', abort));
     });
+}
+
+/**
+ * What the browser's encoders take, asked on a worker of its own that ends
+ * once it has answered: a question about a large frame can hold its thread
+ * for seconds (Chromium's VP9 at ×8), and the exports' worker stays free.
+ * @param {string} address the worker's script
+ * @param {WorkerSetup} setup
+ * @returns {Promise<Abilities>}
+ */
+function askAbilities(address, setup) {
+    const worker = new Worker(address);
+    return new Promise((resolve, reject) => {
+        worker.onmessage = ({ data }) => {
+            const message = /** @type {FromWorker} */ (data);
+            if (message.type === 'abilities')
+                resolve(message.abilities);
+            else if (message.type === 'failed')
+                reject(new Error(message.message));
+        };
+        worker.onerror = (event) => {
+            event.preventDefault();
+            reject(new Error(event.message || 'worker error'));
+        };
+        worker.postMessage(/** @type {ToWorker} */ ({ type: 'setup', setup }));
+        worker.postMessage(/** @type {ToWorker} */ ({ type: 'abilities', id: 1 }));
+    }).finally(() => worker.terminate());
 }
