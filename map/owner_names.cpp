@@ -1,5 +1,6 @@
 #include "map/owner_names.h"
 
+#include "base/file_kind.h"
 #include "base/json_writer.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace senki {
 
@@ -228,6 +231,12 @@ Result<OwnerNames> readOwnerNames(const QByteArray& text)
 
 Result<OwnerNames> loadOwnerNames(const std::filesystem::path& path)
 {
+    // Looked at before it is opened: opening a named pipe waits for a
+    // writer, and a device may never end.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return fail("Cannot open file \"" + path.native() + "\": it is " + fileKindName(status.st_mode) +
+                    ", not a names file");
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         return fail("Cannot open file \"" + path.native() + "\": " + file.errorString().toStdString());

@@ -18,6 +18,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace senki {
 namespace {
 
@@ -86,6 +88,15 @@ TEST_F(NamesAndChronicleCommandsTest, ANamesFileThatCannotBeReadIsRefusedAndNoth
         EXPECT_EQ(refused.exitCode, 1) << command;
         EXPECT_EQ(refused.err, "senki-export: " + names + ": 2 行目: 所有者 21 の色 #010101 は地図の境界線の色です\n");
     }
+    // A named pipe or a device is refused by its kind, never waited on or read.
+    const std::string pipe = dir.file("pipe.json");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& kind : {pipe, std::string("/dev/zero")}) {
+        const testing::ProgramRun refused = run("chronicle '" + save + "' --names '" + kind + "'");
+        EXPECT_EQ(refused.exitCode, 1) << kind;
+        EXPECT_NE(refused.err.find("not a names file"), std::string::npos) << refused.err;
+    }
+    std::filesystem::remove(pipe);
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"names.json", "war.sav"}));
 }
 
