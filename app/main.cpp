@@ -2,6 +2,7 @@
 // File > "開く" would; `senki --demo` opens the demo save it carries.
 
 #include "app/demo_save.h"
+#include "base/standard_output.h"
 #include "base/version.h"
 #include "map/base_map.h"
 #include "ui/dialogs.h"
@@ -16,6 +17,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -31,6 +33,17 @@ constexpr const char* kUsage = "usage: senki [--demo] [--names FILE] [SAVE]\n"
 
 constexpr int kFailure = 1;
 constexpr int kUsageError = 2;
+
+// What --help and --version print, once it is out whole.
+int printed(const char* text)
+{
+    std::fputs(text, stdout);
+    if (const senki::Result<> closed = senki::closeStandardOutput(); !closed) {
+        std::fprintf(stderr, "senki: cannot write to standard output: %s\n", closed.error().message.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 int usageError(const QString& message)
 {
@@ -60,14 +73,10 @@ int main(int argc, char** argv)
     // without a display.
     if (!parser.parse(argumentsOf(argc, argv)))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("senki %s\n", senki::kVersion);
-        return 0;
-    }
+    if (parser.isSet(helpOption))
+        return printed(kUsage);
+    if (parser.isSet(versionOption))
+        return printed((std::string("senki ") + senki::kVersion + "\n").c_str());
     const QStringList saves = parser.positionalArguments();
     if (saves.size() > 1)
         return usageError("too many arguments: one SAVE at most");

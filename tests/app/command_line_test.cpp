@@ -52,6 +52,12 @@ TEST(CommandLineTest, AnswersAndUsageErrors)
             EXPECT_EQ(run.err, "") << c.args;
         }
     }
+    // An answer that cannot be written whole is no success.
+    for (const char* args : {"--help > /dev/full", "--version > /dev/full"}) {
+        const auto run = runWithoutDisplay(dir, SENKI_PROGRAM, args);
+        EXPECT_EQ(run.exitCode, 1) << args;
+        EXPECT_EQ(run.err, "senki: cannot write to standard output: No space left on device\n") << args;
+    }
 }
 
 TEST(CommandLineTest, DemoMissingBesideAMovedProgramIsAFailure)
