@@ -49,9 +49,12 @@ bool isName(const QJsonValue& value)
     if (!value.isString())
         return false;
     const QList<uint> characters = value.toString().toUcs4();
+    // No control character, and none of Unicode's line and paragraph
+    // separators: a name stands on one line of every listing.
     return !characters.isEmpty() && characters.size() <= kMaxOwnerNameLength &&
-           std::none_of(characters.begin(), characters.end(),
-                        [](uint c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); });
+           std::none_of(characters.begin(), characters.end(), [](uint c) {
+               return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+           });
 }
 
 std::optional<Rgb> colourOf(const QString& written)

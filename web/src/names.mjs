@@ -261,7 +261,7 @@ function isName(value) {
     if (typeof value !== 'string')
         return false;
     const characters = [...value];
-    return characters.length >= 1 && characters.length <= kMaxNameLength && !/\p{Cc}/u.test(value);
+    return characters.length >= 1 && characters.length <= kMaxNameLength && !/[\p{Cc}\u2028\u2029]/u.test(value);
 }
 
 /**
