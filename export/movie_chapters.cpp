@@ -22,8 +22,9 @@ std::vector<VideoChapter> movieChapters(const MovieRequest& request, const Frame
             chapters.push_back({start, 0, title});
     }
     // A chapter starts where the one before it ends, so the movie's start
-    // before the first event is a chapter of its own, named by its date.
-    if (!chapters.empty() && chapters.front().startMs > 0)
+    // before the first event is a chapter of its own, named by its date (the
+    // whole movie, when its range holds no event).
+    if (chapters.empty() || chapters.front().startMs > 0)
         chapters.insert(chapters.begin(), {0, 0, recordDateText(request.first)});
     for (std::size_t i = 0; i < chapters.size(); ++i)
         chapters[i].endMs = i + 1 < chapters.size() ? chapters[i + 1].startMs : millisecond(plan.frames);

@@ -8,6 +8,7 @@
 #include "export/movie_legend.h"
 #include "export/png_frame_names.h"
 #include "export/video_file_sink.h"
+#include "history/calendar.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/territory_painter.h"
@@ -219,6 +220,15 @@ TEST_F(MovieExportTest, TheLegendTheCaptionsAndTheChaptersTellTheWar)
     for (std::string line; std::getline(lines, line);)
         starts.push_back(line);
     EXPECT_EQ(starts, expected) << "a chapter at each event's first frame, in milliseconds";
+    chaptered.first = chaptered.last = kRecords - 1;
+    ASSERT_TRUE(
+        std::none_of(events.begin(), events.end(), [&](const WarEvent& e) { return e.from == chaptered.first; }));
+    ASSERT_TRUE(make(chaptered));
+    EXPECT_EQ(testing::runProgram("ffprobe -v error -show_entries chapter=start:chapter_tags=title -of csv=p=0 " +
+                                  testing::quoted(chaptered.output.string()))
+                  .out,
+              "0," + recordDateText(kRecords - 1) + "\n")
+        << "a range without events is one chapter named by its date";
     MovieRequest gif = request("told.gif");
     gif.chapters = true;
     EXPECT_FALSE(make(gif)) << "a GIF has no chapters";
