@@ -10,6 +10,7 @@
 #include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -73,9 +74,12 @@ QImage FrameComposer::compose(std::int32_t record) const
         drawDateOverlayOutlined(map, date, content_.title);
     else
         drawDateOverlay(map, date, content_.title);
+    // Each caption on a line of its own, cut short where it would run past the map.
+    const QFontMetrics metrics(dateOverlayFont());
     const std::vector<QString> captions = captionsAt(record);
     for (std::size_t line = 0; line < captions.size(); ++line)
-        drawOutlinedText(map, QPoint(kCaptionMargin, kCaptionMargin + int(line) * kCaptionLineHeight), captions[line]);
+        drawOutlinedText(map, QPoint(kCaptionMargin, kCaptionMargin + int(line) * kCaptionLineHeight),
+                         metrics.elidedText(captions[line], Qt::ElideRight, map.width() - 2 * kCaptionMargin));
     if (!content_.legend)
         return scaledSharp(map, scale_);
 

@@ -2,6 +2,7 @@
 // format's codec, pixels and pace, the request's options, and what a failure
 // or a stop leaves behind.
 
+#include "chronicle/chronicle_text.h"
 #include "chronicle/war_events.h"
 #include "export/frame_composer.h"
 #include "export/movie_export.h"
@@ -203,6 +204,24 @@ TEST_F(MovieExportTest, TheLegendTheCaptionsAndTheChaptersTellTheWar)
         });
         EXPECT_EQ(frame != plain.compose(record), underWay) << "record " << record;
     }
+
+    // A caption longer than the map is cut short with "…" before the map's edge.
+    MovieRequest longNamed = plainRequest;
+    longNamed.captions = true;
+    longNamed.legend = false;
+    for (const WarEvent& event : events)
+        longNamed.names.owners[event.owner] = {QString(40, QLatin1Char('W')), std::nullopt};
+    MovieRequest unnamed = longNamed;
+    unnamed.captions = false;
+    const OwnerLook longLook(longNamed.names);
+    const std::int32_t wordiest = std::max_element(events.begin(), events.end(), [&](const auto& a, const auto& b) {
+                                      return warEventText(a, longLook).size() < warEventText(b, longLook).size();
+                                  })->from;
+    const QImage captioned = FrameComposer(history_, painter, 1, frameContent(longNamed, history_)).compose(wordiest);
+    const QImage uncaptioned = FrameComposer(history_, painter, 1, frameContent(unnamed, history_)).compose(wordiest);
+    ASSERT_NE(captioned, uncaptioned);
+    EXPECT_EQ(captioned.copy(kMapWidth - 1, 0, 1, kMapHeight), uncaptioned.copy(kMapWidth - 1, 0, 1, kMapHeight))
+        << "nothing of the caption in the map's last column";
 
     MovieRequest chaptered = request("told.mp4");
     chaptered.first = 0;

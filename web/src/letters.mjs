@@ -111,6 +111,39 @@ export function shapeOf(letters, text, rasterise) {
     return textShape(letters, text) ?? rasterise?.(text) ?? { advance: 0, pixels: [] };
 }
 
+const kEllipsis = '…';
+
+/**
+ * The shape of `text` cut at the right with "…" to fit `width` pixels, as
+ * the program elides it.
+ * @param {Letters} letters
+ * @param {string} text
+ * @param {number} width
+ * @param {((text: string) => Shape) | null} rasterise
+ */
+export function elidedShape(letters, text, width, rasterise) {
+    const whole = shapeOf(letters, text, rasterise);
+    if (whole.advance <= width)
+        return whole;
+    const characters = [...text];
+    const ellipsis = letters.glyphs[kEllipsis];
+    if (ellipsis && characters.every((c) => letters.glyphs[c])) {
+        // In the program's letters, as Qt elides: up to the first letter that
+        // reaches the width less the ellipsis's, that letter not kept.
+        const room = width - ellipsis.advance;
+        let kept = 0;
+        for (let pen = 0; kept < characters.length - 1 && pen + letters.glyphs[characters[kept]].advance < room; ++kept)
+            pen += letters.glyphs[characters[kept]].advance;
+        return shapeOf(letters, characters.slice(0, kept).join('') + kEllipsis, rasterise);
+    }
+    for (let kept = characters.length - 1; kept > 0; --kept) {
+        const shape = shapeOf(letters, characters.slice(0, kept).join('') + kEllipsis, rasterise);
+        if (shape.advance <= width)
+            return shape;
+    }
+    return shapeOf(letters, kEllipsis, rasterise);
+}
+
 // `shape` in white with its top left at (left, top), each letter ringed by a
 // one-pixel outline as the date's: the program draws it on a strip as wide as
 // its advance and two pixels more, and as high as the cell and two more, so

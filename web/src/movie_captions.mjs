@@ -6,7 +6,7 @@
 
 import { exportFacts } from './facts.mjs';
 import { warEventText } from './chronicle.mjs';
-import { drawOutlinedShape, kCellHeight, shapeOf } from './letters.mjs';
+import { drawOutlinedShape, elidedShape, kCellHeight } from './letters.mjs';
 
 /**
  * @import { WarEvent } from './chronicle.mjs'
@@ -31,13 +31,15 @@ export function captionsAt(events, record, names) {
 }
 
 /**
- * Writes `lines` at the top left of `picture`, one under another.
+ * Writes `lines` at the top left of `picture`, one under another, each cut
+ * short with "…" where it would run past the picture.
  * @param {Picture} picture
  * @param {Letters} letters
  * @param {readonly string[]} lines
  * @param {((text: string) => Shape) | null} rasterise
  */
 export function drawCaptions(picture, letters, lines, rasterise) {
-    lines.forEach((line, i) => drawOutlinedShape(picture, letters, shapeOf(letters, line, rasterise), kCaptionMargin,
+    lines.forEach((line, i) => drawOutlinedShape(picture, letters,
+        elidedShape(letters, line, picture.width - 2 * kCaptionMargin, rasterise), kCaptionMargin,
         kCaptionMargin + i * kCaptionLineHeight));
 }

@@ -6,7 +6,7 @@
 // are counted on its last line ("ほか 3").
 
 import { exportFacts } from './facts.mjs';
-import { drawOutlinedShape, kCellHeight, shapeOf } from './letters.mjs';
+import { drawOutlinedShape, elidedShape, kCellHeight, shapeOf } from './letters.mjs';
 import { legendEntries } from './map_changes.mjs';
 import { ownerColour, shortOwnerName } from './names.mjs';
 import { pixelValue } from './painter.mjs';
@@ -20,7 +20,6 @@ const {
     kMovieLegendBackground: kBackground, kMovieLegendMargin: kMargin, kMovieLegendSwatch: kSwatch, kMovieLegendWidth, kTextLineGap,
 } = exportFacts;
 const kRowHeight = kCellHeight + kTextLineGap;
-const kEllipsis = '…';
 
 /**
  * @typedef {object} LegendLook how the column names and colours the owners
@@ -30,34 +29,6 @@ const kEllipsis = '…';
  * @property {((text: string) => Shape) | null} rasterise
  */
 
-/**
- * `text` cut at the right with "…" to fit `width` pixels, as the program elides it.
- * @param {LegendLook} look
- * @param {string} text
- * @param {number} width
- */
-function elided({ letters, rasterise }, text, width) {
-    const whole = shapeOf(letters, text, rasterise);
-    if (whole.advance <= width)
-        return whole;
-    const characters = [...text];
-    const ellipsis = letters.glyphs[kEllipsis];
-    if (ellipsis && characters.every((c) => letters.glyphs[c])) {
-        // In the program's letters, as Qt elides: up to the first letter that
-        // reaches the width less the ellipsis's, that letter not kept.
-        const room = width - ellipsis.advance;
-        let kept = 0;
-        for (let pen = 0; kept < characters.length - 1 && pen + letters.glyphs[characters[kept]].advance < room; ++kept)
-            pen += letters.glyphs[characters[kept]].advance;
-        return shapeOf(letters, characters.slice(0, kept).join('') + kEllipsis, rasterise);
-    }
-    for (let kept = characters.length - 1; kept > 0; --kept) {
-        const shape = shapeOf(letters, characters.slice(0, kept).join('') + kEllipsis, rasterise);
-        if (shape.advance <= width)
-            return shape;
-    }
-    return shapeOf(letters, kEllipsis, rasterise);
-}
 
 /**
  * Draws the legend of `owners` (a record's owner codes) into `picture` from
@@ -99,7 +70,7 @@ export function drawMovieLegend(picture, left, owners, provinces, look) {
             ownerColour(look.names, owner, look.palette) ?? kBackground);
         const number = shapeOf(look.letters, String(count), look.rasterise);
         const countLeft = kMovieLegendWidth - kMargin - number.advance;
-        const name = elided(look, shortOwnerName(look.names, owner), countLeft - kMargin - textLeft);
+        const name = elidedShape(look.letters, shortOwnerName(look.names, owner), countLeft - kMargin - textLeft, look.rasterise);
         drawOutlinedShape(column, look.letters, name, left + textLeft, top);
         drawOutlinedShape(column, look.letters, number, left + countLeft, top);
     }
