@@ -52,9 +52,23 @@ bool isName(const QJsonValue& value)
     // No control character, and none of Unicode's line and paragraph
     // separators: a name stands on one line of every listing.
     return !characters.isEmpty() && characters.size() <= kMaxOwnerNameLength &&
-           std::none_of(characters.begin(), characters.end(), [](uint c) {
-               return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
-           });
+           std::none_of(characters.begin(), characters.end(),
+                        [](uint c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; });
+}
+
+// A key as a refusal shows it: a control character or a line separator
+// written as its escape, so that nothing in the message is hidden or cuts
+// it short.
+QString shownKey(const QString& key)
+{
+    QString shown;
+    for (const QChar c : key) {
+        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 std::optional<Rgb> colourOf(const QString& written)
@@ -160,7 +174,7 @@ private:
     {
         const std::optional<std::uint8_t> owner = ownerCodeOf(key);
         if (!owner) {
-            note(line, text(kNamesOwnerCodeText).arg(key));
+            note(line, text(kNamesOwnerCodeText).arg(shownKey(key)));
             return;
         }
         const QJsonObject entry = value.toObject();

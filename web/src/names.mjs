@@ -163,7 +163,7 @@ class NamesReader {
     readOwner(key, value, line) {
         const owner = ownerCodeOf(key);
         if (owner === null) {
-            this.note(line, format(mapFacts.kNamesOwnerCodeText, key));
+            this.note(line, format(mapFacts.kNamesOwnerCodeText, shownKey(key)));
             return;
         }
         const entry = value instanceof Map ? value : new Map();
@@ -251,6 +251,15 @@ function lineStarts(text) {
     for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
         starts.push(at + 1);
     return starts;
+}
+
+/**
+ * A key as a refusal shows it: a control character or a line separator
+ * written as its escape, so that nothing in the message is hidden.
+ * @param {string} key
+ */
+function shownKey(key) {
+    return key.replace(/[\p{Cc}\u2028\u2029]/gu, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
 }
 
 /**
