@@ -2,7 +2,7 @@
 // `featureTest(painter)` (null, or why this browser cannot make it),
 // optionally `largestScale(painter)` (the largest this browser makes, when
 // it makes fewer than its meta says) and `sizeShare()` (how large this
-// browser's encoder makes a movie, as a share of the program's), and
+// browser's encoder makes a movie, as a share of the program's, by scale), and
 // `encode(signal, context, war, request, progress, destination)` → Blob, or
 // null once written into `destination` for a format that streams.
 
@@ -21,13 +21,14 @@ import { mp4, webm } from './video.mjs';
  * @typedef {object} Encoder
  * @property {(painter: Painter) => string | null | Promise<string | null>} featureTest
  * @property {(painter: Painter) => Promise<number>} [largestScale]
- * @property {() => number} [sizeShare]
+ * @property {() => number[]} [sizeShare]
  * @property {(signal: AbortSignal | null, context: ExportContext, war: War, request: MovieRequest,
  *             progress: (done: number) => void, destination: MovieDestination | null) => Promise<Blob | null>} encode
  * @typedef {{ unavailable: Partial<Record<FormatMeta['format'], string>>,
  *             scales: Partial<Record<FormatMeta['format'], number>>,
- *             shares: Partial<Record<FormatMeta['format'], number>> }} Abilities
- *     shares: the size of this browser's movies as a share of the program's, where it is not about the same
+ *             shares: Partial<Record<FormatMeta['format'], number[]>> }} Abilities
+ *     shares: the size of this browser's movies as a share of the program's at ×1, ×2 and so on (the last
+ *     for every larger scale), where it is not about the same
  */
 
 /** @type {Record<FormatMeta['format'], Encoder>} */
@@ -50,9 +51,9 @@ export async function abilities(painter) {
         if (reason)
             found.unavailable[meta.format] = reason;
         found.scales[meta.format] = await encoder.largestScale?.(painter) ?? meta.maxScale;
-        const share = reason ? 1 : encoder.sizeShare?.() ?? 1;
-        if (share !== 1)
-            found.shares[meta.format] = share;
+        const shares = reason ? [] : encoder.sizeShare?.() ?? [];
+        if (shares.length > 0)
+            found.shares[meta.format] = shares;
     }));
     return found;
 }

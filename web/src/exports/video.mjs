@@ -310,12 +310,17 @@ function videoFormat(meta, videoCodec) {
         },
         /**
          * The size of this browser's movies as a share of the program's,
-         * the same frames at the same quality: Firefox's VP9 encoder makes
-         * about 0.7 of libvpx's file, measured on the demo and on a
-         * 600-record war at ×1 to ×3; the others about the same.
+         * the same frames at the same quality, at ×1, ×2 and so on (the last
+         * for every larger scale), measured on the demo and on a 600-record
+         * war at ×1 to ×3 (node bench/web/page_bench.mjs --estimates):
+         * Firefox's VP9 encoder makes about 0.7 of libvpx's file, its H.264
+         * encoder as much as x264's at ×1 and about 1.3 and 1.2 of it at ×2
+         * and ×3; Chromium's about the same as the program's.
          */
         sizeShare() {
-            return codec === 'vp9' && /\bFirefox\//.test(navigator.userAgent) ? 0.7 : 1;
+            if (!/\bFirefox\//.test(navigator.userAgent))
+                return [];
+            return codec === 'vp9' ? [0.7] : [1, 1.3, 1.2];
         },
         /**
          * The largest scale whose movie this browser's encoder takes; 0 for none.

@@ -104,10 +104,11 @@ export function exportFileName(stem, options) {
  * @param {ArrayLike<number>} changes for each record of the war, the provinces that look different from the record before
  * @param {Record<string, unknown>} options as window.senki.exportFile takes them
  * @param {number} maxScale
- * @param {number} share the size of this browser's movies of the format as a share of the program's
+ * @param {readonly number[]} shares the size of this browser's movies of the format as a share of the
+ *     program's, at ×1, ×2 and so on, the last for every larger scale; none where it is about the same
  * @returns {Estimate}
  */
-export function estimateOf(war, changes, options, maxScale, share = 1) {
+export function estimateOf(war, changes, options, maxScale, shares = []) {
     const meta = formatMeta(options.format);
     const { format: _format, ...rest } = options;
     const request = movieRequest(war, meta.oneRecord ? { ...rest, to: rest.from } : rest, maxScale);
@@ -127,7 +128,7 @@ export function estimateOf(war, changes, options, maxScale, share = 1) {
         width,
         height: meta.format === 'gif' ? height : height + (height % 2), // the encoders' 4:2:0 pictures are of even height
         seconds,
-        bytes: estimatedBytes(sized, changes, war.first, share),
+        bytes: estimatedBytes(sized, changes, war.first, shares[request.scale - 1] ?? shares.at(-1) ?? 1),
         records,
     };
 }
@@ -335,7 +336,7 @@ export class ExportPanel {
             throw new Error('書き出す戦記がありません');
         const meta = formatMeta(options.format);
         return estimateOf(war, this.changes(), options, this.scales[meta.format] ?? meta.maxScale,
-            this.shares[meta.format] ?? 1);
+            this.shares[meta.format]);
     }
 
     // Tells what the choices will make, or why they cannot be made; the
