@@ -820,15 +820,16 @@ test('before an export starts the panel tells its frame, length and estimated si
     await page.select('#export-format', 'gif');
     const estimate = () => page.$eval('#export-estimate', (e) => e.textContent);
     assert.match(await estimate(), /^記録 0〜143（144 件）\n560 × 375, 72\.0 秒、約 \d+ KB$/);
-    // The window's model, within 30 % of the file made, for the demo's GIF at ×1 and ×3 and its WebM
-    // at ×2, whether this browser's encoder takes a quantizer or codes at a rate.
+    // The window's model, within 30 % of the file made, for the demo's GIF at ×1 and ×3 and its MP4
+    // and WebM at ×2, whether this browser's encoder takes a quantizer or codes at a rate, with the
+    // share of the program's size that this browser's encoders make (known once a movie is made).
     const unavailable = await page.$$eval('#export-format option:disabled', (options) => options.map((o) => o.value));
-    const sized = [['gif', 1], ['gif', 3], ['webm', 2]].filter(([format]) => !unavailable.includes(format));
+    const sized = [['gif', 1], ['gif', 3], ['mp4', 2], ['webm', 2]].filter(([format]) => !unavailable.includes(format));
     for (const [format, scale] of sized) {
-        const { bytes, made } = await page.evaluate(async (format, scale) => ({
-            bytes: window.senki.estimate({ format, scale }).bytes,
-            made: (await window.senki.exportFile({ format, scale })).size,
-        }), format, scale);
+        const { bytes, made } = await page.evaluate(async (format, scale) => {
+            const made = (await window.senki.exportFile({ format, scale })).size;
+            return { bytes: window.senki.estimate({ format, scale }).bytes, made };
+        }, format, scale);
         assert.ok(Math.abs(bytes - made) <= 0.3 * made, `${format} ×${scale}: estimated ${bytes} bytes, made ${made}`);
     }
     await page.type('#export-title', 'The Long and Bloody War of the Northern Provinces, 1939 to 1945, as Told by Its Last Save, '.repeat(2));
