@@ -17,6 +17,14 @@ const char* fileKindName(mode_t mode)
                             : "no plain file";
 }
 
+Result<> checkNotSpecialFile(const std::filesystem::path& path, mode_t mode, std::string_view wanted)
+{
+    if (S_ISREG(mode) || S_ISDIR(mode))
+        return {};
+    return fail("Cannot open file \"" + path.native() + "\": it is " + fileKindName(mode) + ", not " +
+                std::string(wanted));
+}
+
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     struct stat first {

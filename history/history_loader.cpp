@@ -27,12 +27,9 @@ Unexpected failure(const std::filesystem::path& path, std::string_view what, int
 // A save is a plain file; anything else is refused before a byte is read.
 Result<> checkPlainFile(const struct stat& status, const std::filesystem::path& path)
 {
-    if (S_ISREG(status.st_mode))
-        return {};
     if (S_ISDIR(status.st_mode))
         return failure(path, "Cannot open file", EISDIR);
-    return fail("Cannot open file \"" + path.native() + "\": it is " + fileKindName(status.st_mode) +
-                ", not a save file");
+    return checkNotSpecialFile(path, status.st_mode, "a save file");
 }
 
 // A save file opened for reading, with the length it had when it was opened.

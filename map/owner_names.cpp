@@ -248,12 +248,10 @@ Result<OwnerNames> readOwnerNames(const QByteArray& text)
 
 Result<OwnerNames> loadOwnerNames(const std::filesystem::path& path)
 {
-    // Looked at before it is opened: opening a named pipe waits for a
-    // writer, and a device may never end.
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        return fail("Cannot open file \"" + path.native() + "\": it is " + fileKindName(status.st_mode) +
-                    ", not a names file");
+    if (::stat(path.c_str(), &status) == 0)
+        if (Result<> kind = checkNotSpecialFile(path, status.st_mode, "a names file"); !kind)
+            return fail(kind.error());
     QFile file(QString::fromStdString(path.string()));
     if (!file.open(QIODevice::ReadOnly))
         return fail("Cannot open file \"" + path.native() + "\": " + file.errorString().toStdString());
