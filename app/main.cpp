@@ -3,6 +3,7 @@
 
 #include "app/demo_save.h"
 #include "base/standard_output.h"
+#include "base/stop_signals.h"
 #include "base/version.h"
 #include "map/base_map.h"
 #include "ui/dialogs.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     // like one of Qt's own options stays a save.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    senki::failWritesPastFileSizeLimit();
     // Qt's own texts (the buttons of the boxes, the file dialogs) in Japanese,
     // as the rest of the window.
     QTranslator qtTexts;

@@ -18,4 +18,9 @@ HeldStopSignals::~HeldStopSignals()
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
+void failWritesPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace senki

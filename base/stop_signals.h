@@ -24,4 +24,9 @@ private:
     sigset_t previous_;
 };
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG, as a write
+// to a full disk fails with ENOSPC, instead of ending the process with
+// SIGXFSZ: the job then removes what it made and says why.
+void failWritesPastFileSizeLimit();
+
 }  // namespace senki

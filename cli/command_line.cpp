@@ -2,7 +2,7 @@
 
 #include "cli/interrupts.h"
 #include "cli/nearest_name.h"
-#include "export/save_guard.h"
+#include "export/input_guard.h"
 #include "history/history_loader.h"
 #include "history/record_text.h"
 
@@ -104,7 +104,8 @@ std::optional<std::filesystem::path> CommandLine::output(const std::filesystem::
         usageError("-o needs the name of the file to write");
         return std::nullopt;
     }
-    if (Result<> other = checkNotTheSave(output, save); !other) {
+    const std::filesystem::path names = isSet(kNamesOption) ? path(kNamesOption) : std::filesystem::path();
+    if (Result<> other = checkNotAnInput(output, {{save, "the save"}, {names, "the names file"}}); !other) {
         usageError(other.error().message);
         return std::nullopt;
     }

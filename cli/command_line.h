@@ -59,7 +59,7 @@ public:
     std::filesystem::path positionalPath(int index) const;
     // The file named by -o for an export of `save`; nothing after the usage
     // error for a missing or empty name, or for a name that leads to `save`
-    // itself (checkNotTheSave).
+    // or to the names file (checkNotAnInput).
     std::optional<std::filesystem::path> output(const std::filesystem::path& save) const;
     // A text as given, read as UTF-8.
     std::string text(const QString& option) const;

@@ -16,23 +16,35 @@ namespace senki::cli {
 namespace {
 
 // The owners on the map at the last record, the largest first, as the
-// window's legend lists them, each with the name that `names` gives it.
-std::string ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& layout, const OwnerNames& names)
+// window's legend lists them.
+Result<std::vector<OwnerHolding>> ownersAtTheEnd(const std::filesystem::path& path, const SaveLayout& layout)
 {
     if (!checkHistorySize(layout, path))
-        return "(the history is too large to read)";
+        return fail("the history is too large to read");
     const Result<HistoryStore> history = readSaveHistory(path);
     if (!history)
-        return "(" + history.error().message + ")";
-    const std::vector<OwnerHolding> owners = WarSummary(*history).ownersAt(history->lastIndex());
-    std::string text = std::to_string(owners.size()) + " on the map:";
-    for (std::size_t i = 0; i < owners.size(); ++i) {
-        const auto named = names.owners.find(owners[i].owner);
-        const std::string name = named == names.owners.end() || named->second.name.isEmpty()
-                                     ? std::string()
-                                     : " " + named->second.name.toStdString();
-        text += (i == 0 ? " " : ", ") + std::to_string(owners[i].owner) + name + " (" +
-                std::to_string(owners[i].provinces) + (i == 0 ? " provinces)" : ")");
+        return fail(history.error().message);
+    return WarSummary(*history).ownersAt(history->lastIndex());
+}
+
+// The name that `names` gives `owner`, or nothing.
+std::string nameOf(const OwnerNames& names, std::uint8_t owner)
+{
+    const auto named = names.owners.find(owner);
+    return named == names.owners.end() ? std::string() : named->second.name.toStdString();
+}
+
+// "3 on the map: 8 Northland (70 provinces), 4 (7), 2 (1)".
+std::string ownersText(const Result<std::vector<OwnerHolding>>& owners, const OwnerNames& names)
+{
+    if (!owners)
+        return "(" + owners.error().message + ")";
+    std::string text = std::to_string(owners->size()) + " on the map:";
+    for (std::size_t i = 0; i < owners->size(); ++i) {
+        const OwnerHolding& holding = (*owners)[i];
+        const std::string name = nameOf(names, holding.owner);
+        text += (i == 0 ? " " : ", ") + std::to_string(holding.owner) + (name.empty() ? "" : " " + name) + " (" +
+                std::to_string(holding.provinces) + (i == 0 ? " provinces)" : ")");
     }
     return text;
 }
@@ -81,13 +93,26 @@ int runInfo(const Arguments& arguments)
         json.key("trailing_bytes").value(trailing);
         json.key("first").value(first);
         json.key("last").value(last);
+        // [{"owner": 8, "name": "Northland", "provinces": 70}, ...], a name where one is given.
+        if (const auto owners = ownersAtTheEnd(path, *layout); owners) {
+            json.key("owners_at_end").beginArray();
+            for (const OwnerHolding& holding : *owners) {
+                json.beginObject();
+                json.key("owner").value(holding.owner);
+                if (const std::string name = nameOf(look->names(), holding.owner); !name.empty())
+                    json.key("name").value(name);
+                json.key("provinces").value(holding.provinces);
+                json.endObject();
+            }
+            json.endArray();
+        }
         json.endObject();
         std::printf("%s\n", json.text().c_str());
     } else {
         // What a player wants first: the war's half months and who holds the map at its end.
         std::printf("half months     %s to %s (%lld records, 0 to %lld)\n", first.c_str(), last.c_str(), records,
                     records - 1);
-        std::printf("owners at end   %s\n", ownersAtTheEnd(path, *layout, look->names()).c_str());
+        std::printf("owners at end   %s\n", ownersText(ownersAtTheEnd(path, *layout), look->names()).c_str());
         std::printf("history offset  %lld\n", static_cast<long long>(layout->historyOffset));
         std::printf("trailing bytes  %lld\n", trailing);
     }

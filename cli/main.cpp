@@ -1,5 +1,6 @@
 // senki-export: the viewer's history, maps and movies from the command line.
 
+#include "base/stop_signals.h"
 #include "base/version.h"
 #include "cli/commands.h"
 #include "cli/interrupts.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     }
     qInstallMessageHandler(quietQt);
     senki::cli::catchInterrupts();
+    senki::failWritesPastFileSizeLimit();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0)
             continue;

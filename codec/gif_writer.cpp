@@ -1,5 +1,6 @@
 #include "codec/gif_writer.h"
 
+#include "base/write_all.h"
 #include "container/bitmap_info.h"
 
 #include <algorithm>
@@ -44,6 +45,12 @@ std::vector<int> gifFrameDelays(std::int64_t centiseconds)
     std::vector<int> delays;
     for (; centiseconds > kMaxGifDelay; centiseconds -= kMaxGifDelay)
         delays.push_back(int(kMaxGifDelay));
+    // What remains after whole frames is never too short a frame of its own:
+    // the frame before it gives it a little.
+    if (!delays.empty() && centiseconds < kMinGifDelay) {
+        delays.back() -= int(kMinGifDelay - centiseconds);
+        centiseconds = kMinGifDelay;
+    }
     delays.push_back(int(std::max<std::int64_t>(centiseconds, 0)));
     return delays;
 }
@@ -227,8 +234,8 @@ Result<> GifWriter::finish()
         table[3 * i + 1] = char(qGreen(palette_[i]));
         table[3 * i + 2] = char(qBlue(palette_[i]));
     }
-    if (::pwrite(file_->descriptor(), table.data(), table.size(), kPaletteOffset) != off_t(table.size()))
-        return failure(systemReason(errno));
+    if (const int error = writeAllAt(file_->descriptor(), table.data(), table.size(), kPaletteOffset))
+        return failure(systemReason(error));
     return {};
 }
 

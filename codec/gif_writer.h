@@ -26,7 +26,7 @@ namespace senki {
 
 // The delays of the frames that show one picture for `centiseconds`: a
 // picture longer than one frame holds is written as frames of kMaxGifDelay
-// and one of what remains.
+// and one of what remains, at least kMinGifDelay (taken from the frame before).
 std::vector<int> gifFrameDelays(std::int64_t centiseconds);
 
 class GifWriter {

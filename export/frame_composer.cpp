@@ -1,6 +1,6 @@
 #include "export/frame_composer.h"
 
-#include "chronicle/chronicle_text.h"
+#include "export/caption_text.h"
 #include "export/date_overlay.h"
 #include "export/movie_legend.h"
 #include "export/movie_request.h"
@@ -52,12 +52,12 @@ FrameComposer::FrameComposer(const HistoryStore& history, const TerritoryPainter
 {
 }
 
-std::vector<QString> FrameComposer::captionsAt(std::int32_t record) const
+std::vector<const WarEvent*> FrameComposer::captionsAt(std::int32_t record) const
 {
-    std::vector<QString> lines;
+    std::vector<const WarEvent*> lines;
     for (const WarEvent& event : content_.captions)
         if (event.from <= record && record <= std::max(event.to, event.from + kMinCaptionRecords - 1))
-            lines.push_back(warEventText(event, content_.captionLook));
+            lines.push_back(&event);
     if (lines.size() > std::size_t(kMaxCaptions))
         lines.erase(lines.begin(), lines.end() - kMaxCaptions);
     return lines;
@@ -74,12 +74,16 @@ QImage FrameComposer::compose(std::int32_t record) const
         drawDateOverlayOutlined(map, date, content_.title);
     else
         drawDateOverlay(map, date, content_.title);
-    // Each caption on a line of its own, cut short where it would run past the map.
+    // Each caption on a line of its own: its names cut short where it would
+    // run past the map, and its end when that is not enough.
     const QFontMetrics metrics(dateOverlayFont());
-    const std::vector<QString> captions = captionsAt(record);
+    const int width = map.width() - 2 * kCaptionMargin;
+    const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
+    const std::vector<const WarEvent*> captions = captionsAt(record);
     for (std::size_t line = 0; line < captions.size(); ++line)
-        drawOutlinedText(map, QPoint(kCaptionMargin, kCaptionMargin + int(line) * kCaptionLineHeight),
-                         metrics.elidedText(captions[line], Qt::ElideRight, map.width() - 2 * kCaptionMargin));
+        drawOutlinedText(
+            map, QPoint(kCaptionMargin, kCaptionMargin + int(line) * kCaptionLineHeight),
+            metrics.elidedText(fittedEventText(*captions[line], content_.captionLook, fits), Qt::ElideRight, width));
     if (!content_.legend)
         return scaledSharp(map, scale_);
 

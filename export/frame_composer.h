@@ -55,7 +55,7 @@ public:
 
 private:
     // The events under way at `record`, the latest last.
-    std::vector<QString> captionsAt(std::int32_t record) const;
+    std::vector<const WarEvent*> captionsAt(std::int32_t record) const;
 
     const HistoryStore& history_;
     const TerritoryPainter& painter_;

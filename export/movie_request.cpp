@@ -1,6 +1,7 @@
 #include "export/movie_request.h"
 
 #include "base/atomic_file.h"
+#include "codec/facts.h"
 #include "export/file_extension.h"
 #include "export/png_frame_names.h"
 #include "history/history_store.h"
@@ -66,10 +67,13 @@ Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& hist
     const bool fullFrameAvi = request.format == MovieFormat::Avi && request.aviCompression.codec == kFullFramesHandler;
     if (fullFrameAvi && request.frameRate > 30)
         return fail("an AVI movie of full frames plays at 1 to 30 frames a second");
-    if (request.format == MovieFormat::Gif && std::int64_t(request.framesPerRecord) * 100 < request.frameRate)
-        return fail("a GIF shows each picture for whole hundredths of a second: at " +
-                    std::to_string(request.frameRate) + " frames a second, a record needs at least " +
-                    std::to_string((request.frameRate + 99) / 100) + " frames");
+    // Browsers play a GIF frame shorter than kMinGifDelay hundredths far slower.
+    if (request.format == MovieFormat::Gif &&
+        std::int64_t(request.framesPerRecord) * 100 < kMinGifDelay * request.frameRate)
+        return fail("a GIF shows each picture for at least " + std::to_string(kMinGifDelay) +
+                    " hundredths of a second: at " + std::to_string(request.frameRate) +
+                    " frames a second, a record needs at least " +
+                    std::to_string((kMinGifDelay * request.frameRate + 99) / 100) + " frames");
     if (request.chapters && request.format != MovieFormat::Mp4 && request.format != MovieFormat::WebM)
         return fail("chapters need an MP4 or WebM movie");
     if (request.maxBytes < 0)

@@ -22,12 +22,12 @@
 namespace senki {
 
 ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look,
-                                           OpenSave openSave)
+                                           OpenInputsSource openInputs)
     : QObject(parts.window),
       dialogs_(dialogs),
       parts_(parts),
       look_(look),
-      openSave_(std::move(openSave))
+      openInputs_(std::move(openInputs))
 {
     panel_ = new ComparisonPanel(look, parts.window->centralWidget());
     // As wide as the legend whose place it takes, so that the window keeps its size.
@@ -113,7 +113,7 @@ void ComparisonController::savePicture()
     if (!active_)
         return;
     if (!pictureDialog_.executeForExport(dialogs_, parts_.window) ||
-        outputIsOpenSave(dialogs_, parts_.window, pictureDialog_.path(), openSave_()))
+        outputIsAnInput(dialogs_, parts_.window, pictureDialog_.path(), openInputs_()))
         return;
     const std::filesystem::path path = pictureDialog_.path();
     const std::optional<SnapshotFormat> format = snapshotFormatOf(path);

@@ -6,7 +6,7 @@
 
 #include "export/record_comparison.h"
 #include "ui/file_dialog.h"
-#include "ui/open_save_guard.h"
+#include "ui/open_input_guard.h"
 
 #include <QObject>
 
@@ -45,7 +45,8 @@ public:
     };
 
     // Names and colours the owners as `look` shows them, which outlives it.
-    ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look, OpenSave openSave);
+    ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look,
+                         OpenInputsSource openInputs);
 
     bool active() const { return active_; }
     // Asks for the record to compare record `shown` of `history` with, and
@@ -73,7 +74,7 @@ private:
     Dialogs& dialogs_;
     WindowParts parts_;
     const OwnerLook& look_;
-    OpenSave openSave_;
+    OpenInputsSource openInputs_;
     ComparisonPanel* panel_;
     QAction* leaveAction_;  // Escape, enabled while comparing
     bool active_ = false;

@@ -57,11 +57,11 @@ void prepareShareDialog(FileDialog& dialog, MovieFormat format)
 
 }  // namespace
 
-ExportController::ExportController(Dialogs& dialogs, QWidget* owner, OpenSave openSave)
+ExportController::ExportController(Dialogs& dialogs, QWidget* owner, OpenInputsSource openInputs)
     : QObject(owner),
       dialogs_(dialogs),
       owner_(owner),
-      openSave_(std::move(openSave)),
+      openInputs_(std::move(openInputs)),
       resave_(new CompressingResave(dialogs, owner, this))
 {
     prepareSaveDialog(snapshotDialog_, QStringLiteral("bmp"));
@@ -71,9 +71,9 @@ ExportController::ExportController(Dialogs& dialogs, QWidget* owner, OpenSave op
     warPageDialog_.settings.confirmOverwrite = true;
 }
 
-bool ExportController::outputIsOpenSave(const std::filesystem::path& output)
+bool ExportController::outputIsAnInput(const std::filesystem::path& output)
 {
-    return senki::outputIsOpenSave(dialogs_, owner_, output, openSave_());
+    return senki::outputIsAnInput(dialogs_, owner_, output, openInputs_());
 }
 
 ExportController::~ExportController() = default;
@@ -112,7 +112,7 @@ void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage
 {
     if (!history.loaded())
         return;
-    if (!snapshotDialog_.executeForExport(dialogs_, owner_) || outputIsOpenSave(snapshotDialog_.path()))
+    if (!snapshotDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(snapshotDialog_.path()))
         return;
     if (Result<> written = writeMapSnapshot(map, snapshotDialog_.path()); !written)
         dialogs_.showError(owner_, QString::fromStdString(written.error().message));
@@ -126,7 +126,7 @@ void ExportController::saveMovie(const HistoryStore& history, const TerritoryPai
         return;
     {
         const QScopedValueRollback<bool> choosing(choosing_, true);
-        if (!movieDialog_.executeForExport(dialogs_, owner_) || outputIsOpenSave(movieDialog_.path()))
+        if (!movieDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(movieDialog_.path()))
             return;
     }
     // Full frames at 16 bits and 30 frames a second, compressed afterwards.
@@ -207,7 +207,7 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
         request->output = shareDialog_.path();
         if (request->format == MovieFormat::PngFrames)
             request->output /= "%05d.png";
-        if (outputIsOpenSave(request->output))
+        if (outputIsAnInput(request->output))
             return;
     }
     // The window goes on while the movie is written.
@@ -227,15 +227,16 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
         });
 }
 
-void ExportController::exportWarPage(const HistoryStore& history)
+void ExportController::exportWarPage(const HistoryStore& history, const OwnerNames& names)
 {
     if (!history.loaded())
         return;
-    const std::optional<WarPageOptions> options = dialogs_.chooseWarPage(owner_, history, rememberedWarPage());
+    std::optional<WarPageOptions> options = dialogs_.chooseWarPage(owner_, history, rememberedWarPage());
     if (!options)
         return;
     rememberWarPage(*options);
-    if (!warPageDialog_.executeForExport(dialogs_, owner_) || outputIsOpenSave(warPageDialog_.path()))
+    options->names = names;
+    if (!warPageDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(warPageDialog_.path()))
         return;
     const Result<std::int64_t> written = writeWarPage(history, *options, warPageDialog_.path());
     if (!written) {

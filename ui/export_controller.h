@@ -6,7 +6,7 @@
 
 #include "ui/background_job.h"
 #include "ui/file_dialog.h"
-#include "ui/open_save_guard.h"
+#include "ui/open_input_guard.h"
 
 #include <QImage>
 #include <QObject>
@@ -36,7 +36,7 @@ class ExportController : public QObject {
     Q_OBJECT
 public:
     // Shows its dialogs and boxes over `owner`, which also owns it.
-    ExportController(Dialogs& dialogs, QWidget* owner, OpenSave openSave);
+    ExportController(Dialogs& dialogs, QWidget* owner, OpenInputsSource openInputs);
     // A movie still being made is stopped, and leaves nothing behind.
     ~ExportController() override;
 
@@ -52,8 +52,8 @@ public:
     // chapters name the owners as `names` does.
     void shareMovie(const HistoryStore& history, const WarSummary& summary, const TerritoryPainter& painter,
                     const OwnerNames& names);
-    // The war page.
-    void exportWarPage(const HistoryStore& history);
+    // The war page, its owners named and coloured as `names` does.
+    void exportWarPage(const HistoryStore& history, const OwnerNames& names);
     // Whether a movie is being made (from its own copy of the war), from the
     // first dialog to the end of its compression.
     bool busy() const;
@@ -79,7 +79,7 @@ private:
 
     // True, after telling the user, while a movie is being saved.
     bool movieUnderWay();
-    bool outputIsOpenSave(const std::filesystem::path& output);
+    bool outputIsAnInput(const std::filesystem::path& output);
     void showProgress(const char* label, Qt::WindowModality modality);
     // On the worker: leaves `record` for the window.
     void offerWrittenRecord(std::int32_t record, const QImage& picture);
@@ -88,7 +88,7 @@ private:
 
     Dialogs& dialogs_;
     QWidget* owner_;
-    OpenSave openSave_;
+    OpenInputsSource openInputs_;
     CompressingResave* resave_;
     FileDialog snapshotDialog_{FileDialogSettings::Kind::Save};
     FileDialog movieDialog_{FileDialogSettings::Kind::Save};

@@ -4,7 +4,6 @@
 #include "history/history_loader.h"
 #include "map/base_map.h"
 #include "ui/app_settings.h"
-#include "ui/background_job.h"
 #include "ui/chronicle_panel.h"
 #include "ui/command_guard.h"
 #include "ui/comparison_controller.h"
@@ -12,6 +11,7 @@
 #include "ui/export_controller.h"
 #include "ui/facts.h"
 #include "ui/holdings_chart.h"
+#include "ui/latest_read.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
 #include "ui/names_controller.h"
@@ -210,7 +210,7 @@ void MainWindow::buildControls()
     saveWatcher_ = new SaveWatcher(this);
     // A movie being made has a copy of the war of its own: the save is read at once.
     connect(saveWatcher_, &SaveWatcher::changed, this, [this] { run([this] { reloadHistory(); }); });
-    saveReader_ = new BackgroundJob(this);
+    saveReader_ = new LatestRead(this);
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
@@ -341,16 +341,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::buildControllers(QBoxLayout* beside)
 {
-    const OpenSave openSave = [this] {
-        return history_.loaded() ? std::filesystem::path(QFile::encodeName(saveWatcher_->fileName()).toStdString())
-                                 : std::filesystem::path();
+    const OpenInputsSource openInputs = [this] {
+        const auto pathOf = [](const QString& file) {
+            return std::filesystem::path(QFile::encodeName(file).toStdString());
+        };
+        return OpenInputs{history_.loaded() ? pathOf(saveWatcher_->fileName()) : std::filesystem::path(),
+                          pathOf(names_->namesFile())};
     };
-    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, besideMap_, beside}, look_, openSave);
+    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, besideMap_, beside}, look_, openInputs);
     connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
     connect(comparison_, &ComparisonController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
 
-    exports_ = new ExportController(dialogs_, this, openSave);
+    exports_ = new ExportController(dialogs_, this, openInputs);
     // Each record is on screen, with its date, while its frames are written.
     connect(exports_, &ExportController::recordWritten, this, [this](std::int32_t record, const QImage& picture) {
         if (history_.holdsRecord(record))
@@ -407,7 +410,7 @@ void MainWindow::shareMovie()
 
 void MainWindow::exportWarPage()
 {
-    exports_->exportWarPage(history_);
+    exports_->exportWarPage(history_, look_.names());
 }
 
 void MainWindow::compareWithRecord()
@@ -464,10 +467,11 @@ void MainWindow::fillRecentFilesMenu()
 
 void MainWindow::openFile(const QString& fileName)
 {
-    // A save being read gives way; if it was the open save read again, that
-    // is done once this one is read and turns out not to replace it.
+    // A save being read gives way, abandoned and never waited for; if it was
+    // the open save read again, that is done once this one is read and turns
+    // out not to replace it.
     readAgainAfter_ = readAgainAfter_ || saveReader_->running();
-    saveReader_->stop();
+    saveReader_->abandon();
     openDialog_.setFileName(fileName);
     statusBar()->showMessage(text("%1 を読み込んでいます…").arg(QFileInfo(fileName).fileName()));
     readSave(fileName, [this, fileName](Result<SaveFileContents> contents) {
@@ -500,8 +504,7 @@ bool MainWindow::readingSave() const
 void MainWindow::readSave(const QString& fileName, std::function<void(Result<SaveFileContents>)> done)
 {
     const std::string path = QFile::encodeName(fileName).toStdString();
-    saveReader_->start<SaveFileContents>([path](const ProgressCallback&) { return readSaveFile(path); },
-                                         std::move(done));
+    saveReader_->start<SaveFileContents>([path] { return readSaveFile(path); }, std::move(done));
 }
 
 bool MainWindow::takeSave(const QString& fileName, Result<SaveFileContents> contents)

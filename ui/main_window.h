@@ -32,7 +32,7 @@ class QTimer;
 
 namespace senki {
 
-class BackgroundJob;
+class LatestRead;
 class ChangeStrip;
 class ChroniclePanel;
 struct WarEvent;
@@ -174,9 +174,9 @@ private:
     QWidget* welcome_ = nullptr;         // how to open a save, until one is open
     QTimer* playTimer_ = nullptr;
     SaveWatcher* saveWatcher_ = nullptr;
-    BackgroundJob* saveReader_ = nullptr;  // one save read at a time
-    bool readAgainAfter_ = false;          // the open save changed while another read was under way
-    QAction* autoPlayAction_ = nullptr;    // a command in the menu bar itself
+    LatestRead* saveReader_ = nullptr;   // the save read last is the one taken
+    bool readAgainAfter_ = false;        // the open save changed while another read was under way
+    QAction* autoPlayAction_ = nullptr;  // a command in the menu bar itself
     QAction* mapAndChartViewAction_ = nullptr;
     QAction* highlightChangesAction_ = nullptr;
     QAction* frontLinesAction_ = nullptr;

@@ -3,6 +3,7 @@
 #include "base/atomic_file.h"
 #include "ui/app_settings.h"
 #include "ui/dialogs.h"
+#include "ui/open_input_guard.h"
 #include "ui/written_message.h"
 
 #include <QFile>
@@ -121,6 +122,8 @@ void NamesController::take(OwnerNames names)
 
 bool NamesController::write(const QString& file)
 {
+    if (!save_.isEmpty() && outputIsAnInput(dialogs_, window_, pathOf(file), {pathOf(save_), {}}))
+        return false;
     const QByteArray text = writeOwnerNames(look_.names());
     if (Result<> written = writeFileAtomically(pathOf(file), text.data(), std::size_t(text.size())); !written) {
         dialogs_.showError(window_, QString::fromStdString(written.error().message));

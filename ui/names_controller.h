@@ -48,7 +48,8 @@ signals:
 private:
     // The look becomes `names`, remembered with the save.
     void take(OwnerNames names);
-    // Writes the names into `file`; false after telling why not.
+    // Writes the names into `file`; false after telling why not, and never
+    // over the open save.
     bool write(const QString& file);
 
     Dialogs& dialogs_;

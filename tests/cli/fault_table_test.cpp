@@ -208,6 +208,19 @@ TEST_P(FaultTableTest, AFullDiskFailsWithItsReasonAndKeepsTheOldFile)
     expectRefused(failed, disk.folder(), before, dir.tree(), "No space left on device");
 }
 
+// A write past the file-size limit (ulimit -f) fails as a full disk does,
+// instead of the signal ending the program and leaving its part file.
+TEST_P(FaultTableTest, AFileSizeLimitFailsWithItsReasonAndKeepsTheOldFile)
+{
+    testing::TempDir dir;
+    plantOld(dir.path());
+    std::vector<std::string> line = commandLine(dir.path(), save_);
+    line.insert(line.begin(), {"/usr/bin/prlimit", "--fsize=2048"});
+    const auto before = dir.tree();
+    const testing::ProgramRun failed = run(line);
+    expectRefused(failed, dir.path(), before, dir.tree(), "File too large");
+}
+
 TEST_P(FaultTableTest, AReadOnlyFolderFailsWithItsReasonAndKeepsTheOldFile)
 {
     testing::TempDir dir;
@@ -453,6 +466,24 @@ TEST_P(FaultTableTest, TheSaveBeingReadIsNeverTheOutput)
         EXPECT_EQ(dir.tree(), before);
         EXPECT_TRUE(testing::fileBytes(save) == saveBytes) << "the save is as it was";
     }
+}
+
+// The names file that the command reads is never its output either.
+TEST_P(FaultTableTest, TheNamesFileBeingReadIsNeverTheOutput)
+{
+    testing::TempDir dir;
+    const std::filesystem::path names = dir.path() / output().file;
+    std::filesystem::create_directories(names.parent_path());
+    const std::string text = R"({"senki": "names", "version": 1, "owners": {"1": {"name": "北方連合"}}})";
+    testing::writeBytes(names.string(), {text.begin(), text.end()});
+    std::vector<std::string> line = commandLine(dir.path(), save_);
+    line.insert(line.end(), {"--names", names.string()});
+    const auto before = dir.tree();
+    const testing::ProgramRun refused = run(line);
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    EXPECT_NE(refused.err.find("is the names file"), std::string::npos) << refused.err;
+    EXPECT_EQ(dir.tree(), before);
+    EXPECT_EQ(testing::fileBytes(names.string()), text) << "the names file is as it was";
 }
 
 // Only plain files are replaced: a folder, a named pipe or a device at the

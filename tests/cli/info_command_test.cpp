@@ -31,8 +31,9 @@ TEST(InfoCommandTest, JsonDescribesTheHistory)
 
     const auto run = info(dir, "'" + dir.file("war.sav") + "' --json");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "{\"records\": 144, \"history_offset\": 759272, \"last_index\": 143, \"file_length\": 776989, "
-                       "\"trailing_bytes\": 5, \"first\": \"1939/09/下旬\", \"last\": \"1945/09/上旬\"}\n");
+    EXPECT_EQ(run.out.substr(0, run.out.find(", \"owners_at_end\"")),
+              "{\"records\": 144, \"history_offset\": 759272, \"last_index\": 143, \"file_length\": 776989, "
+              "\"trailing_bytes\": 5, \"first\": \"1939/09/下旬\", \"last\": \"1945/09/上旬\"");
 }
 
 // What a player wants first: the war's half months and the owners at its end.

@@ -76,6 +76,22 @@ TEST_F(NamesAndChronicleCommandsTest, DiffAndInfoNameTheOwners)
     EXPECT_EQ(named, 2);
     const testing::ProgramRun info = run("info '" + save + "' --names '" + names + "'");
     EXPECT_NE(info.out.find("21 Southland ("), std::string::npos) << info.out;
+    // --json names them as the text does, in the same order.
+    const testing::ProgramRun infoJson = run("info '" + save + "' --json --names '" + names + "'");
+    ASSERT_EQ(infoJson.exitCode, 0) << infoJson.err;
+    QStringList listed;
+    for (const QJsonValue& owner :
+         QJsonDocument::fromJson(QByteArray::fromStdString(infoJson.out))["owners_at_end"].toArray()) {
+        const QString name = owner["name"].toString();
+        listed << QStringLiteral("%1%2 (%3)")
+                      .arg(owner["owner"].toInt())
+                      .arg(name.isEmpty() ? QString() : QLatin1Char(' ') + name)
+                      .arg(owner["provinces"].toInt());
+    }
+    const QString text =
+        QString::fromStdString(info.out).section(QStringLiteral("on the map: "), 1).section('\n', 0, 0);
+    EXPECT_EQ(listed.join(QStringLiteral(", ")),
+              QString(text).replace(QStringLiteral(" provinces)"), QStringLiteral(")")));
 }
 
 TEST_F(NamesAndChronicleCommandsTest, ANamesFileThatCannotBeReadIsRefusedAndNothingIsWritten)

@@ -9,6 +9,7 @@
 #include "support/dated_map.h"
 #include "support/movie_probe.h"
 #include "support/reference_fill.h"
+#include "support/run_program.h"
 #include "ui/save_watcher.h"
 #include "window_fixture.h"
 
@@ -198,6 +199,51 @@ TEST_F(ExportCommandsTest, NoExportWritesOverTheOpenSave)
         EXPECT_TRUE(testing::fileBytes(path) == saveBytes);
     }
     EXPECT_EQ(codecChoices, 0);
+}
+
+// Each export of the window names and colours the powers as senki-export
+// does with the same names file: the same bytes from both.
+TEST_F(ExportCommandsTest, EveryExportCarriesTheNamesAsTheCommandLineDoes)
+{
+    const std::string path = save(4);
+    open(path);
+    const std::string names = dir.file("names.json");
+    std::ofstream(names) << R"({"senki": "names", "version": 1,
+ "owners": {"1": {"name": "北方連合", "colour": "#3a6ea5"}, "2": {"name": "Southland"}}})";
+    dialogs.fileAnswers.push_back(QString::fromStdString(names));
+    action("openNamesAction")->trigger();
+    ASSERT_TRUE(boxes().empty());
+    slider()->setValue(2);
+
+    dialogs.shareMovieAnswer = [](const MovieRequest& previous) {
+        MovieRequest gif = previous;
+        gif.format = MovieFormat::Gif;
+        gif.first = 0;
+        gif.last = 3;
+        gif.legend = true;
+        return std::optional(gif);
+    };
+    dialogs.warPageAnswer = [](const WarPageOptions&) { return std::optional(WarPageOptions{}); };
+    const struct {
+        const char* command;
+        const char* file;
+        std::string arguments;
+    } exports[] = {
+        {"saveMapAction", "map.bmp", "snapshot --record 2"},
+        {"shareMovieAction", "war.gif", "movie --legend"},
+        {"warPageAction", "war.html", "html"},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.command);
+        exportThrough(e.command, dir.file(std::string("window-") + e.file));
+        ASSERT_TRUE(boxes().empty()) << boxes()[0].text.toStdString();
+        const std::string made = dir.file(std::string("cli-") + e.file);
+        const testing::ProgramRun run =
+            testing::runProgram(std::string(SENKI_EXPORT_PROGRAM) + " " + e.arguments + " '" + path + "' --names '" +
+                                names + "' -o '" + made + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(testing::fileBytes(dir.file(std::string("window-") + e.file)) == testing::fileBytes(made));
+    }
 }
 
 // File > "共有用に書き出す...": the choices, then the file, then the movie;

@@ -104,6 +104,35 @@ TEST_F(NamesTest, ANamesFileIsUsedSavedIntoAndRefusedWithItsReason)
 }
 
 // senki --names FILE SAVE: the file is given before the save is open.
+// Neither the names file saved nor a naming ever writes over the open save,
+// and no export writes over the names file in use: each is told so.
+TEST_F(NamesTest, NothingTheWindowWritesReplacesTheSaveOrTheNamesFile)
+{
+    const std::string campaign = twoPowers();
+    open(campaign);
+    const std::string saveBytes = testing::fileBytes(campaign);
+    dialogs.fileAnswers.push_back(QString::fromStdString(campaign));
+    action("saveNamesAction")->trigger();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("開いているセーブデータです")))
+        << boxes()[0].text.toStdString();
+    dialogs.namingAnswers = {{QStringLiteral("北方連合"), std::nullopt}};
+    nameFromLegend(4);
+    EXPECT_TRUE(testing::fileBytes(campaign) == saveBytes) << "the save is as it was";
+
+    const std::string names = dir.file("names.json");
+    dialogs.fileAnswers.push_back(QString::fromStdString(names));
+    action("saveNamesAction")->trigger();
+    const std::string namesBytes = testing::fileBytes(names);
+    ASSERT_NE(namesBytes.find("北方連合"), std::string::npos);
+    dialogs.messages.clear();
+    dialogs.fileAnswers.push_back(QString::fromStdString(names));
+    action("saveMapAction")->trigger();
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("使用中の名前ファイルです"))) << boxes()[0].text.toStdString();
+    EXPECT_TRUE(testing::fileBytes(names) == namesBytes) << "the names file is as it was";
+}
+
 TEST_F(NamesTest, ANamesFileGivenBeforeTheSaveIsUsedWithIt)
 {
     const std::string names = dir.file("given.json");

@@ -10,7 +10,7 @@ import { i420Of } from '../../web/src/exports/i420.mjs';
 import { contentProblem, gifDelays, movieRequest } from '../../web/src/frames.mjs';
 import { codecFacts } from '../../web/src/facts.mjs';
 import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
-import { captionsAt } from '../../web/src/movie_captions.mjs';
+import { captionsAt, fittedEventText } from '../../web/src/movie_captions.mjs';
 import { noOwnerNames } from '../../web/src/names.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
@@ -63,10 +63,22 @@ test('what each format can show besides the map: chapters refused in words, the 
 test('captions: the events under way, each for at least four records, the latest three', () => {
     const event = (from, to, owner) => ({ kind: 'peak', from, to, owner, fromOwner: null, provinces: [], count: 5 });
     const events = [event(1, 1, 3), event(2, 8, 4), event(3, 3, 5), event(4, 4, 6)];
-    const owners = (record) => captionsAt(events, record, noOwnerNames()).map((line) => Number(line.match(/所有者 (\d+)/)[1]));
+    const owners = (record) => captionsAt(events, record).map((event) => event.owner);
     const cases = [[0, []], [1, [3]], [4, [4, 5, 6]], [5, [4, 5, 6]], [7, [4, 6]], [8, [4]], [9, []]];
     for (const [record, shown] of cases)
         assert.deepEqual(owners(record), shown, `record ${record}`);
+});
+
+// The table that the program's captions are held to as well.
+test('a caption too long for its line gives way in its names first', () => {
+    const table = JSON.parse(readFileSync(new URL('shared/caption_fit.json', import.meta.url), 'utf8'));
+    for (const { label, event, names: given, characters, text } of table.cases) {
+        const names = noOwnerNames();
+        for (const [owner, name] of Object.entries(given))
+            names.owners.set(Number(owner), { name, colour: null });
+        const fits = (/** @type {string} */ line) => [...line].length <= characters;
+        assert.equal(fittedEventText(event, names, fits), text, label);
+    }
 });
 
 // The table that the program's GIF is held to as well.
@@ -75,7 +87,7 @@ test('a GIF\'s pictures last their frames in hundredths, rounded without driftin
     for (const { records, delays, refused, ...options } of table.cases) {
         const request = movieRequest({ first: 0, last: records - 1 }, options);
         if (refused)
-            assert.throws(() => gifDelays(request), /1\/100 秒/, JSON.stringify(options));
+            assert.throws(() => gifDelays(request), /2\/100 秒/, JSON.stringify(options));
         else
             assert.deepEqual(gifDelays(request), delays, JSON.stringify(options));
     }

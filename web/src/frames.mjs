@@ -17,7 +17,7 @@ const {
     kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate, kMinBitsPerSecond,
     kMovieLegendWidth,
 } = exportFacts;
-const { kMaxGifDelay } = codecFacts;
+const { kMaxGifDelay, kMinGifDelay } = codecFacts;
 
 /**
  * @import { WarEvent } from './chronicle.mjs'
@@ -172,8 +172,8 @@ export function totalFrames(request) {
  * @returns {number[][]}
  */
 export function gifDelays(request) {
-    if (request.framesPerRecord * 100 < request.fps)
-        throw new Error('GIF の1枚は 1/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください');
+    if (request.framesPerRecord * 100 < kMinGifDelay * request.fps)
+        throw new Error(`GIF の1枚は ${kMinGifDelay}/100 秒より短くできません: 記録あたりのフレーム数を増やすか、フレームレートを下げてください`);
     const centisecond = (/** @type {number} */ frame) => Math.round((frame * 100) / request.fps);
     const delays = [];
     let first = 0;
@@ -181,8 +181,14 @@ export function gifDelays(request) {
         const next = first + framesOf(request, record);
         const total = centisecond(next) - centisecond(first);
         const parts = Array(Math.floor(total / kMaxGifDelay)).fill(kMaxGifDelay);
-        if (total % kMaxGifDelay > 0)
-            parts.push(total % kMaxGifDelay);
+        let rest = total % kMaxGifDelay;
+        // What remains is never too short a frame of its own: the frame before gives it a little.
+        if (rest > 0 && rest < kMinGifDelay && parts.length > 0) {
+            parts[parts.length - 1] -= kMinGifDelay - rest;
+            rest = kMinGifDelay;
+        }
+        if (rest > 0)
+            parts.push(rest);
         delays.push(parts);
         first = next;
     }
@@ -236,7 +242,7 @@ export class FrameComposer {
             painter.drawFrontLines(owners, this.map, mapFacts.kFrontLineColour);
         drawDateOverlayOutlined(map, letters, recordDateText(record), this.request.title, rasterise);
         if (this.request.captions)
-            drawCaptions(map, letters, captionsAt(events, record, names), rasterise);
+            drawCaptions(map, letters, captionsAt(events, record), names, rasterise);
         if (!this.request.legend)
             return scaledSharp(this.map, width, height, this.scale, this.picture);
 

@@ -6,7 +6,7 @@
 
 import { exportFacts } from './facts.mjs';
 import { warEventText } from './chronicle.mjs';
-import { drawOutlinedShape, elidedShape, kCellHeight } from './letters.mjs';
+import { drawOutlinedShape, elidedShape, kCellHeight, shapeOf } from './letters.mjs';
 
 /**
  * @import { WarEvent } from './chronicle.mjs'
@@ -18,28 +18,57 @@ const { kCaptionMargin, kMaxCaptions, kMinCaptionRecords, kTextLineGap } = expor
 const kCaptionLineHeight = kCellHeight + kTextLineGap;
 
 /**
- * The words of the events of `events` under way at `record`, the latest last.
+ * The events of `events` under way at `record`, the latest last.
  * @param {readonly WarEvent[]} events
  * @param {number} record
- * @param {OwnerNames} names
  */
-export function captionsAt(events, record, names) {
-    const lines = events
+export function captionsAt(events, record) {
+    return events
         .filter((event) => event.from <= record && record <= Math.max(event.to, event.from + kMinCaptionRecords - 1))
-        .map((event) => warEventText(event, names));
-    return lines.slice(-kMaxCaptions);
+        .slice(-kMaxCaptions);
 }
 
 /**
- * Writes `lines` at the top left of `picture`, one under another, each cut
- * short with "…" where it would run past the picture.
+ * `event` told as the chronicle tells it when `fits` takes that line; else
+ * with each name the player gave longer than some number of characters cut to
+ * that many and "…", that number the largest whose line `fits` takes (one at
+ * the least: the caller then cuts the line's end), as the program does.
+ * @param {WarEvent} event
+ * @param {OwnerNames} names
+ * @param {(line: string) => boolean} fits
+ */
+export function fittedEventText(event, names, fits) {
+    let line = warEventText(event, names);
+    if (fits(line))
+        return line;
+    const own = [...names.owners].filter(([owner]) => owner === event.owner || owner === event.fromOwner);
+    const longest = Math.max(0, ...own.map(([, naming]) => [...naming.name].length));
+    for (let characters = longest - 1; characters >= 1; --characters) {
+        const cut = new Map([...names.owners].map(([owner, naming]) => {
+            const letters = [...naming.name];
+            return [owner, letters.length > characters ? { ...naming, name: letters.slice(0, characters).join('') + '…' } : naming];
+        }));
+        line = warEventText(event, { ...names, owners: cut });
+        if (fits(line))
+            break;
+    }
+    return line;
+}
+
+/**
+ * Writes the events `events` at the top left of `picture`, one under another,
+ * each with its names cut short where it would run past the picture, and its
+ * end when that is not enough.
  * @param {Picture} picture
  * @param {Letters} letters
- * @param {readonly string[]} lines
+ * @param {readonly WarEvent[]} events
+ * @param {OwnerNames} names
  * @param {((text: string) => Shape) | null} rasterise
  */
-export function drawCaptions(picture, letters, lines, rasterise) {
-    lines.forEach((line, i) => drawOutlinedShape(picture, letters,
-        elidedShape(letters, line, picture.width - 2 * kCaptionMargin, rasterise), kCaptionMargin,
+export function drawCaptions(picture, letters, events, names, rasterise) {
+    const width = picture.width - 2 * kCaptionMargin;
+    const fits = (/** @type {string} */ line) => shapeOf(letters, line, rasterise).advance <= width;
+    events.forEach((event, i) => drawOutlinedShape(picture, letters,
+        elidedShape(letters, fittedEventText(event, names, fits), width, rasterise), kCaptionMargin,
         kCaptionMargin + i * kCaptionLineHeight));
 }
