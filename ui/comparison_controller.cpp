@@ -112,6 +112,7 @@ void ComparisonController::savePicture()
 {
     if (!active_)
         return;
+    pictureDialog_.suggestExport(openInputs_().save, shown_.from, shown_.to);
     if (!pictureDialog_.executeForExport(dialogs_, parts_.window) ||
         outputIsAnInput(dialogs_, parts_.window, pictureDialog_.path(), openInputs_()))
         return;

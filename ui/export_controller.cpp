@@ -10,6 +10,7 @@
 #include "ui/app_settings.h"
 #include "ui/compressing_resave.h"
 #include "ui/dialogs.h"
+#include "ui/facts.h"
 #include "ui/progress_window.h"
 #include "ui/share_movie_dialog.h"
 #include "ui/written_message.h"
@@ -108,10 +109,11 @@ void ExportController::showProgress(const char* label, Qt::WindowModality modali
     progress_->showCentred();
 }
 
-void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage& map)
+void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage& map, std::int32_t record)
 {
     if (!history.loaded())
         return;
+    snapshotDialog_.suggestExport(openInputs_().save, record, record);
     if (!snapshotDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(snapshotDialog_.path()))
         return;
     if (Result<> written = writeMapSnapshot(map, snapshotDialog_.path()); !written)
@@ -126,6 +128,7 @@ void ExportController::saveMovie(const HistoryStore& history, const TerritoryPai
         return;
     {
         const QScopedValueRollback<bool> choosing(choosing_, true);
+        movieDialog_.suggestExport(openInputs_().save, 0, history.lastIndex());
         if (!movieDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(movieDialog_.path()))
             return;
     }
@@ -173,7 +176,9 @@ void ExportController::movieWritten(const std::filesystem::path& movie, const Re
     progress_.reset();
     emit movieEnded();
     if (!written) {
-        if (!written.error().cancelled)
+        if (written.error().cancelled)
+            emit exported(QString::fromUtf8(kExportCancelledText));
+        else
             dialogs_.showWarning(owner_, QString::fromStdString(written.error().message));
         return;
     }
@@ -202,6 +207,8 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
             return;
         rememberShareMovie(*request);
         prepareShareDialog(shareDialog_, request->format);
+        if (request->format != MovieFormat::PngFrames)
+            shareDialog_.suggestExport(openInputs_().save, request->first, request->last);
         if (!shareDialog_.executeForExport(dialogs_, owner_))
             return;
         request->output = shareDialog_.path();
@@ -222,7 +229,9 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
             if (made)
                 emit exported(request.format == MovieFormat::PngFrames ? writtenMessage(folderName, made->bytes)
                                                                        : writtenMessage(request.output));
-            else if (!made.error().cancelled)
+            else if (made.error().cancelled)
+                emit exported(QString::fromUtf8(kExportCancelledText));
+            else
                 dialogs_.showWarning(owner_, QString::fromStdString(made.error().message));
         });
 }
@@ -236,6 +245,8 @@ void ExportController::exportWarPage(const HistoryStore& history, const OwnerNam
         return;
     rememberWarPage(*options);
     options->names = names;
+    warPageDialog_.suggestExport(openInputs_().save, options->firstRecord,
+                                 options->lastRecord.value_or(history.lastIndex()));
     if (!warPageDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(warPageDialog_.path()))
         return;
     const Result<std::int64_t> written = writeWarPage(history, *options, warPageDialog_.path());

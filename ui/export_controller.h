@@ -40,8 +40,8 @@ public:
     // A movie still being made is stopped, and leaves nothing behind.
     ~ExportController() override;
 
-    // `map` (the record shown) as a BMP snapshot.
-    void saveMapSnapshot(const HistoryStore& history, const QImage& map);
+    // `map` (record `record`, shown) as a BMP snapshot.
+    void saveMapSnapshot(const HistoryStore& history, const QImage& map, std::int32_t record);
     // The whole war as the viewer's own AVI movie of `frameSize` frames,
     // each record shown as it is written (recordWritten) while a modal
     // progress window offers to stop, then compressed with the codec the
@@ -65,7 +65,7 @@ signals:
     void recordWritten(std::int32_t record, const QImage& picture);
     // The AVI movie is over, made or not: the window shows its record again.
     void movieEnded();
-    // An export is done, in words for the status bar.
+    // An export is done, or was stopped by the user, in words for the status bar.
     void exported(const QString& message);
 
 private:

@@ -1,7 +1,9 @@
 #include "ui/file_dialog.h"
 
+#include "export/export_file_name.h"
 #include "ui/app_settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,6 +51,18 @@ bool FileDialog::executeForExport(Dialogs& dialogs, QWidget* owner)
         return false;
     rememberFolderOf(FolderRole::Exports, fileName_);
     return true;
+}
+
+void FileDialog::suggest(const QString& name)
+{
+    fileName_ = fileName_.isEmpty() ? name : QFileInfo(fileName_).dir().filePath(name);
+}
+
+void FileDialog::suggestExport(const std::filesystem::path& save, std::int32_t first, std::int32_t last)
+{
+    const QString stem = QFileInfo(QFile::decodeName(save.c_str())).completeBaseName();
+    suggest(
+        QString::fromStdString(exportFileName(stem.toStdString(), first, last, settings.defaultSuffix.toStdString())));
 }
 
 std::filesystem::path FileDialog::path() const

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace senki {
@@ -25,6 +26,12 @@ public:
     // The name chosen as the system spells it, byte for byte.
     std::filesystem::path path() const;
     void setFileName(const QString& fileName) { fileName_ = fileName; }
+    // Offers `name` (a file's name without its folder) in the folder of the
+    // last name chosen, or in the dialog's starting folder before any.
+    void suggest(const QString& name);
+    // Offers an export of records first..last of the open save `save` (one
+    // record when they are the same), named by the save and the dates.
+    void suggestExport(const std::filesystem::path& save, std::int32_t first, std::int32_t last);
 
     FileDialogSettings settings;
 

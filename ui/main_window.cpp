@@ -395,7 +395,7 @@ void MainWindow::useNamesFile(const QString& file)
 
 void MainWindow::saveMapSnapshot()
 {
-    exports_->saveMapSnapshot(history_, maps_->workMap());
+    exports_->saveMapSnapshot(history_, maps_->workMap(), recordSlider_->value());
 }
 
 void MainWindow::saveMovie()

@@ -6,7 +6,9 @@
 #include "ui/open_input_guard.h"
 #include "ui/written_message.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QWidget>
 #include <utility>
@@ -74,8 +76,14 @@ void NamesController::openNamesFile()
 
 void NamesController::saveNamesFile()
 {
-    saveDialog_.setFileName(namesFile_);
-    if (!saveDialog_.executeForExport(dialogs_, window_) || !write(saveDialog_.fileName()))
+    // The file in use, or a file beside the save named after it, as the page names it.
+    if (!namesFile_.isEmpty()) {
+        saveDialog_.setFileName(namesFile_);
+    } else if (!save_.isEmpty()) {
+        const QFileInfo save(save_);
+        saveDialog_.setFileName(save.dir().filePath(save.completeBaseName() + QStringLiteral("-names.json")));
+    }
+    if (!saveDialog_.execute(dialogs_, window_) || !write(saveDialog_.fileName()))
         return;
     namesFile_ = saveDialog_.fileName();
     take(look_.names());

@@ -273,11 +273,11 @@ TEST_F(ExportCommandsTest, ASharedMovieRemembersItsChoices)
     EXPECT_FALSE(std::filesystem::exists(dir.file("never.gif")));
 }
 
-// The snapshot and the movie each offer their own last name, and the share
-// dialog the last name with the extension of the format chosen now: a name of
-// another kind is never offered, so no file is replaced by one of another kind.
-// Each export ends with its name and size in the status bar; the dialogs we
-// added ask before replacing a file, the two first ones do not.
+// Each dialog offers a name of the save and the dates it exports, of its
+// own kind, in the folder of the last file chosen, so that no file is
+// replaced by one of another kind. Each export ends with its name and size
+// in the status bar; the dialogs we added ask before replacing a file, the
+// two first ones do not.
 TEST_F(ExportCommandsTest, EachDialogOffersANameOfItsOwnKindAndEachExportSaysWhatItWrote)
 {
     open(save(2));
@@ -289,11 +289,12 @@ TEST_F(ExportCommandsTest, EachDialogOffersANameOfItsOwnKindAndEachExportSaysWha
     toldWritten("map.bmp");
     exportThrough("saveMovieAction", dir.file("war.avi"));
     toldWritten("war.avi");
+    slider()->setValue(1);
     exportThrough("saveMapAction", "");
-    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("map.bmp")));
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("war1-1939-10上.bmp")));
     EXPECT_FALSE(saveDialogSettings().confirmOverwrite);
     exportThrough("saveMovieAction", "");
-    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("war.avi")));
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("war1-1939-09下-1939-10上.avi")));
     EXPECT_FALSE(saveDialogSettings().confirmOverwrite);
 
     MovieRequest chosen;
@@ -305,7 +306,7 @@ TEST_F(ExportCommandsTest, EachDialogOffersANameOfItsOwnKindAndEachExportSaysWha
     EXPECT_TRUE(saveDialogSettings().confirmOverwrite);
     chosen.format = MovieFormat::Gif;
     exportThrough("shareMovieAction", "");
-    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("share.gif")));
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("war1-1939-09下-1939-10上.gif")));
 
     dialogs.warPageAnswer = [&](const WarPageOptions& previous) { return std::optional(previous); };
     exportThrough("warPageAction", dir.file("war.html"));
@@ -314,7 +315,8 @@ TEST_F(ExportCommandsTest, EachDialogOffersANameOfItsOwnKindAndEachExportSaysWha
 }
 
 // ムービーで保存 shows its progress while the frames are written; 中断 stops
-// it and leaves neither the partial movie nor an earlier one harmed.
+// it, says so in the status bar, and leaves neither the partial movie nor an
+// earlier one harmed.
 TEST_F(ExportCommandsTest, AbortingTheFramesLeavesNoPartialMovie)
 {
     open(save(40));
@@ -331,7 +333,8 @@ TEST_F(ExportCommandsTest, AbortingTheFramesLeavesNoPartialMovie)
     exportThrough("saveMovieAction", movie);
     EXPECT_TRUE(progressShown);
     EXPECT_EQ(codecChoices, 0) << "no codec is asked for";
-    EXPECT_TRUE(boxes().empty()) << "the user stopped it: nothing to tell";
+    EXPECT_TRUE(boxes().empty()) << "the user stopped it: no box";
+    EXPECT_EQ(status(), QStringLiteral("書き出しを中止しました"));
     EXPECT_EQ(testing::fileBytes(movie), "an earlier movie");
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"war.avi", "war1.sav"}));
     EXPECT_EQ(caption(), QString::fromStdString(recordCaption(0))) << "the slider's record is shown again";

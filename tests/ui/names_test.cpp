@@ -100,7 +100,8 @@ TEST_F(NamesTest, ANamesFileIsUsedSavedIntoAndRefusedWithItsReason)
     dialogs.fileAnswers.push_back(QString::fromStdString(copy));
     action("saveNamesAction")->trigger();
     EXPECT_EQ(loadOwnerNames(copy).value(), window.look().names());
-    EXPECT_TRUE(status().startsWith(QStringLiteral("copy.json を書き出しました")));
+    EXPECT_EQ(status(), QStringLiteral("copy.json を書き出しました (%1 バイト)").arg(std::filesystem::file_size(copy)))
+        << "a file below a kilobyte is told in bytes";
 }
 
 // senki --names FILE SAVE: the file is given before the save is open.
@@ -123,6 +124,8 @@ TEST_F(NamesTest, NothingTheWindowWritesReplacesTheSaveOrTheNamesFile)
     const std::string names = dir.file("names.json");
     dialogs.fileAnswers.push_back(QString::fromStdString(names));
     action("saveNamesAction")->trigger();
+    EXPECT_EQ(dialogs.offeredNames.back(), QString::fromStdString(dir.file("two-names.json")))
+        << "beside the save, named after it";
     const std::string namesBytes = testing::fileBytes(names);
     ASSERT_NE(namesBytes.find("北方連合"), std::string::npos);
     dialogs.messages.clear();

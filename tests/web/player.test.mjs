@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -19,14 +19,10 @@ import { exportFacts } from '../../web/src/facts.mjs';
 import { estimatedBytes } from '../../web/src/size_estimate.mjs';
 
 test('an export\'s file is named by its dates, and the time left as a player reads it', () => {
-    const names = [
-        [{ format: 'gif', from: 15, to: 42 }, 'demo-1940-05上-1941-06下.gif'],
-        [{ format: 'mp4', from: 0, to: 0 }, 'demo-1939-09下.mp4'],
-        [{ format: 'png', from: 1 }, 'demo-1939-10上.png'],
-        [{ format: 'html', from: 1, to: 6 }, 'demo-1939-10上-1939-12下.html'],
-    ];
-    for (const [options, name] of names)
-        assert.equal(exportFileName('demo', options), name, JSON.stringify(options));
+    // The table that the window's save dialogs are held to as well.
+    const table = JSON.parse(readFileSync(new URL('shared/export_file_names.json', import.meta.url), 'utf8'));
+    for (const { stem, name, extension, ...options } of table.cases)
+        assert.equal(exportFileName(stem, { format: extension, ...options }), name, JSON.stringify(options));
     const times = [[0.2, '約 1 秒'], [41.5, '約 42 秒'], [60, '約 1 分'], [187, '約 3 分 10 秒'], [3601, '約 60 分']];
     for (const [seconds, text] of times)
         assert.equal(timeLeftText(seconds), text, `${seconds} s`);

@@ -1,5 +1,7 @@
 // Small helpers for the page's elements.
 
+import { format as formatText, uiFacts } from '../facts.mjs';
+
 const kSvg = 'http://www.w3.org/2000/svg';
 
 /**
@@ -44,10 +46,12 @@ export function cssColour(rgb) {
 }
 
 /**
- * A size as the page names it: "123 KB".
+ * A size as the page names it: "123 KB", or "185 バイト" below a kilobyte.
  * @param {number} bytes
  */
 export function sizeText(bytes) {
+    if (bytes < 1000)
+        return formatText(uiFacts.kWrittenBytesText, bytes);
     return bytes < 1024 * 1024 ? `${Math.max(1, Math.round(bytes / 1024))} KB` : `${(bytes / 1024 / 1024).toFixed(1)} MB`;
 }
 

@@ -515,7 +515,7 @@ export class ExportPanel {
         } catch (error) {
             await chosen?.writable.abort().catch(() => {}); // nothing of a file left half made
             const { name: kind, message } = /** @type {Error} */ (error);
-            this.tell(kind === 'AbortError' ? '書き出しを中止しました' : `書き出せませんでした: ${message}`, kind !== 'AbortError');
+            this.tell(kind === 'AbortError' ? uiFacts.kExportCancelledText : `書き出せませんでした: ${message}`, kind !== 'AbortError');
         } finally {
             window.removeEventListener('beforeunload', warnBeforeLeaving);
             this.controller = null;

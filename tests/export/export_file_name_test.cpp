@@ -1,0 +1,33 @@
+// The names offered for exports, from the table of cases that the page's
+// names are held to as well.
+
+#include "export/export_file_name.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace senki {
+namespace {
+
+TEST(ExportFileNameTest, TheSharedTableOfNames)
+{
+    QFile file(QStringLiteral(SENKI_EXPORT_FILE_NAMES));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_EXPORT_FILE_NAMES;
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
+    ASSERT_FALSE(cases.isEmpty());
+    for (const QJsonValue& value : cases) {
+        const QJsonObject c = value.toObject();
+        const int from = c[QStringLiteral("from")].toInt();
+        EXPECT_EQ(exportFileName(c[QStringLiteral("stem")].toString().toStdString(), from,
+                                 c[QStringLiteral("to")].toInt(from),
+                                 c[QStringLiteral("extension")].toString().toStdString()),
+                  c[QStringLiteral("name")].toString().toStdString());
+    }
+}
+
+}  // namespace
+}  // namespace senki
