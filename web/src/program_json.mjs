@@ -248,6 +248,8 @@ class Reader {
             ++this.at;
             return object;
         }
+        /** @type {Map<string, string> | undefined} the keys shown otherwise than looked up */
+        let shownOtherwise;
         for (;;) {
             this.skipBlanks();
             if (this.text[this.at] !== '"')
@@ -268,16 +270,18 @@ class Reader {
                 object.delete(key);
                 object.set(key, this.value(depth, inside));
                 const shown = shownString(written);
-                const keys = shownKeys.get(object);
                 if (shown !== key)
-                    shownKeys.set(object, (keys ?? new Map()).set(key, shown));
+                    (shownOtherwise ??= new Map()).set(key, shown);
                 else
-                    keys?.delete(key);
+                    shownOtherwise?.delete(key);
             }
             this.skipBlanks();
             const next = this.text[this.at++];
-            if (next === '}')
+            if (next === '}') {
+                if (shownOtherwise)
+                    shownKeys.set(object, shownOtherwise);
                 return object;
+            }
             if (next !== ',')
                 this.fail(this.at - 1);
         }
