@@ -14,7 +14,9 @@
 // assets carry them.
 
 import { format, historyFacts, mapFacts } from './facts.mjs';
-import { JsonSyntaxError, asWritten, decodeUtf8, parseProgramJson, programEntries } from './program_json.mjs';
+import {
+    JsonSyntaxError, Later, LaterValue, asWritten, decodeUtf8, parseProgramJson, programEntries,
+} from './program_json.mjs';
 
 /** @typedef {import('./program_json.mjs').JsonValue} JsonValue */
 
@@ -32,7 +34,8 @@ const kMaxNameLength = mapFacts.kMaxOwnerNameLength;
 const kSeriesCount = historyFacts.kSeriesCount;
 // What the reader looks at in a file; the rest is read for its syntax alone.
 /** @type {import('./program_json.mjs').Wanted} */
-const kLookedAt = { senki: true, version: true, owners: { '*': { name: true, colour: true } }, values: true };
+// An owner is built when it is read: one on a line after a problem found is not.
+const kLookedAt = { senki: true, version: true, owners: { '*': new Later({ name: true, colour: true }) }, values: true };
 
 /** @returns {OwnerNames} */
 export function noOwnerNames() {
@@ -161,13 +164,14 @@ class NamesReader {
 
     /**
      * @param {string} key
-     * @param {JsonValue} value
+     * @param {JsonValue} written its entry, built when it is read
      * @param {number} line
      */
-    readOwner(key, value, line) {
+    readOwner(key, written, line) {
         // What is wrong on a later line than a problem found is never told: the file is refused all the same.
         if (this.problem && line >= this.problem.line)
             return;
+        const value = written instanceof LaterValue ? written.value() : written;
         const owner = ownerCodeOf(key);
         if (owner === null) {
             this.note(line, format(mapFacts.kNamesOwnerCodeText, shownText(key)));

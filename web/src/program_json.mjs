@@ -17,7 +17,7 @@ const shownKeys = new WeakMap();
 /**
  * A whole number beyond 2^53 that fits 64 bits is a bigint, kept exact as
  * the program keeps it.
- * @typedef {null | boolean | number | bigint | string | JsonArray | JsonObject} JsonValue
+ * @typedef {null | boolean | number | bigint | string | JsonArray | JsonObject | LaterValue} JsonValue
  */
 
 /**
@@ -39,13 +39,44 @@ export class JsonSyntaxError extends Error {
 }
 
 /**
- * What of a document to build: all of a value (true), or of an object only
+ * What of a document to build: all of a value (true), of an object only
  * the keys named, each with what of its value to build ('*' for every other
- * key). The rest is read for its syntax alone, so that a large file of what
- * nobody looks at costs no more than reading it. A list where an object is
- * looked for is given empty.
- * @typedef {true | { readonly [key: string]: Wanted }} Wanted
+ * key), or a value when it is looked at (Later). The rest is read for its
+ * syntax alone, so that a large file of what nobody looks at costs no more
+ * than reading it. A list where an object is looked for is given empty.
+ * @typedef {true | Later | { readonly [key: string]: Wanted }} Wanted
  */
+
+/** A value to build when it is looked at (LaterValue), as much of it as `wanted`. */
+export class Later {
+    /** @param {Wanted} wanted */
+    constructor(wanted) {
+        this.wanted = wanted;
+    }
+}
+
+/** A value read for its syntax, built when it is looked at. */
+export class LaterValue {
+    /**
+     * @param {string} text
+     * @param {number} at where it starts
+     * @param {number} depth of the objects and arrays around it
+     * @param {Wanted} wanted
+     */
+    constructor(text, at, depth, wanted) {
+        this.text = text;
+        this.at = at;
+        this.depth = depth;
+        this.wanted = wanted;
+    }
+
+    /** @returns {JsonValue} */
+    value() {
+        const reader = new Reader(this.text);
+        reader.at = this.at;
+        return reader.value(this.depth, this.wanted);
+    }
+}
 
 /**
  * The object or array that `text` holds, as much of it as `wanted`; throws
@@ -147,6 +178,11 @@ class Reader {
      * @returns {JsonValue}
      */
     value(depth, wanted) {
+        if (wanted instanceof Later) {
+            const at = this.at;
+            this.skip(depth);
+            return new LaterValue(this.text, at, depth, wanted.wanted);
+        }
         const c = this.text[this.at];
         if (c === '[' && wanted !== true) {
             this.skip(depth);
@@ -239,7 +275,7 @@ class Reader {
 
     /**
      * @param {number} depth
-     * @param {Wanted} wanted
+     * @param {Exclude<Wanted, Later>} wanted
      */
     object(depth, wanted) {
         const object = new JsonObject();
@@ -467,6 +503,8 @@ export function asWritten(value) {
  * @returns {string}
  */
 function compactJson(value) {
+    if (value instanceof LaterValue)
+        return compactJson(value.value());
     if (value === null || typeof value === 'boolean' || typeof value === 'bigint')
         return String(value);
     if (typeof value === 'number')
