@@ -17,9 +17,9 @@
 // worker with the save open, against `senki-export movie … -o war.gif
 // --scale N` (the whole command: starting, reading the save, the GIF) and
 // against the same GIF made in senki-bench's process with the save read.
-// With --names, the page's main thread reading the names files of
-// senki-bench's bmReadNamesFile (each at the size limit, read or refused;
-// limit 200 ms).
+// With --names, the page's main thread taking the names files of
+// senki-bench's bmReadNamesFile through window.senki.names as Blobs (each
+// at the size limit: its bytes fetched, then read or refused; limit 200 ms).
 // Prints the figures; it passes or fails nothing.
 
 import { execFileSync, spawnSync } from 'node:child_process';
