@@ -213,6 +213,9 @@ public:
 private:
     void readOwner(const QString& key, const QJsonValue& value, int line)
     {
+        // What is wrong on a later line than a problem found is never told: the file is refused all the same.
+        if (problem_ && line >= problem_->line)
+            return;
         const std::optional<std::uint8_t> owner = ownerCodeOf(key);
         if (!owner) {
             note(line, text(kNamesOwnerCodeText).arg(shownText(key)));
