@@ -4,6 +4,7 @@
 #include "base/json_writer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,55 +22,87 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// The line (from 1) at byte `offset` of `raw`.
-int lineAt(const QByteArray& raw, qsizetype offset)
+// A character that a name may not hold and that a refusal shows as its escape.
+bool isUnshown(char32_t c)
 {
-    return int(std::count(raw.begin(), raw.begin() + std::clamp<qsizetype>(offset, 0, raw.size()), '\n')) + 1;
+    for (std::size_t range = 0; range + 1 < std::size(kUnshownCharacters); range += 2)
+        if (c >= kUnshownCharacters[range] && c <= kUnshownCharacters[range + 1])
+            return true;
+    return false;
 }
 
-// The line of the key `key` ("key" then a colon), looked for from `from`;
-// the line of `from` when it is not written plainly.
-int lineOfKey(const QByteArray& raw, const QString& key, qsizetype from = 0)
-{
-    const QByteArray quoted = '"' + key.toUtf8() + '"';
-    for (qsizetype at = raw.indexOf(quoted, from); at >= 0; at = raw.indexOf(quoted, at + 1)) {
-        qsizetype after = at + quoted.size();
-        while (after < raw.size() &&
-               (raw[after] == ' ' || raw[after] == '\t' || raw[after] == '\r' || raw[after] == '\n'))
-            ++after;
-        if (after < raw.size() && raw[after] == ':')
-            return lineAt(raw, at);
-    }
-    return lineAt(raw, from);
-}
-
-// A name or a value's name: 1 to kMaxOwnerNameLength characters, none of them a control character.
+// A name or a value's name: 1 to kMaxOwnerNameLength characters, none of
+// them unshown (a name stands on one line of every listing, the right way round).
 bool isName(const QJsonValue& value)
 {
     if (!value.isString())
         return false;
     const QList<uint> characters = value.toString().toUcs4();
-    // No control character, and none of Unicode's line and paragraph
-    // separators: a name stands on one line of every listing.
     return !characters.isEmpty() && characters.size() <= kMaxOwnerNameLength &&
-           std::none_of(characters.begin(), characters.end(),
-                        [](uint c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; });
+           std::none_of(characters.begin(), characters.end(), [](uint c) { return isUnshown(c); });
 }
 
-// A key as a refusal shows it: a control character or a line separator
-// written as its escape, so that nothing in the message is hidden or cuts
-// it short.
-QString shownKey(const QString& key)
+// A file's text as a refusal shows it: an unshown character written as its
+// escape, so that nothing in the message is hidden, turned round, cut short
+// or sent to a terminal as a command.
+QString shownText(const QString& written)
 {
     QString shown;
-    for (const QChar c : key) {
-        if (c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029))
+    for (const QChar c : written) {
+        if (isUnshown(c.unicode()))
             shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         else
             shown += c;
     }
     return shown;
 }
+
+// Where the keys of a file's objects are written, found in one pass: a
+// refusal names the line of a key, and a file may hold many thousands.
+class KeyLines {
+public:
+    explicit KeyLines(const QByteArray& raw)
+    {
+        lineStarts_.push_back(0);
+        for (qsizetype at = raw.indexOf('\n'); at >= 0; at = raw.indexOf('\n', at + 1))
+            lineStarts_.push_back(at + 1);
+        for (qsizetype at = raw.indexOf('"'); at >= 0; at = raw.indexOf('"', at + 1)) {
+            const qsizetype open = at;
+            for (++at; at < raw.size() && raw[at] != '"'; ++at)
+                if (raw[at] == '\\')
+                    ++at;
+            qsizetype after = at + 1;
+            while (after < raw.size() &&
+                   (raw[after] == ' ' || raw[after] == '\t' || raw[after] == '\r' || raw[after] == '\n'))
+                ++after;
+            if (after < raw.size() && raw[after] == ':')
+                keys_[raw.mid(open + 1, at - open - 1)].push_back(open);
+        }
+    }
+
+    // The line (from 1) at byte `offset`.
+    int lineAt(qsizetype offset) const
+    {
+        return int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
+    }
+
+    // The line of the key `key` written plainly, the first from `from`; the
+    // line of `from` when it is not written plainly.
+    int lineOfKey(const QString& key, qsizetype from = 0) const
+    {
+        const auto written = keys_.constFind(key.toUtf8());
+        if (written != keys_.constEnd()) {
+            const auto at = std::lower_bound(written->begin(), written->end(), from);
+            if (at != written->end())
+                return lineAt(*at);
+        }
+        return lineAt(from);
+    }
+
+private:
+    std::vector<qsizetype> lineStarts_;
+    QHash<QByteArray, std::vector<qsizetype>> keys_;  // each key's openings, in order
+};
 
 std::optional<Rgb> colourOf(const QString& written)
 {
@@ -84,14 +117,25 @@ std::optional<Rgb> colourOf(const QString& written)
     return ok && hex ? std::optional<Rgb>(value) : std::nullopt;
 }
 
-// How a JSON value was written, for a reason: a string as itself.
+// How a JSON value was written, for a reason: a string as itself; as the
+// reason shows it (shownText).
 QString asWritten(const QJsonValue& value)
 {
     if (value.isString())
-        return value.toString();
+        return shownText(value.toString());
     if (value.isDouble())
         return QString::number(value.toDouble());
-    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return shownText(
+        QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+}
+
+// A version that is not the one read, as the refusal shows it: a text in
+// quotes, so that "1" is not taken for 1; '?' when there is none.
+QString versionText(const QJsonValue& version)
+{
+    if (version.isUndefined())
+        return QStringLiteral("?");
+    return version.isString() ? QLatin1Char('"') + asWritten(version) + QLatin1Char('"') : asWritten(version);
 }
 
 // The owner code that `key` writes: 0 to 255, in plain decimal.
@@ -128,39 +172,36 @@ struct Problem {
 
 class NamesReader {
 public:
-    explicit NamesReader(const QByteArray& raw) : raw_(raw) {}
+    explicit NamesReader(const QByteArray& raw) : raw_(raw), keyLines_(raw) {}
 
     Result<OwnerNames> read()
     {
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(raw_, &error);
         if (error.error != QJsonParseError::NoError)
-            return failAt(lineAt(raw_, error.offset), text(kNamesNotJsonText));
+            return failAt(keyLines_.lineAt(error.offset), text(kNamesNotJsonText));
         const QJsonObject root = document.object();
         if (!document.isObject() || root.value(QStringLiteral("senki")).toString() != QString::fromUtf8(kNamesFileKind))
-            return failAt(lineOfKey(raw_, QStringLiteral("senki")), text(kNamesNotNamesText));
+            return failAt(keyLines_.lineOfKey(QStringLiteral("senki")), text(kNamesNotNamesText));
         const QJsonValue version = root.value(QStringLiteral("version"));
         if (version != QJsonValue(kNamesFileVersion))
-            return failAt(lineOfKey(raw_, QStringLiteral("version")),
-                          text(kNamesVersionText)
-                              .arg(version.isUndefined() ? QStringLiteral("?")
-                                   : version.isString()  ? QLatin1Char('"') + version.toString() + QLatin1Char('"')
-                                                         : asWritten(version)));
+            return failAt(keyLines_.lineOfKey(QStringLiteral("version")),
+                          text(kNamesVersionText).arg(versionText(version)));
 
         const qsizetype ownersAt = raw_.indexOf("\"owners\"");
         const QJsonValue owners = root.value(QStringLiteral("owners"));
         if (!owners.isUndefined() && !owners.isObject())
-            note(lineOfKey(raw_, QStringLiteral("owners")), text(kNamesOwnersText));
+            note(keyLines_.lineOfKey(QStringLiteral("owners")), text(kNamesOwnersText));
         const QJsonObject entries = owners.toObject();
         for (auto entry = entries.begin(); entry != entries.end(); ++entry)
-            readOwner(entry.key(), entry.value(), lineOfKey(raw_, entry.key(), std::max<qsizetype>(ownersAt, 0)));
+            readOwner(entry.key(), entry.value(), keyLines_.lineOfKey(entry.key(), std::max<qsizetype>(ownersAt, 0)));
         checkColours();
 
         const QJsonValue values = root.value(QStringLiteral("values"));
         if (!values.isUndefined()) {
             const QJsonArray list = values.toArray();
             if (!values.isArray() || list.size() > kSeriesCount || !std::all_of(list.begin(), list.end(), isName))
-                note(lineOfKey(raw_, QStringLiteral("values")), text(kNamesValuesText));
+                note(keyLines_.lineOfKey(QStringLiteral("values")), text(kNamesValuesText));
             for (const QJsonValue& value : list)
                 names_.values.push_back(value.toString());
         }
@@ -172,9 +213,12 @@ public:
 private:
     void readOwner(const QString& key, const QJsonValue& value, int line)
     {
+        // What is wrong on a later line than a problem found is never told: the file is refused all the same.
+        if (problem_ && line >= problem_->line)
+            return;
         const std::optional<std::uint8_t> owner = ownerCodeOf(key);
         if (!owner) {
-            note(line, text(kNamesOwnerCodeText).arg(shownKey(key)));
+            note(line, text(kNamesOwnerCodeText).arg(shownText(key)));
             return;
         }
         const QJsonObject entry = value.toObject();
@@ -221,6 +265,7 @@ private:
     }
 
     const QByteArray& raw_;
+    KeyLines keyLines_;
     OwnerNames names_;
     std::map<std::uint8_t, int> lines_;
     std::optional<Problem> problem_;

@@ -8,11 +8,13 @@
 //    "values": ["工業力", "兵力", "資金"]}
 //
 // Owner keys are the codes 0 to 255; a name has 1 to kMaxOwnerNameLength
-// characters and no control character; a colour is #rrggbb and replaces the
+// characters (code points) and none of kUnshownCharacters (a control
+// character, a line separator, a bidi control); a colour is #rrggbb and replaces the
 // palette's colour of its code, which must be one the map paints (0 to 32),
 // never the outline's colour and never one that another owner on the map
 // shows. Unknown keys are ignored; anything else is refused with the line
-// and the reason, and nothing is taken. The page reads and writes the same
+// and the reason, the file's text in it shown with its unshown characters
+// as escapes, and nothing is taken. The page reads and writes the same
 // file by the same rules (web/src/names.mjs).
 
 #include "base/error.h"

@@ -10,8 +10,46 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 namespace senki {
+
+namespace {
+
+// The characters (code points) of `text`, as the names file counts them.
+qsizetype characterCount(QStringView text)
+{
+    return text.toUcs4().size();
+}
+
+// The length of the character that ends at `end` of `text`: 2 for a surrogate pair.
+qsizetype lengthBefore(QStringView text, qsizetype end)
+{
+    return end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate() ? 2 : 1;
+}
+
+// Holds a name to kMaxOwnerNameLength characters as the names file counts
+// them (QLineEdit's maxLength counts UTF-16 units, and cuts a pair in two):
+// what is typed or pasted beyond is cut where it was put.
+class NameLengthValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        for (qsizetype excess = characterCount(input) - kMaxOwnerNameLength; excess > 0; --excess) {
+            // Before the cursor, where the edit ends; at the end for text set before the cursor.
+            const qsizetype end = pos > 0 ? pos : input.size();
+            const qsizetype length = lengthBefore(input, end);
+            input.remove(end - length, length);
+            if (pos > 0)
+                pos -= int(length);
+        }
+        return Acceptable;
+    }
+};
+
+}  // namespace
 
 OwnerNamingDialog::OwnerNamingDialog(QWidget* parent, std::uint8_t owner, const OwnerNaming& current,
                                      std::optional<Rgb> gameColour)
@@ -23,7 +61,7 @@ OwnerNamingDialog::OwnerNamingDialog(QWidget* parent, std::uint8_t owner, const 
     setWindowTitle(QString::fromUtf8(kOwnerNameText).arg(owner));
     name_ = new QLineEdit(current.name, this);
     name_->setObjectName(QStringLiteral("ownerName"));
-    name_->setMaxLength(kMaxOwnerNameLength);
+    name_->setValidator(new NameLengthValidator(name_));
     name_->setPlaceholderText(QString::fromUtf8(kOwnerNameText).arg(owner));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("名前:"), name_);

@@ -17,6 +17,9 @@
 // worker with the save open, against `senki-export movie … -o war.gif
 // --scale N` (the whole command: starting, reading the save, the GIF) and
 // against the same GIF made in senki-bench's process with the save read.
+// With --names, the page's main thread taking the names files of
+// senki-bench's bmReadNamesFile through window.senki.names as Blobs (each
+// at the size limit: its bytes fetched, then read or refused; limit 200 ms).
 // Prints the figures; it passes or fails nothing.
 
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -43,6 +46,48 @@ async function newPage(browser) {
     return page;
 }
 
+// The names files of senki-bench's bmReadNamesFile (bench/names_bench.cpp), by its shapes.
+function namesBenchFiles() {
+    const limit = 1_000_000;
+    const head = '{"senki": "names", "version": 1, "owners": {';
+    const filled = (start, unit, separator, tail) => {
+        const count = Math.floor((limit - start.length - tail.length + separator.length) / (unit.length + separator.length));
+        return start + Array(count).fill(unit).join(separator) + tail;
+    };
+    const keys = Array.from({ length: 41_664 }, (_, code) => `\n"${code}": {"name": "N"}`);
+    return {
+        '41,664 owner keys': `${head}${keys.join(',')}}}`,
+        'one key again and again': filled(`${head}"3": {`, '"name": 1', ',\n', '}}}'),
+        'a list of numbers': filled(`${head}"3": [`, '1', ',', ']}}'),
+        'a list of empty objects': filled(`${head}"3": [`, '{}', ',', ']}}'),
+        'a name of escapes': filled(`${head}"3": {"name": "`, '\\n', '', '"}}}'),
+    };
+}
+
+async function namesFiles() {
+    for (const name of browsers) {
+        const browser = await launch(name, { protocolTimeout: 0 });
+        try {
+            const page = await newPage(browser);
+            for (const [shape, text] of Object.entries(namesBenchFiles())) {
+                const ms = await page.evaluate(async (text) => {
+                    const file = new Blob([text]);
+                    const times = [];
+                    for (let i = 0; i < 3; ++i) {
+                        const start = performance.now();
+                        await window.senki.names(file).catch(() => null);
+                        times.push(performance.now() - start);
+                    }
+                    return times.sort((a, b) => a - b)[1];
+                }, text);
+                console.log(`${name}: names file of ${shape} (${text.length} bytes) read or refused in ${ms.toFixed(1)} ms (limit 200 ms)`);
+            }
+        } finally {
+            await browser.close();
+        }
+    }
+}
+
 // Opens the save `file` in `page`, as a dropped file of its name.
 async function openIn(page, file) {
     await page.evaluate(async (base64, name) => {
@@ -52,6 +97,11 @@ async function openIn(page, file) {
 
 if (process.argv.includes('--long-movie')) {
     await longMovie();
+    scratch.remove();
+    process.exit(0);
+}
+if (process.argv.includes('--names')) {
+    await namesFiles();
     scratch.remove();
     process.exit(0);
 }

@@ -65,6 +65,17 @@ TEST(OwnerNamesTest, TheSharedTableOfNamesFiles)
     }
 }
 
+TEST(OwnerNamesTest, AFileOfTensOfThousandsOfKeysIsRefusedAtTheFirstWrongOneByItsLine)
+{
+    QByteArray file = R"({"senki": "names", "version": 1, "owners": {)";
+    for (int code = 0; code < 41664; ++code)
+        file += (code == 0 ? "\n\"" : ",\n\"") + QByteArray::number(code) + R"(": {"name": "N"})";
+    file += "}}";
+    const Result<OwnerNames> read = readOwnerNames(file);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().message, "258 行目: \"256\" は所有者の番号 (0〜255) ではありません");
+}
+
 TEST(OwnerNamesTest, AColourChosenInTheWindowKeepsTheRules)
 {
     OwnerNames names;
@@ -73,8 +84,9 @@ TEST(OwnerNamesTest, AColourChosenInTheWindowKeepsTheRules)
     EXPECT_FALSE(namingProblem(names, 3, {QStringLiteral("北方連合"), 0x654321})) << "its own colour changed";
     EXPECT_EQ(namingProblem(names, 21, {QString(), 0x123456}).value_or(QString()),
               QStringLiteral("所有者 21 の色 #123456 は所有者 3 がすでに地図で使っています"));
-    EXPECT_EQ(namingProblem(names, 21, {QString(41, QLatin1Char('a')), std::nullopt}).value_or(QString()),
-              QStringLiteral("所有者 21 の名前は 1〜40 文字の、改行などを含まない文字列にしてください"));
+    for (const QString& name : {QString(41, QLatin1Char('a')), QStringLiteral("North\u202Eland")})
+        EXPECT_EQ(namingProblem(names, 21, {name, std::nullopt}).value_or(QString()),
+                  QStringLiteral("所有者 21 の名前は 1〜40 文字の、改行などを含まない文字列にしてください"));
     EXPECT_EQ(names.palette()[3], 0x123456u);
     EXPECT_EQ(names.palette()[4], kOwnerPalette[4]);
 }

@@ -4,8 +4,10 @@
 #include "map/province_tables.h"
 #include "support/save_files.h"
 #include "ui/legend_panel.h"
+#include "ui/owner_naming_dialog.h"
 #include "window_fixture.h"
 
+#include <QLineEdit>
 #include <QLineSeries>
 
 #include <fstream>
@@ -41,6 +43,29 @@ protected:
         return view()->picture().pixel(seed.x, seed.y) & 0xFFFFFF;
     }
 };
+
+// The name field counts characters as the names file does: a name of forty
+// emoji (eighty UTF-16 units) is kept whole, and what is typed or pasted
+// beyond forty is cut where it was put, never inside a pair.
+TEST(OwnerNamingDialogTest, TheNameFieldHoldsFortyCharactersOfAnyKind)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    OwnerNamingDialog dialog(nullptr, 21, {emoji.repeated(40), std::nullopt}, std::nullopt);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("ownerName"));
+    EXPECT_EQ(dialog.naming().name, emoji.repeated(40));
+    name->setCursorPosition(2);
+    name->insert(QStringLiteral("ab"));
+    EXPECT_EQ(dialog.naming().name, emoji.repeated(40));
+
+    name->clear();
+    name->insert(emoji.repeated(41));
+    EXPECT_EQ(dialog.naming().name, emoji.repeated(40));
+    name->setText(emoji.repeated(39));
+    name->setCursorPosition(2);
+    name->insert(QStringLiteral("a") + emoji + QStringLiteral("b"));
+    EXPECT_EQ(dialog.naming().name, emoji + QStringLiteral("a") + emoji.repeated(38));
+    EXPECT_FALSE(namingProblem({}, 21, dialog.naming()));
+}
 
 TEST_F(NamesTest, AnOwnerNamedFromTheLegendIsShownEverywhereAndKeptWithTheSave)
 {

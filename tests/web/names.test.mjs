@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import {
-    namesPageData, namingProblem, noOwnerNames, ownerColour, ownerName, ownerNamesOfPageData, paletteWith,
+    nameWithin, namesPageData, namingProblem, noOwnerNames, ownerColour, ownerName, ownerNamesOfPageData, paletteWith,
     readOwnerNames, shortOwnerName, valueName, writeOwnerNames,
 } from '../../web/src/names.mjs';
 
@@ -126,11 +126,31 @@ test('a name and a colour chosen on the page keep the rules of the file', () => 
     assert.equal(namingProblem(names, 21, { name: '', colour: 0x123456 }, palette),
         '所有者 21 の色 #123456 は所有者 3 がすでに地図で使っています');
     assert.equal(namingProblem(names, 3, { name: '', colour: 0xc0c0c0 }, palette), null, 'code 3 gave its colour up');
-    assert.equal(namingProblem(names, 21, { name: 'a'.repeat(41), colour: null }, palette),
-        '所有者 21 の名前は 1〜40 文字の、改行などを含まない文字列にしてください');
+    for (const name of ['a'.repeat(41), 'North\u202eland'])
+        assert.equal(namingProblem(names, 21, { name, colour: null }, palette),
+            '所有者 21 の名前は 1〜40 文字の、改行などを含まない文字列にしてください');
     assert.equal(namingProblem(names, 40, { name: 'N', colour: 0x010101 }, palette), '所有者 40 は地図に色を持たないため、色は付けられません');
     assert.equal(namingProblem(names, 5, { name: 'N', colour: 0x010101 }, palette), '所有者 5 の色 #010101 は地図の境界線の色です');
     assert.equal(names.owners.get(21), undefined, 'nothing is changed');
+});
+
+test('the name field holds forty characters as the file counts them, cut where they were put, never inside a pair', () => {
+    const e = '😀';
+    const cases = [
+        ['forty emoji, eighty UTF-16 units', e.repeat(40), 80, e.repeat(40), 80],
+        ['one more typed at the end', e.repeat(41), 82, e.repeat(40), 80],
+        ['two letters typed after the first', `${e}ab${e.repeat(39)}`, 4, e.repeat(40), 2],
+        ['a letter, an emoji and a letter pasted over the limit', `${e}a${e}b${e.repeat(38)}`, 6, `${e}a${e.repeat(38)}`, 3],
+        ['text before the cursor beyond the limit: cut at the end', `ab${e.repeat(40)}`, 0, `ab${e.repeat(38)}`, 0],
+    ];
+    for (const [name, text, cursor, held, heldCursor] of cases)
+        assert.deepEqual(nameWithin(text, cursor), { text: held, cursor: heldCursor }, name);
+});
+
+test('a names file of tens of thousands of keys is refused at the first wrong one by its line', () => {
+    const keys = Array.from({ length: 41_664 }, (_, code) => `"${code}": {"name": "N"}`);
+    const file = `{"senki": "names", "version": 1, "owners": {\n${keys.join(',\n')}}}`;
+    assert.deepEqual(reading(file), { refused: '258 行目: "256" は所有者の番号 (0〜255) ではありません' });
 });
 
 test('the look of an owner: its name, the code where there is room, its colour; and the values\' names', () => {
@@ -172,4 +192,5 @@ test('the names a war page carries, as the program writes them, and back', () =>
     assert.equal(namesPageData(noOwnerNames()), undefined, 'nothing named, no block');
     assert.deepEqual(ownerNamesOfPageData(undefined), noOwnerNames());
     assert.throws(() => ownerNamesOfPageData({ owners: { 3: { colour: 'red' } } }), /colour "red"/);
+    assert.throws(() => ownerNamesOfPageData({ owners: { 3: { name: 'North\u202eland' } } }), /name "North\\u202eland"/);
 });

@@ -14,7 +14,9 @@
 // assets carry them.
 
 import { format, historyFacts, mapFacts } from './facts.mjs';
-import { JsonSyntaxError, asWritten, decodeUtf8, parseProgramJson, programEntries } from './program_json.mjs';
+import {
+    JsonSyntaxError, Later, LaterValue, asWritten, decodeUtf8, parseProgramJson, programEntries,
+} from './program_json.mjs';
 
 /** @typedef {import('./program_json.mjs').JsonValue} JsonValue */
 
@@ -30,6 +32,10 @@ import { JsonSyntaxError, asWritten, decodeUtf8, parseProgramJson, programEntrie
 const kOutlineColour = mapFacts.kBorderColour;
 const kMaxNameLength = mapFacts.kMaxOwnerNameLength;
 const kSeriesCount = historyFacts.kSeriesCount;
+// What the reader looks at in a file; the rest is read for its syntax alone.
+/** @type {import('./program_json.mjs').Wanted} */
+// An owner is built when it is read: one on a line after a problem found is not.
+const kLookedAt = { senki: true, version: true, owners: { '*': new Later({ name: true, colour: true }) }, values: true };
 
 /** @returns {OwnerNames} */
 export function noOwnerNames() {
@@ -70,7 +76,8 @@ export function namesTooLargeText() {
 function versionText(version) {
     if (version === undefined)
         return '?';
-    return typeof version === 'string' ? `"${version}"` : asWritten(version);
+    const written = shownText(asWritten(version));
+    return typeof version === 'string' ? `"${written}"` : written;
 }
 
 /**
@@ -100,7 +107,7 @@ class NamesReader {
         this.raw = raw;
         this.invalidAt = invalidAt;
         this.palette = palette;
-        this.lineStarts = lineStarts(raw);
+        this.keyLines = new KeyLines(raw);
         /** @type {OwnerNames} */
         this.names = noOwnerNames();
         /** @type {Map<number, number>} */
@@ -113,26 +120,26 @@ class NamesReader {
     read() {
         const root = this.document();
         if (!(root instanceof Map) || root.get('senki') !== mapFacts.kNamesFileKind)
-            throw refusal(this.lineOfKey('senki'), mapFacts.kNamesNotNamesText);
+            throw refusal(this.keyLines.lineOfKey('senki'), mapFacts.kNamesNotNamesText);
         const version = root.get('version');
         if (version !== mapFacts.kNamesFileVersion)
-            throw refusal(this.lineOfKey('version'),
+            throw refusal(this.keyLines.lineOfKey('version'),
                 format(mapFacts.kNamesVersionText, versionText(version)));
 
         const ownersAt = Math.max(this.raw.indexOf('"owners"'), 0);
         const owners = root.get('owners');
         if (owners !== undefined && !(owners instanceof Map))
-            this.note(this.lineOfKey('owners'), mapFacts.kNamesOwnersText);
+            this.note(this.keyLines.lineOfKey('owners'), mapFacts.kNamesOwnersText);
         // In the program's order of the keys: as text, "21" before "3".
         for (const [key, value] of owners instanceof Map ? programEntries(owners) : [])
-            this.readOwner(key, value, this.lineOfKey(key, ownersAt));
+            this.readOwner(key, value, this.keyLines.lineOfKey(key, ownersAt));
         this.checkColours();
 
         const values = root.get('values');
         if (values !== undefined) {
             const list = Array.isArray(values) ? values : [];
             if (!Array.isArray(values) || list.length > kSeriesCount || !list.every(isName))
-                this.note(this.lineOfKey('values'), mapFacts.kNamesValuesText);
+                this.note(this.keyLines.lineOfKey('values'), mapFacts.kNamesValuesText);
             this.names.values = Array.from(list, (value) => (typeof value === 'string' ? value : ''));
         }
         if (this.problem)
@@ -144,7 +151,7 @@ class NamesReader {
     document() {
         let stop = this.invalidAt;
         try {
-            const root = parseProgramJson(this.raw);
+            const root = parseProgramJson(this.raw, kLookedAt);
             if (stop === null)
                 return root;
         } catch (error) {
@@ -152,18 +159,22 @@ class NamesReader {
                 throw error;
             stop = error.offset;
         }
-        throw refusal(this.lineAt(stop), mapFacts.kNamesNotJsonText);
+        throw refusal(this.keyLines.lineAt(stop), mapFacts.kNamesNotJsonText);
     }
 
     /**
      * @param {string} key
-     * @param {JsonValue} value
+     * @param {JsonValue} written its entry, built when it is read
      * @param {number} line
      */
-    readOwner(key, value, line) {
+    readOwner(key, written, line) {
+        // What is wrong on a later line than a problem found is never told: the file is refused all the same.
+        if (this.problem && line >= this.problem.line)
+            return;
+        const value = written instanceof LaterValue ? written.value() : written;
         const owner = ownerCodeOf(key);
         if (owner === null) {
-            this.note(line, format(mapFacts.kNamesOwnerCodeText, shownKey(key)));
+            this.note(line, format(mapFacts.kNamesOwnerCodeText, shownText(key)));
             return;
         }
         const entry = value instanceof Map ? value : new Map();
@@ -183,7 +194,7 @@ class NamesReader {
         if (colour !== undefined) {
             naming.colour = typeof colour === 'string' ? colourOf(colour) : null;
             if (naming.colour === null)
-                this.note(line, format(mapFacts.kNamesColourText, owner, asWritten(colour)));
+                this.note(line, format(mapFacts.kNamesColourText, owner, shownText(asWritten(colour))));
         }
         this.names.owners.set(owner, naming);
         this.lines.set(owner, line);
@@ -209,68 +220,138 @@ class NamesReader {
         if (!this.problem || line < this.problem.line)
             this.problem = { line, reason };
     }
+}
+
+// Where the keys of a file's objects are written, found in one pass: a
+// refusal names the line of a key, and a file may hold many thousands.
+class KeyLines {
+    /** @param {string} raw text that was read as JSON */
+    constructor(raw) {
+        this.lineStarts = [0];
+        for (let at = raw.indexOf('\n'); at >= 0; at = raw.indexOf('\n', at + 1))
+            this.lineStarts.push(at + 1);
+        /** @type {Map<string, number[]>} each key as written, and where it opens, in order */
+        this.keys = new Map();
+        for (let open = raw.indexOf('"'); open >= 0; open = raw.indexOf('"', open + 1)) {
+            let close = raw.indexOf('"', open + 1);
+            while (close >= 0 && escapedAt(raw, close))
+                close = raw.indexOf('"', close + 1);
+            if (close < 0)
+                break;
+            let after = close + 1;
+            for (let c = raw.charCodeAt(after); c === 0x20 || c === 0x09 || c === 0x0a || c === 0x0d; c = raw.charCodeAt(++after));
+            if (raw[after] === ':') {
+                const key = raw.slice(open + 1, close);
+                const openings = this.keys.get(key);
+                if (openings)
+                    openings.push(open);
+                else
+                    this.keys.set(key, [open]);
+            }
+            open = close;
+        }
+    }
 
     /** The line (from 1) of `offset`. @param {number} offset */
     lineAt(offset) {
-        let low = 0, high = this.lineStarts.length;
-        while (high - low > 1) {
-            const middle = (low + high) >> 1;
-            if (this.lineStarts[middle] <= offset)
-                low = middle;
-            else
-                high = middle;
-        }
-        return low + 1;
+        return firstAbove(this.lineStarts, offset);
     }
 
     /**
-     * The line of the key `key` ("key" then a colon), looked for from
-     * `from`; the line of `from` when it is not written plainly.
+     * The line of the key `key` written plainly, the first from `from`; the
+     * line of `from` when it is not written plainly.
      * @param {string} key
      * @param {number} from
      */
     lineOfKey(key, from = 0) {
-        const quoted = `"${asUtf8Text(key)}"`;
-        for (let at = this.raw.indexOf(quoted, from); at >= 0; at = this.raw.indexOf(quoted, at + 1)) {
-            let after = at + quoted.length;
-            while (after < this.raw.length && ' \t\r\n'.includes(this.raw[after]))
-                ++after;
-            if (this.raw[after] === ':')
-                return this.lineAt(at);
-        }
-        return this.lineAt(from);
+        const openings = this.keys.get(asUtf8Text(key)) ?? [];
+        const first = firstAbove(openings, from - 1);
+        return this.lineAt(first < openings.length ? openings[first] : from);
     }
 }
 
 /**
- * Where each line of `text` starts.
+ * Whether the character at `at` follows an odd number of backslashes.
+ * @param {string} text
+ * @param {number} at
+ */
+function escapedAt(text, at) {
+    let before = at;
+    while (before > 0 && text.charCodeAt(before - 1) === 0x5c)
+        --before;
+    return (at - before) % 2 === 1;
+}
+
+/**
+ * The index of the first of the ascending `numbers` above `value`.
+ * @param {readonly number[]} numbers
+ * @param {number} value
+ */
+function firstAbove(numbers, value) {
+    let low = 0, high = numbers.length;
+    while (low < high) {
+        const middle = (low + high) >> 1;
+        if (numbers[middle] <= value)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// What a name may not hold, and what a refusal shows as its escape (kUnshownCharacters).
+const kUnshown = new RegExp(`[${Array.from({ length: mapFacts.kUnshownCharacters.length / 2 }, (_, range) =>
+    mapFacts.kUnshownCharacters.slice(2 * range, 2 * range + 2).map(escapeOf).join('-')).join('')}]`);
+const kUnshownEvery = new RegExp(kUnshown.source, 'g');
+
+/**
+ * "\u202e".
+ * @param {number} code a code unit
+ */
+function escapeOf(code) {
+    return `\\u${code.toString(16).padStart(4, '0')}`;
+}
+
+/**
+ * A file's text as a refusal shows it: an unshown character written as its
+ * escape, so that nothing in the message is hidden, turned round, cut short
+ * or sent to a terminal as a command.
  * @param {string} text
  */
-function lineStarts(text) {
-    const starts = [0];
-    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
-        starts.push(at + 1);
-    return starts;
+function shownText(text) {
+    return text.replace(kUnshownEvery, (c) => escapeOf(c.charCodeAt(0)));
 }
 
 /**
- * A key as a refusal shows it: a control character or a line separator
- * written as its escape, so that nothing in the message is hidden.
- * @param {string} key
- */
-function shownKey(key) {
-    return key.replace(/[\p{Cc}\u2028\u2029]/gu, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
-}
-
-/**
- * A name or a value's name: 1 to 40 characters, none of them a control character.
+ * A name or a value's name: 1 to 40 characters (code points), none of them
+ * unshown (a name stands on one line of every listing, the right way round).
  * @param {unknown} value
  */
 function isName(value) {
     if (typeof value !== 'string')
         return false;
     const characters = [...value];
-    return characters.length >= 1 && characters.length <= kMaxNameLength && !/[\p{Cc}\u2028\u2029]/u.test(value);
+    return characters.length >= 1 && characters.length <= kMaxNameLength && !kUnshown.test(value);
+}
+
+/**
+ * What a name field holds once `text` is typed or pasted, with the cursor
+ * at `cursor` (UTF-16 units): at most 40 characters as the file counts them
+ * (an input's maxlength counts UTF-16 units, and cuts a pair in two), what
+ * is beyond cut before the cursor, where it was put.
+ * @param {string} text
+ * @param {number} cursor
+ * @returns {{ text: string, cursor: number }}
+ */
+export function nameWithin(text, cursor) {
+    const before = [...text.slice(0, cursor)];
+    const after = [...text.slice(cursor)];
+    const excess = before.length + after.length - kMaxNameLength;
+    if (excess <= 0)
+        return { text, cursor };
+    const kept = before.slice(0, Math.max(before.length - excess, 0)).join('');
+    const rest = after.slice(0, kMaxNameLength - [...kept].length).join('');
+    return { text: kept + rest, cursor: kept.length };
 }
 
 /**
@@ -440,7 +521,9 @@ export function ownerNamesOfPageData(data) {
             throw new Error(`the page names owner "${key}"`);
         const colour = entry.colour === undefined ? null : colourOf(entry.colour);
         if (entry.colour !== undefined && colour === null)
-            throw new Error(`the page gives owner ${owner} the colour "${entry.colour}"`);
+            throw new Error(`the page gives owner ${owner} the colour "${shownText(entry.colour)}"`);
+        if (entry.name !== undefined && !isName(entry.name))
+            throw new Error(`the page gives owner ${owner} the name "${shownText(entry.name)}"`);
         names.owners.set(owner, { name: entry.name ?? '', colour });
     }
     names.values = [...(data?.values ?? [])];

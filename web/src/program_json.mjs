@@ -9,10 +9,7 @@
 // nowhere. An object keeps the last value of a key written twice.
 
 const kMaxNesting = 1024;
-const kNumberScan = /-?(?:0|[0-9]*)(?:\.[0-9]*)?(?:[eE][-+]?[0-9]*)?/y;
 const kStringStop = /["\\]/g;
-/** @type {[string, JsonValue][]} */
-const kLiterals = [['null', null], ['true', true], ['false', false]];
 // The keys that the program shows otherwise than it looks them up (programEntries).
 /** @type {WeakMap<JsonObject, Map<string, string>>} */
 const shownKeys = new WeakMap();
@@ -20,7 +17,7 @@ const shownKeys = new WeakMap();
 /**
  * A whole number beyond 2^53 that fits 64 bits is a bigint, kept exact as
  * the program keeps it.
- * @typedef {null | boolean | number | bigint | string | JsonArray | JsonObject} JsonValue
+ * @typedef {null | boolean | number | bigint | string | JsonArray | JsonObject | LaterValue} JsonValue
  */
 
 /**
@@ -42,12 +39,53 @@ export class JsonSyntaxError extends Error {
 }
 
 /**
- * The object or array that `text` holds; throws JsonSyntaxError where the
- * program's reader would stop.
+ * What of a document to build: all of a value (true), of an object only
+ * the keys named, each with what of its value to build ('*' for every other
+ * key), or a value when it is looked at (Later). The rest is read for its
+ * syntax alone, so that a large file of what nobody looks at costs no more
+ * than reading it. A list where an object is looked for is given empty.
+ * @typedef {true | Later | { readonly [key: string]: Wanted }} Wanted
+ */
+
+/** A value to build when it is looked at (LaterValue), as much of it as `wanted`. */
+export class Later {
+    /** @param {Wanted} wanted */
+    constructor(wanted) {
+        this.wanted = wanted;
+    }
+}
+
+/** A value read for its syntax, built when it is looked at. */
+export class LaterValue {
+    /**
+     * @param {string} text
+     * @param {number} at where it starts
+     * @param {number} depth of the objects and arrays around it
+     * @param {Wanted} wanted
+     */
+    constructor(text, at, depth, wanted) {
+        this.text = text;
+        this.at = at;
+        this.depth = depth;
+        this.wanted = wanted;
+    }
+
+    /** @returns {JsonValue} */
+    value() {
+        const reader = new Reader(this.text);
+        reader.at = this.at;
+        return reader.value(this.depth, this.wanted);
+    }
+}
+
+/**
+ * The object or array that `text` holds, as much of it as `wanted`; throws
+ * JsonSyntaxError where the program's reader would stop.
  * @param {string} text
+ * @param {Wanted} wanted
  * @returns {JsonArray | JsonObject}
  */
-export function parseProgramJson(text) {
+export function parseProgramJson(text, wanted = true) {
     const reader = new Reader(text);
     // The reader skips a byte order mark of its own (when more follows it).
     if (text.startsWith('\ufeff') && text.length > 1)
@@ -56,7 +94,7 @@ export function parseProgramJson(text) {
     const first = text[reader.at];
     if (first !== '{' && first !== '[')
         reader.fail();
-    const value = reader.value(0);
+    const value = reader.value(0, wanted);
     reader.skipBlanks();
     if (reader.at < text.length)
         reader.fail();
@@ -130,29 +168,42 @@ class Reader {
 
     skipBlanks() {
         const text = this.text;
-        while (this.at < text.length && ' \t\n\r'.includes(text[this.at]))
-            ++this.at;
+        for (let c = text.charCodeAt(this.at); c === 0x20 || c === 0x09 || c === 0x0a || c === 0x0d;
+            c = text.charCodeAt(++this.at));
     }
 
     /**
      * @param {number} depth of the objects and arrays around it
+     * @param {Wanted} wanted
      * @returns {JsonValue}
      */
-    value(depth) {
+    value(depth, wanted) {
+        if (wanted instanceof Later) {
+            const at = this.at;
+            this.skip(depth);
+            return new LaterValue(this.text, at, depth, wanted.wanted);
+        }
         const c = this.text[this.at];
+        if (c === '[' && wanted !== true) {
+            this.skip(depth);
+            return new JsonArray();
+        }
         if (c === '{' || c === '[') {
             if (depth + 1 > kMaxNesting)
                 this.fail();
             ++this.at;
-            return c === '{' ? this.object(depth + 1) : this.array(depth + 1);
+            return c === '{' ? this.object(depth + 1, wanted) : this.array(depth + 1);
         }
         if (c === '"') {
             ++this.at;
             return shownString(this.string());
         }
-        const literal = kLiterals.find(([word]) => word[0] === c);
-        if (literal)
-            return this.literal(...literal);
+        if (c === 'n')
+            return this.literal('null', null);
+        if (c === 't')
+            return this.literal('true', true);
+        if (c === 'f')
+            return this.literal('false', false);
         if (c === undefined || ',]}'.includes(c))
             this.fail();
         return this.number();
@@ -174,14 +225,67 @@ class Reader {
         return meaning;
     }
 
-    /** @param {number} depth */
-    object(depth) {
+    /**
+     * A value read for its syntax alone.
+     * @param {number} depth of the objects and arrays around it
+     */
+    skip(depth) {
+        const text = this.text;
+        const open = text[this.at];
+        if (open === '"') {
+            ++this.at;
+            this.skipString();
+            return;
+        }
+        if (open !== '{' && open !== '[') {
+            this.value(depth, true);
+            return;
+        }
+        if (depth + 1 > kMaxNesting)
+            this.fail();
+        ++this.at;
+        const close = open === '{' ? '}' : ']';
+        this.skipBlanks();
+        if (text[this.at] === close) {
+            ++this.at;
+            return;
+        }
+        for (;;) {
+            this.skipBlanks();
+            if (open === '{') {
+                if (text[this.at] !== '"')
+                    this.fail();
+                ++this.at;
+                this.skipString();
+                this.skipBlanks();
+                if (text[this.at] !== ':')
+                    this.fail();
+                ++this.at;
+                this.skipBlanks();
+            }
+            this.skip(depth + 1);
+            this.skipBlanks();
+            const next = text[this.at++];
+            if (next === close)
+                return;
+            if (next !== ',')
+                this.fail(this.at - 1);
+        }
+    }
+
+    /**
+     * @param {number} depth
+     * @param {Exclude<Wanted, Later>} wanted
+     */
+    object(depth, wanted) {
         const object = new JsonObject();
         this.skipBlanks();
         if (this.text[this.at] === '}') {
             ++this.at;
             return object;
         }
+        /** @type {Map<string, string> | undefined} the keys shown otherwise than looked up */
+        let shownOtherwise;
         for (;;) {
             this.skipBlanks();
             if (this.text[this.at] !== '"')
@@ -194,19 +298,26 @@ class Reader {
                 this.fail();
             ++this.at;
             this.skipBlanks();
-            // A later value of the same key takes the first one's place.
-            object.delete(key);
-            object.set(key, this.value(depth));
-            const shown = shownString(written);
-            const keys = shownKeys.get(object);
-            if (shown !== key)
-                shownKeys.set(object, (keys ?? new Map()).set(key, shown));
-            else
-                keys?.delete(key);
+            const inside = wanted === true ? true : Object.hasOwn(wanted, key) ? wanted[key] : wanted['*'];
+            if (inside === undefined) {
+                this.skip(depth);
+            } else {
+                // A later value of the same key takes the first one's place.
+                object.delete(key);
+                object.set(key, this.value(depth, inside));
+                const shown = shownString(written);
+                if (shown !== key)
+                    (shownOtherwise ??= new Map()).set(key, shown);
+                else
+                    shownOtherwise?.delete(key);
+            }
             this.skipBlanks();
             const next = this.text[this.at++];
-            if (next === '}')
+            if (next === '}') {
+                if (shownOtherwise)
+                    shownKeys.set(object, shownOtherwise);
                 return object;
+            }
             if (next !== ',')
                 this.fail(this.at - 1);
         }
@@ -222,7 +333,7 @@ class Reader {
         }
         for (;;) {
             this.skipBlanks();
-            array.push(this.value(depth));
+            array.push(this.value(depth, true));
             this.skipBlanks();
             const next = this.text[this.at++];
             if (next === ']')
@@ -236,18 +347,30 @@ class Reader {
     string() {
         const text = this.text;
         let out = '';
-        const start = this.at;
         let from = this.at;
-        for (;;) {
+        for (let escaped = false; ; escaped = true) {
             const end = findStringStop(text, this.at);
             if (end < 0)
                 this.fail(text.length);
             out += text.slice(from, end);
             this.at = end + 1;
             if (text[end] === '"')
-                return { text: out, escaped: end !== findStringStop(text, start) };
+                return { text: out, escaped };
             out += this.escaped();
             from = this.at;
+        }
+    }
+
+    // After the opening quote: the string read for its syntax alone.
+    skipString() {
+        for (;;) {
+            const end = findStringStop(this.text, this.at);
+            if (end < 0)
+                this.fail(this.text.length);
+            this.at = end + 1;
+            if (this.text[end] === '"')
+                return;
+            this.escaped();
         }
     }
 
@@ -278,17 +401,37 @@ class Reader {
     // A number as the program scans one: an optional minus, digits (a
     // leading zero alone), a fraction with or without digits, an exponent.
     number() {
-        kNumberScan.lastIndex = this.at;
-        const written = kNumberScan.exec(this.text)?.[0] ?? '';
-        // What the program's number conversion takes: digits before or after the point, and a whole exponent.
-        if (!/^-?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][-+]?[0-9]+)?$/.test(written))
+        const text = this.text;
+        let at = this.at;
+        if (text[at] === '-')
+            ++at;
+        const whole = at;
+        at = text[at] === '0' ? at + 1 : digitsEnd(text, at);
+        let digits = at - whole;
+        const point = text[at] === '.';
+        if (point) {
+            const fraction = at + 1;
+            at = digitsEnd(text, fraction);
+            digits += at - fraction;
+        }
+        const exponent = text[at] === 'e' || text[at] === 'E';
+        if (exponent) {
+            const sign = text[at + 1] === '-' || text[at + 1] === '+' ? at + 2 : at + 1;
+            at = digitsEnd(text, sign);
+            // What the program's number conversion takes: a whole exponent.
+            if (at === sign)
+                this.fail();
+        }
+        // ... and digits before or after the point.
+        if (digits === 0)
             this.fail();
+        const written = text.slice(this.at, at);
         const value = Number(written);
         // Too large for a double, or too small: the program refuses both.
         if (!Number.isFinite(value) || (value === 0 && /[1-9]/.test(written.split(/[eE]/)[0])))
             this.fail();
-        this.at += written.length;
-        if (/^-?[0-9]+$/.test(written) && !Number.isSafeInteger(value)) {
+        this.at = at;
+        if (!point && !exponent && !Number.isSafeInteger(value)) {
             const whole = BigInt(written);
             if (whole >= -(2n ** 63n) && whole < 2n ** 63n)
                 return whole;
@@ -316,6 +459,17 @@ function shownString({ text, escaped }) {
 export function programEntries(object) {
     const shown = shownKeys.get(object);
     return [...object.keys()].sort().map((key) => [shown?.get(key) ?? key, /** @type {JsonValue} */ (object.get(key))]);
+}
+
+/**
+ * Where the digits from `from` end.
+ * @param {string} text
+ * @param {number} from
+ */
+function digitsEnd(text, from) {
+    let at = from;
+    for (let c = text.charCodeAt(at); c >= 0x30 && c <= 0x39; c = text.charCodeAt(++at));
+    return at;
 }
 
 /**
@@ -349,6 +503,8 @@ export function asWritten(value) {
  * @returns {string}
  */
 function compactJson(value) {
+    if (value instanceof LaterValue)
+        return compactJson(value.value());
     if (value === null || typeof value === 'boolean' || typeof value === 'bigint')
         return String(value);
     if (typeof value === 'number')

@@ -492,6 +492,15 @@ test('names through window.senki and a names file: refused with the reason and n
     ];
     for (const [book, reason] of refusals)
         assert.equal(await namesRefusal(book), reason, JSON.stringify(book));
+    // What JSON cannot write, in the page's words: made in the page, as no argument carries it there.
+    assert.deepEqual(await page.evaluate(() => {
+        const cyclic = { senki: 'names', version: 1, owners: { 3: { name: 'A' } } };
+        cyclic.owners[3].self = cyclic.owners;
+        return Promise.all([{ senki: 'names', version: NaN }, { senki: 'names', version: 1, values: [() => 1] }, cyclic]
+            .map((book) => window.senki.names(book).then(() => '', (e) => e.message)));
+    }), ['名前ファイルの形のオブジェクトには JSON で書ける値を指定してください（version: NaN）',
+        '名前ファイルの形のオブジェクトには JSON で書ける値を指定してください（values.0: 関数）',
+        '名前ファイルの形のオブジェクトが自分自身を含んでいます（owners.3.self）']);
     // A Blob is read as the file's bytes: bad UTF-8 refused at its line, a file too large before it is read.
     const blobRefusal = (parts) => page.evaluate((p) => window.senki.names(new Blob(p.map((x) => (Array.isArray(x) ? new Uint8Array(x) : x))))
         .then(() => '', (e) => e.message), parts);
@@ -541,6 +550,16 @@ test('an owner named in the legend: a colour another owner shows refused in the 
     await page.waitForSelector('dialog[open]');
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.querySelector('dialog'));
+
+    // The name takes forty characters as the file counts them: forty emoji are eighty UTF-16 units.
+    await page.click('#legend li:nth-child(2) button.swatch');
+    await page.waitForSelector('dialog[open]');
+    await page.$eval('dialog input[type=text]', (e) => e.select());
+    for (let i = 0; i < 41; ++i)
+        await page.keyboard.sendCharacter('😀');
+    await page.click('dialog button[type=submit]');
+    await page.waitForFunction(() => !document.querySelector('dialog'));
+    assert.equal((await page.evaluate(() => window.senki.names())).owners[owner].name, '😀'.repeat(40));
 
     await page.evaluate((text) => {
         const transfer = new DataTransfer();

@@ -34,6 +34,34 @@ export async function namesOfFile(file, palette) {
     return readOwnerNames(new Uint8Array(await file.arrayBuffer()), palette);
 }
 
+/**
+ * Why a script's names file object cannot be read as the file that JSON
+ * writes of it, or null: JSON has no way to write NaN, Infinity, a bigint,
+ * a function or a symbol (it would write null, or nothing), nor an object
+ * that holds itself; each is named by where it is ("owners.3.name").
+ * @param {unknown} value
+ * @param {string[]} where the keys down to it
+ * @param {Set<object>} around the objects that hold it
+ * @returns {string | null}
+ */
+function unwritableProblem(value, where, around = new Set()) {
+    const place = where.join('.');
+    if (typeof value === 'number' ? !Number.isFinite(value) : ['bigint', 'function', 'symbol'].includes(typeof value))
+        return `名前ファイルの形のオブジェクトには JSON で書ける値を指定してください（${place}: ${givenText(value)}）`;
+    if (typeof value !== 'object' || value === null)
+        return null;
+    if (around.has(value))
+        return `名前ファイルの形のオブジェクトが自分自身を含んでいます（${place}）`;
+    around.add(value);
+    for (const [key, item] of Object.entries(value)) {
+        const why = unwritableProblem(item, [...where, key], around);
+        if (why !== null)
+            return why;
+    }
+    around.delete(value);
+    return null;
+}
+
 export class NamesController {
     /**
      * @param {Viewer} viewer
@@ -141,6 +169,9 @@ export class NamesController {
         }
         if (typeof book !== 'object' || book === null || Array.isArray(book))
             throw new Error(`名前は名前ファイルの形のオブジェクトか、名前ファイル（Blob）で指定してください（${givenText(book)}）`);
+        const why = unwritableProblem(book, []);
+        if (why !== null)
+            throw new Error(why);
         this.take(readOwnerNames(new TextEncoder().encode(JSON.stringify(book)), this.palette));
     }
 

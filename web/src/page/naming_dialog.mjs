@@ -5,7 +5,7 @@
 // the dialog, which asks again.
 
 import { mapFacts, format, uiFacts } from '../facts.mjs';
-import { colourText } from '../names.mjs';
+import { colourText, nameWithin } from '../names.mjs';
 import { cssColour } from './dom.mjs';
 
 /** @import { OwnerNaming } from '../names.mjs' */
@@ -36,7 +36,19 @@ function make(tag, properties = {}, children = []) {
 export function askOwnerNaming(owner, current, gameColour, problem) {
     const title = format(mapFacts.kOwnerNameText, owner);
     const name = /** @type {HTMLInputElement} */ (make('input', { type: 'text', value: current.name, placeholder: title }));
-    name.maxLength = mapFacts.kMaxOwnerNameLength;
+    // Held to the names file's length as it is typed; a word being composed is held once it is done.
+    const holdLength = () => {
+        const held = nameWithin(name.value, name.selectionEnd ?? name.value.length);
+        if (held.text !== name.value) {
+            name.value = held.text;
+            name.setSelectionRange(held.cursor, held.cursor);
+        }
+    };
+    name.addEventListener('input', (event) => {
+        if (!(/** @type {InputEvent} */ (event).isComposing))
+            holdLength();
+    });
+    name.addEventListener('compositionend', holdLength);
     let chosen = current.colour;
     const colour = /** @type {HTMLInputElement} */ (make('input', { type: 'color' }));
     const colourLabel = make('span', { className: 'colour-text' });
