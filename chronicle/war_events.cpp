@@ -92,7 +92,10 @@ public:
     }
 
 private:
-    const std::uint8_t* at(std::int32_t record) const { return owners_.data() + std::size_t(record) * kPaintedProvinceCount; }
+    const std::uint8_t* at(std::int32_t record) const
+    {
+        return owners_.data() + std::size_t(record) * kPaintedProvinceCount;
+    }
     std::uint8_t* at(std::int32_t record) { return owners_.data() + std::size_t(record) * kPaintedProvinceCount; }
 
     // The takes of `taker` from `loser`, in order.
@@ -107,8 +110,8 @@ private:
     {
         const auto [begin, end] = takesOf(taker, loser);
         ProvinceMask provinces;
-        for (const Take* take = std::lower_bound(begin, end, first,
-                                                 [](const Take& t, std::int32_t record) { return t.record < record; });
+        for (const Take *take = std::lower_bound(begin, end, first,
+                                                 [](const Take&t, std::int32_t record) { return t.record < record; });
              take != end && take->record <= last; ++take)
             provinces.set(take->index);
         return provinces;
@@ -130,7 +133,8 @@ private:
                         events_.push_back(
                             {WarEventKind::Offensive, start->record, last->record, std::uint8_t(taker),
                              std::uint8_t(loser), provincesIn(provinces),
-                             int(taken(std::uint8_t(loser), std::uint8_t(taker), start->record, last->record).count())});
+                             int(taken(std::uint8_t(loser), std::uint8_t(taker), start->record, last->record)
+                                     .count())});
                     start = last + 1;
                 }
             }
@@ -156,8 +160,8 @@ private:
         int most = 0;
         for (int i = 0; i < kPaintedProvinceCount; ++i) {
             const std::uint8_t owner = owners[i];
-            if (provinces[std::size_t(i)] &&
-                (counts[owner] > counts[std::size_t(most)] || (counts[owner] == counts[std::size_t(most)] && owner < most)))
+            if (provinces[std::size_t(i)] && (counts[owner] > counts[std::size_t(most)] ||
+                                              (counts[owner] == counts[std::size_t(most)] && owner < most)))
                 most = owner;
         }
         return std::uint8_t(most);
@@ -201,10 +205,10 @@ private:
     }
 
     std::int32_t records_;
-    std::vector<std::uint8_t> owners_;                   // kPaintedProvinceCount a record
+    std::vector<std::uint8_t> owners_;                     // kPaintedProvinceCount a record
     std::array<std::vector<std::uint8_t>, 256> holdings_;  // of the owners that hold a province at some record
-    std::vector<std::size_t> pairStarts_;                // where each (taker, loser) pair's takes begin, and the end
-    std::vector<Take> takes_;                            // by pair, then record, then province
+    std::vector<std::size_t> pairStarts_;                  // where each (taker, loser) pair's takes begin, and the end
+    std::vector<Take> takes_;                              // by pair, then record, then province
     std::vector<WarEvent> events_;
 };
 
