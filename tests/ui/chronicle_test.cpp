@@ -4,6 +4,7 @@
 // events were being found, and front lines on the view.
 
 #include "chronicle/chronicle_text.h"
+#include "history/history_loader.h"
 #include "map/facts.h"
 #include "ui/chronicle_panel.h"
 #include "ui/timeline_slider.h"
@@ -64,29 +65,31 @@ TEST_F(ChronicleTest, TheEventsAreListedAndEachLeadsToItsRecord)
     EXPECT_EQ(slider()->value(), window.history().lastIndex()) << "nothing after the last event";
 }
 
-// A long war of random owners opened, and a short one opened while the long
-// one's events are still being found: the long one's are never listed.
+// A long war of random owners given to the chronicle, and a short one given
+// while the long one's events are still being found: the long one's are
+// never listed, and the short one's are once.
 TEST_F(ChronicleTest, AHistoryReplacedWhileItsEventsAreFoundListsTheNewOnesOnly)
 {
-    const std::string random = save(20000, 1, 0, savegen::WarKind::Random), plain = save(40, 7);
+    const auto historyOf = [](const std::string& path) {
+        HistoryStore history;
+        history.replace(readSaveFile(path)->historyArea);
+        return history;
+    };
+    const HistoryStore random = historyOf(save(20000, 1, 0, savegen::WarKind::Random)), plain = historyOf(save(40, 7));
+    const OwnerLook look;
+    ChroniclePanel panel(look);
     std::vector<int> listed;
-    QObject::connect(chronicle(), &ChroniclePanel::eventsListed,
-                     [&] { listed.push_back(chronicle()->model()->rowCount()); });
-    for (const std::string& path : {random, plain}) {
-        dialogs.fileAnswers.push_back(QString::fromStdString(path));
-        action("openAction")->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !window.readingSave(); }, 60000));
-    }
-    ASSERT_TRUE(savesRead());
-    const std::vector<WarEvent> found = events();
+    QObject::connect(&panel, &ChroniclePanel::eventsListed, [&] { listed.push_back(panel.model()->rowCount()); });
+    panel.findEvents(random);
+    panel.findEvents(plain);
+    EXPECT_TRUE(panel.finding());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.finding(); }, 60000));
+    const std::vector<WarEvent> found = findWarEvents(plain);
     ASSERT_FALSE(found.empty());
-    EXPECT_EQ(chronicle()->events(), found);
-    for (const int rows : listed)
-        EXPECT_TRUE(rows == 0 || rows == int(found.size())) << rows << " events listed";
-    std::vector<std::int32_t> starts;
-    for (const WarEvent& event : found)
-        starts.push_back(event.from);
-    EXPECT_EQ(window.findChild<ChangeStrip*>()->eventRecords(), starts);
+    EXPECT_EQ(panel.events(), found);
+    EXPECT_EQ(listed, (std::vector<int>{0, 0, int(found.size())}));
+    panel.findEvents(plain);
+    EXPECT_FALSE(panel.finding()) << "the same history keeps its list";
 }
 
 TEST_F(ChronicleTest, FrontLinesAreDrawnOnTheViewOnly)
