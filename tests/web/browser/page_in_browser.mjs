@@ -619,6 +619,8 @@ test('the chronicle: window.senki.chronicle() as senki-export chronicle --json, 
     const demo = makeSave(scratch.file('demo.sav'), { records: 144, seed: 1939, block544: 7, block720: 12 });
     for (const [save, range] of [[long, '（0〜599）'], [random, '（0〜2999）'], [demo, '（0〜143）']]) {
         await openSave(save, range);
+        // Found on the exports' worker: the list is empty until the war's own events come.
+        await page.waitForSelector('#chronicle li');
         await page.evaluate((book) => window.senki.names(book), namesBook);
         const expected = JSON.parse(senkiExport('chronicle', save, '--json', '--names', namesFile).toString());
         assert.ok(expected.length > 0);

@@ -6,7 +6,7 @@
 //
 // A war may hold hundreds of thousands of events: the list makes only the
 // items in view, all of one height (kRowHeight, as the style has it), and
-// the space of the others is the list's padding above and below them.
+// each is placed at its own height in a list as high as all of them.
 
 import { warEventText } from '../chronicle.mjs';
 import { uiFacts } from '../facts.mjs';
@@ -76,14 +76,14 @@ export class ChroniclePanel {
         this.makeRows();
     }
 
-    // Makes the items in view, and the list's padding the height of the others.
+    // Makes the items in view, and the list as high as all of them.
     makeRows() {
         const { events, eventsFailure, names } = this.viewer;
         const { list } = this;
         if (eventsFailure !== null) {
             const item = document.createElement('li');
             item.textContent = `戦記を作れませんでした（${eventsFailure}）`;
-            list.style.padding = '';
+            list.style.setProperty('--chronicle-height', `${kRowHeight}px`);
             list.replaceChildren(item);
             this.shown = { first: 0, end: 0 };
             return;
@@ -97,6 +97,7 @@ export class ChroniclePanel {
         const items = [];
         for (let i = first; i < end; ++i) {
             const item = document.createElement('li');
+            item.style.top = `${i * kRowHeight}px`;
             item.setAttribute('aria-setsize', String(events.length));
             item.setAttribute('aria-posinset', String(i + 1));
             const button = document.createElement('button');
@@ -106,8 +107,7 @@ export class ChroniclePanel {
             item.append(button);
             items.push(item);
         }
-        list.style.paddingTop = `${first * kRowHeight}px`;
-        list.style.paddingBottom = `${(events.length - end) * kRowHeight}px`;
+        list.style.setProperty('--chronicle-height', `${events.length * kRowHeight}px`);
         // A keyboard's focus on an item that goes stays in the list.
         const focused = list.contains(document.activeElement);
         list.replaceChildren(...items);
