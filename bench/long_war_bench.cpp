@@ -1,6 +1,8 @@
 // The viewer on a 1,000-record war at three times the map's size: one record
-// shown (with its repaint), one zoom, one hover, each an event's work; and
-// what a load works out for the change strip and the holdings.
+// shown (with its repaint), one zoom, one hover, each an event's work; what
+// a load works out for the change strip and the holdings; and how soon the
+// window answers a key once it has read a 10,000-record war of random owners
+// (limit 3 s), its chronicle still being found.
 
 #include "history/history_loader.h"
 #include "map/base_map.h"
@@ -16,8 +18,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSlider>
 
 #include <benchmark/benchmark.h>
 
@@ -144,5 +148,32 @@ void bmSummaryOfAThousandRecords(benchmark::State& state)
     }
 }
 BENCHMARK(bmSummaryOfAThousandRecords)->Unit(benchmark::kMillisecond);
+
+// From File > 開く to the first key handled (Right on the timeline), sent
+// as soon as the save is read; the window's work on the new war comes
+// before it, the chronicle's does not.
+void bmKeyAfterOpeningTenThousandRandomRecords(benchmark::State& state)
+{
+    const std::string file = (std::filesystem::temp_directory_path() / "senki-bench-random-war.sav").string();
+    senki::savegen::SaveOptions options;
+    options.records = 10000;
+    options.war = senki::savegen::WarKind::Random;
+    std::string error;
+    senki::savegen::writeSaveFile(file, options, error);
+    for (auto _ : state) {
+        senki::QtDialogs dialogs;
+        senki::MainWindow window{dialogs, senki::loadBaseMap().value()};
+        window.show();
+        auto* slider = window.findChild<QSlider*>(QStringLiteral("recordSlider"));
+        window.openFile(QString::fromStdString(file));
+        while (window.readingSave())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::postEvent(slider, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+        while (slider->value() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(bmKeyAfterOpeningTenThousandRandomRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

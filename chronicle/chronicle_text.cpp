@@ -49,9 +49,23 @@ QString warEventText(const WarEvent& event, const OwnerLook& look)
 
 std::string warEventsJson(const std::vector<WarEvent>& events, const OwnerLook& look)
 {
-    JsonWriter json;
-    json.beginArray();
-    for (const WarEvent& event : events) {
+    std::string json;
+    writeWarEventsJson(events, look, [&json](std::string_view piece) {
+        json += piece;
+        return true;
+    });
+    return json;
+}
+
+void writeWarEventsJson(const std::vector<WarEvent>& events, const OwnerLook& look,
+                        const std::function<bool(std::string_view)>& write)
+{
+    if (!write("["))
+        return;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const WarEvent& event = events[i];
+        // Each event its own writer: the separator is the array's, as one writer would put it.
+        JsonWriter json;
         json.beginObject();
         json.key("kind").value(warEventKindName(event.kind));
         json.key("from").value(event.from);
@@ -67,9 +81,10 @@ std::string warEventsJson(const std::vector<WarEvent>& events, const OwnerLook& 
             json.key("retaken").value(event.count);
         json.key("text").value(warEventText(event, look).toStdString());
         json.endObject();
+        if ((i > 0 && !write(", ")) || !write(json.text()))
+            return;
     }
-    json.endArray();
-    return json.text();
+    write("]");
 }
 
 }  // namespace senki

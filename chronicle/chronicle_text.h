@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace senki {
@@ -24,5 +26,12 @@ QString warEventText(const WarEvent& event, const OwnerLook& look);
 //   "provinces": [...], "retaken": 0, "text": "..."}, ...]: "from_owner"
 // only where it applies, "retaken" for offensives; one line.
 std::string warEventsJson(const std::vector<WarEvent>& events, const OwnerLook& look);
+
+// The same text handed to `write` a piece at a time (the opening bracket,
+// each event with the separator before it, the closing bracket), so that a
+// long chronicle is never held whole; stops at the first write that
+// returns false.
+void writeWarEventsJson(const std::vector<WarEvent>& events, const OwnerLook& look,
+                        const std::function<bool(std::string_view)>& write);
 
 }  // namespace senki

@@ -4,52 +4,78 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <bitset>
 #include <tuple>
 
 namespace senki {
 
 namespace {
 
-using PaintedOwners = std::array<std::uint8_t, kPaintedProvinceCount>;
+// Who held each painted province at each record, and each owner's holding
+// at each record: one byte each, since a holding never passes
+// kPaintedProvinceCount.
+static_assert(kPaintedProvinceCount <= 255);
 
-// One province changing hands at `record`.
+using ProvinceMask = std::bitset<kPaintedProvinceCount>;
+
+// One painted province changing hands at `record`; its index counts from
+// kFirstPaintedProvince.
 struct Take {
-    std::uint8_t taker;
-    std::uint8_t loser;
     std::int32_t record;
-    int province;
-    auto key() const { return std::tie(taker, loser, record, province); }
+    std::uint8_t index;
 };
 
-// The owner that counts most in `counts` (by code), the lowest code on a tie.
-std::uint8_t mostCounted(const std::array<int, 256>& counts)
+// A taker and the owner that lost to it, as one index.
+constexpr int kPairs = 256 * 256;
+int pairOf(std::uint8_t taker, std::uint8_t loser)
 {
-    return std::uint8_t(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    return taker * 256 + loser;
 }
 
+std::vector<int> provincesIn(const ProvinceMask& mask)
+{
+    std::vector<int> provinces;
+    provinces.reserve(mask.count());
+    for (int i = 0; i < kPaintedProvinceCount; ++i)
+        if (mask[std::size_t(i)])
+            provinces.push_back(kFirstPaintedProvince + i);
+    return provinces;
+}
+
+// The war read once into flat tables, then searched owner by owner and
+// (taker, loser) pair by pair: the takes are laid out by pair with a
+// counting sort, each pair's in the order of their records and provinces,
+// so that no list of every take is ever sorted or copied.
 class EventFinder {
 public:
-    explicit EventFinder(const HistoryStore& history)
+    explicit EventFinder(const HistoryStore& history) : records_(history.lastIndex() + 1)
     {
-        const std::int32_t records = history.lastIndex() + 1;
-        owners_.resize(std::size_t(records));
-        for (std::int32_t record = 0; record < records; ++record) {
+        owners_.resize(std::size_t(records_) * kPaintedProvinceCount);
+        std::vector<std::size_t> pairStarts(kPairs + 1);
+        for (std::int32_t record = 0; record < records_; ++record) {
             const HistoryRecord decoded = history.readRecord(record);
-            std::copy_n(decoded.ownerCodes.begin() + kFirstPaintedProvince, kPaintedProvinceCount,
-                        owners_[std::size_t(record)].begin());
+            std::uint8_t* now = at(record);
+            std::copy_n(decoded.ownerCodes.begin() + kFirstPaintedProvince, kPaintedProvinceCount, now);
             for (int i = 0; i < kPaintedProvinceCount; ++i) {
-                const std::uint8_t owner = owners_[std::size_t(record)][std::size_t(i)];
-                std::vector<int>& held = holdings_[owner];
+                std::vector<std::uint8_t>& held = holdings_[now[i]];
                 if (held.empty())
-                    held.assign(std::size_t(records), 0);
+                    held.assign(std::size_t(records_), 0);
                 ++held[std::size_t(record)];
-                if (record > 0)
-                    if (const std::uint8_t before = owners_[std::size_t(record) - 1][std::size_t(i)]; before != owner)
-                        takes_.push_back({owner, before, record, kFirstPaintedProvince + i});
+                if (record > 0 && now[i] != now[i - kPaintedProvinceCount])
+                    ++pairStarts[std::size_t(pairOf(now[i], now[i - kPaintedProvinceCount])) + 1];
             }
         }
-        std::sort(takes_.begin(), takes_.end(), [](const Take& a, const Take& b) { return a.key() < b.key(); });
+        for (std::size_t pair = 1; pair < pairStarts.size(); ++pair)
+            pairStarts[pair] += pairStarts[pair - 1];
+        pairStarts_ = pairStarts;
+        takes_.resize(pairStarts.back());
+        for (std::int32_t record = 1; record < records_; ++record) {
+            const std::uint8_t* now = at(record);
+            for (int i = 0; i < kPaintedProvinceCount; ++i)
+                if (now[i] != now[i - kPaintedProvinceCount])
+                    takes_[pairStarts[std::size_t(pairOf(now[i], now[i - kPaintedProvinceCount]))]++] = {
+                        record, std::uint8_t(i)};
+        }
     }
 
     std::vector<WarEvent> find()
@@ -66,72 +92,94 @@ public:
     }
 
 private:
-    // The provinces that `taker` took from `loser` in records first..last.
-    std::vector<int> taken(std::uint8_t taker, std::uint8_t loser, std::int32_t first, std::int32_t last) const
+    const std::uint8_t* at(std::int32_t record) const
     {
-        const auto begin = std::lower_bound(takes_.begin(), takes_.end(), Take{taker, loser, first, 0},
-                                            [](const Take& a, const Take& b) { return a.key() < b.key(); });
-        std::vector<int> provinces;
-        for (auto take = begin;
-             take != takes_.end() && take->taker == taker && take->loser == loser && take->record <= last; ++take)
-            provinces.push_back(take->province);
-        std::sort(provinces.begin(), provinces.end());
-        provinces.erase(std::unique(provinces.begin(), provinces.end()), provinces.end());
+        return owners_.data() + std::size_t(record) * kPaintedProvinceCount;
+    }
+    std::uint8_t* at(std::int32_t record) { return owners_.data() + std::size_t(record) * kPaintedProvinceCount; }
+
+    // The takes of `taker` from `loser`, in order.
+    std::pair<const Take*, const Take*> takesOf(std::uint8_t taker, std::uint8_t loser) const
+    {
+        const auto pair = std::size_t(pairOf(taker, loser));
+        return {takes_.data() + pairStarts_[pair], takes_.data() + pairStarts_[pair + 1]};
+    }
+
+    // The provinces that `taker` took from `loser` in records first..last.
+    ProvinceMask taken(std::uint8_t taker, std::uint8_t loser, std::int32_t first, std::int32_t last) const
+    {
+        const auto [begin, end] = takesOf(taker, loser);
+        ProvinceMask provinces;
+        for (const Take *take = std::lower_bound(begin, end, first,
+                                                 [](const Take&t, std::int32_t record) { return t.record < record; });
+             take != end && take->record <= last; ++take)
+            provinces.set(take->index);
         return provinces;
     }
 
     void findOffensives()
     {
-        for (std::size_t start = 0; start < takes_.size();) {
-            // A run of one taker from one loser, no pause longer than kMaxOffensiveGap.
-            std::size_t end = start + 1;
-            while (end < takes_.size() && takes_[end].taker == takes_[start].taker &&
-                   takes_[end].loser == takes_[start].loser &&
-                   takes_[end].record - takes_[end - 1].record <= kMaxOffensiveGap + 1)
-                ++end;
-            const Take& first = takes_[start];
-            const std::int32_t last = takes_[end - 1].record;
-            std::vector<int> provinces = taken(first.taker, first.loser, first.record, last);
-            if (int(provinces.size()) >= kMinOffensiveProvinces)
-                events_.push_back({WarEventKind::Offensive, first.record, last, first.taker, first.loser,
-                                   std::move(provinces),
-                                   int(taken(first.loser, first.taker, first.record, last).size())});
-            start = end;
-        }
+        for (int taker = 0; taker < 256; ++taker)
+            for (int loser = 0; loser < 256; ++loser) {
+                const auto [begin, end] = takesOf(std::uint8_t(taker), std::uint8_t(loser));
+                for (const Take* start = begin; start != end;) {
+                    // A run of one taker from one loser, no pause longer than kMaxOffensiveGap.
+                    ProvinceMask provinces;
+                    provinces.set(start->index);
+                    const Take* last = start;
+                    while (last + 1 != end && (last + 1)->record - last->record <= kMaxOffensiveGap + 1)
+                        provinces.set((++last)->index);
+                    if (int(provinces.count()) >= kMinOffensiveProvinces)
+                        events_.push_back(
+                            {WarEventKind::Offensive, start->record, last->record, std::uint8_t(taker),
+                             std::uint8_t(loser), provincesIn(provinces),
+                             int(taken(std::uint8_t(loser), std::uint8_t(taker), start->record, last->record)
+                                     .count())});
+                    start = last + 1;
+                }
+            }
     }
 
-    std::vector<int> heldBy(std::uint8_t owner, std::int32_t record) const
+    ProvinceMask heldBy(std::uint8_t owner, std::int32_t record) const
     {
-        std::vector<int> provinces;
+        ProvinceMask provinces;
+        const std::uint8_t* owners = at(record);
         for (int i = 0; i < kPaintedProvinceCount; ++i)
-            if (owners_[std::size_t(record)][std::size_t(i)] == owner)
-                provinces.push_back(kFirstPaintedProvince + i);
+            provinces[std::size_t(i)] = owners[i] == owner;
         return provinces;
     }
 
-    // Who owns `provinces` at `record`, most of them.
-    std::uint8_t mostOf(const std::vector<int>& provinces, std::int32_t record) const
+    // Who owns most of `provinces` at `record`, the lowest code on a tie.
+    std::uint8_t mostOf(const ProvinceMask& provinces, std::int32_t record) const
     {
-        std::array<int, 256> counts{};
-        for (const int province : provinces)
-            ++counts[owners_[std::size_t(record)][std::size_t(province - kFirstPaintedProvince)]];
-        return mostCounted(counts);
+        // Only the owners met are compared: a fall or a return at every record of a long war adds up.
+        std::array<std::uint8_t, 256> counts{};
+        const std::uint8_t* owners = at(record);
+        for (int i = 0; i < kPaintedProvinceCount; ++i)
+            counts[owners[i]] += std::uint8_t(provinces[std::size_t(i)]);
+        int most = 0;
+        for (int i = 0; i < kPaintedProvinceCount; ++i) {
+            const std::uint8_t owner = owners[i];
+            if (provinces[std::size_t(i)] && (counts[owner] > counts[std::size_t(most)] ||
+                                              (counts[owner] == counts[std::size_t(most)] && owner < most)))
+                most = owner;
+        }
+        return std::uint8_t(most);
     }
 
-    void findOwnerEvents(std::uint8_t owner, const std::vector<int>& held)
+    void findOwnerEvents(std::uint8_t owner, const std::vector<std::uint8_t>& held)
     {
-        const auto records = std::int32_t(held.size());
         bool heldBefore = held[0] > 0;
-        for (std::int32_t record = 1; record < records; ++record) {
+        for (std::int32_t record = 1; record < records_; ++record) {
             const int before = held[std::size_t(record) - 1], now = held[std::size_t(record)];
             if (before > 0 && now == 0) {
-                std::vector<int> lost = heldBy(owner, record - 1);
-                const std::uint8_t taker = mostOf(lost, record);
-                events_.push_back({WarEventKind::Fall, record, record, taker, owner, std::move(lost), 0});
+                const ProvinceMask lost = heldBy(owner, record - 1);
+                events_.push_back(
+                    {WarEventKind::Fall, record, record, mostOf(lost, record), owner, provincesIn(lost), 0});
             } else if (before == 0 && now > 0 && heldBefore) {
-                std::vector<int> regained = heldBy(owner, record);
-                const std::uint8_t loser = mostOf(regained, record - 1);
-                events_.push_back({WarEventKind::Return, record, record, owner, loser, std::move(regained), 0});
+                const ProvinceMask regained = heldBy(owner, record);
+                events_.push_back({WarEventKind::Return, record, record, owner, mostOf(regained, record - 1),
+                                   provincesIn(regained), 0});
             }
             heldBefore = heldBefore || now > 0;
         }
@@ -139,25 +187,28 @@ private:
         const auto peak = std::max_element(held.begin(), held.end());
         if (*peak >= kMinPeakProvinces && *peak > held[0]) {
             const auto record = std::int32_t(peak - held.begin());
-            events_.push_back({WarEventKind::Peak, record, record, owner, std::nullopt, heldBy(owner, record), *peak});
+            events_.push_back(
+                {WarEventKind::Peak, record, record, owner, std::nullopt, provincesIn(heldBy(owner, record)), *peak});
         }
 
         // Grown at each of the records up to the top, shrunk at each after it.
-        for (std::int32_t top = kTurnRecords; top + kTurnRecords < records; ++top) {
-            const auto at = [&](std::int32_t record) { return held[std::size_t(record)]; };
+        for (std::int32_t top = kTurnRecords; top + kTurnRecords < records_; ++top) {
+            const auto holding = [&](std::int32_t record) { return int(held[std::size_t(record)]); };
             bool turns = true;
             for (std::int32_t step = 0; turns && step < kTurnRecords; ++step)
-                turns = at(top - kTurnRecords + step) < at(top - kTurnRecords + step + 1) &&
-                        at(top + step + 1) < at(top + step);
+                turns = holding(top - kTurnRecords + step) < holding(top - kTurnRecords + step + 1) &&
+                        holding(top + step + 1) < holding(top + step);
             if (turns)
-                events_.push_back(
-                    {WarEventKind::TurningPoint, top, top, owner, std::nullopt, heldBy(owner, top), at(top)});
+                events_.push_back({WarEventKind::TurningPoint, top, top, owner, std::nullopt,
+                                   provincesIn(heldBy(owner, top)), holding(top)});
         }
     }
 
-    std::vector<PaintedOwners> owners_;
-    std::array<std::vector<int>, 256> holdings_;  // of the owners that hold a province at some record
-    std::vector<Take> takes_;                     // by taker, loser, record and province
+    std::int32_t records_;
+    std::vector<std::uint8_t> owners_;                     // kPaintedProvinceCount a record
+    std::array<std::vector<std::uint8_t>, 256> holdings_;  // of the owners that hold a province at some record
+    std::vector<std::size_t> pairStarts_;                  // where each (taker, loser) pair's takes begin, and the end
+    std::vector<Take> takes_;                              // by pair, then record, then province
     std::vector<WarEvent> events_;
 };
 

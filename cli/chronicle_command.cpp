@@ -6,6 +6,7 @@
 #include "chronicle/chronicle_text.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace senki::cli {
 
@@ -27,7 +28,12 @@ int runChronicle(const Arguments& arguments)
 
     const std::vector<WarEvent> events = findWarEvents(war->history);
     if (command.isSet(QStringLiteral("json"))) {
-        std::printf("%s\n", warEventsJson(events, war->look).c_str());
+        // Written as it is made: a chronicle of a long war is never held whole. A failed write
+        // stops it, and closing the standard output tells why.
+        writeWarEventsJson(events, war->look, [](std::string_view piece) {
+            return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        });
+        std::fputc('\n', stdout);
         return kSucceeded;
     }
     for (const WarEvent& event : events)

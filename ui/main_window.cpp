@@ -132,6 +132,12 @@ void MainWindow::buildControls()
     chronicle_ = new ChroniclePanel(look_, client);
     connect(chronicle_, &ChroniclePanel::eventChosen, this,
             [this](const WarEvent& event) { run([this, event] { goToEvent(event); }); });
+    connect(chronicle_, &ChroniclePanel::eventsListed, this, [this] {
+        std::vector<std::int32_t> starts;
+        for (const WarEvent& event : chronicle_->events())
+            starts.push_back(event.from);
+        changeStrip_->setEventRecords(std::move(starts));
+    });
     besideMap_ = new QWidget(client);
     besideMap_->setObjectName(QStringLiteral("besideMap"));
     besideMap_->setFixedWidth(kLegendWidth);
@@ -145,7 +151,8 @@ void MainWindow::buildControls()
     beside->addWidget(chronicle_, 2);
     // As high as the map beside it: the lists scroll rather than make the window taller.
     besideMap_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    for (QListWidget* list : {static_cast<QListWidget*>(legend_), static_cast<QListWidget*>(chronicle_)})
+    for (QAbstractItemView* list :
+         {static_cast<QAbstractItemView*>(legend_), static_cast<QAbstractItemView*>(chronicle_)})
         list->setMinimumHeight(list->fontMetrics().height() * 3);
 
     recordSlider_ = new TimelineSlider(client);
@@ -534,12 +541,7 @@ void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
     changeStrip_->setChanges(std::move(changes));
     recordSlider_->setTickInterval(history_.lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
     holdingsChart_->showWar(summary_);
-    const std::vector<WarEvent> events = findWarEvents(history_);
-    std::vector<std::int32_t> eventRecords;
-    for (const WarEvent& event : events)
-        eventRecords.push_back(event.from);
-    changeStrip_->setEventRecords(std::move(eventRecords));
-    chronicle_->showEvents(events);
+    chronicle_->findEvents(history_);
     recordSlider_->setMaximum(history_.lastIndex());
     yearScale_->setRecords(summary_.records());
     welcome_->hide();

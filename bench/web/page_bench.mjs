@@ -20,6 +20,10 @@
 // With --names, the page's main thread taking the names files of
 // senki-bench's bmReadNamesFile through window.senki.names as Blobs (each
 // at the size limit: its bytes fetched, then read or refused; limit 200 ms).
+// With --long-chronicle, the longest the page's thread is held (the largest
+// gap between beats of a 20 ms timer) while a 10,000-record war of random
+// owners (senki-makesave --records 10000 --war random) opens and its
+// chronicle is listed, limit 3 s.
 // Prints the figures; it passes or fails nothing.
 
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -102,6 +106,11 @@ if (process.argv.includes('--long-movie')) {
 }
 if (process.argv.includes('--names')) {
     await namesFiles();
+    scratch.remove();
+    process.exit(0);
+}
+if (process.argv.includes('--long-chronicle')) {
+    await longChronicle();
     scratch.remove();
     process.exit(0);
 }
@@ -197,6 +206,38 @@ senkiExport('html', longWar, '-o', warPage);
 console.log(`senki.html: ${(statSync(pageFile).size / 1024).toFixed(0)} KB (limit 512 KB)`);
 console.log(`war page of a 1,000-record war: ${(statSync(warPage).size / 1024).toFixed(0)} KB (limit 512 KB)`);
 scratch.remove();
+
+async function longChronicle() {
+    const war = makeSave(scratch.file('random.sav'), { records: 10000, war: 'random' });
+    for (const name of browsers) {
+        const browser = await launch(name, { protocolTimeout: 0 });
+        try {
+            const page = await newPage(browser);
+            const figures = await page.evaluate(async (base64) => {
+                const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'random.sav');
+                let last = performance.now(), held = 0;
+                const beat = setInterval(() => {
+                    const now = performance.now();
+                    held = Math.max(held, now - last);
+                    last = now;
+                }, 20);
+                const start = performance.now();
+                await window.senki.open(file);
+                await new Promise(requestAnimationFrame);
+                const took = performance.now() - start;
+                await new Promise((resolve) => setTimeout(resolve, 100));
+                clearInterval(beat);
+                return { took, held, events: window.senki.chronicle().length,
+                    items: document.querySelectorAll('#chronicle li').length };
+            }, readFileSync(war).toString('base64'));
+            console.log(`${name}: a 10,000-record war of random owners opened with its ${figures.events} events in ` +
+                `${(figures.took / 1000).toFixed(2)} s, the page's thread held at most ${(figures.held / 1000).toFixed(2)} s ` +
+                `(limit 3 s), ${figures.items} items made`);
+        } finally {
+            await browser.close();
+        }
+    }
+}
 
 // The resident memory of process `root` and every process under it, in bytes.
 function treeMemory(root) {

@@ -58,5 +58,43 @@ TEST(WarEventsTest, TheSharedTableOfWars)
     }
 }
 
+// senki-export chronicle --json writes the events as they are told: the
+// pieces make the text one writer made before, byte for byte, and a write
+// that fails ends them.
+TEST(WarEventsTest, TheJsonWrittenAPieceAtATime)
+{
+    HistoryRecord record;
+    record.ownerCodes.fill(8);
+    std::vector<std::uint8_t> area(kRecordSize);
+    encodeRecord(record, area.data());
+    for (const int province : {28, 29, 30, 31, 32}) {
+        record.ownerCodes[std::size_t(province)] = 5;
+        area.resize(area.size() + kRecordSize);
+        encodeRecord(record, area.data() + area.size() - kRecordSize);
+    }
+    HistoryStore history;
+    history.replace(std::move(area));
+    const std::vector<WarEvent> events = findWarEvents(history);
+    std::vector<std::string> pieces;
+    writeWarEventsJson(events, OwnerLook(), [&](std::string_view piece) {
+        pieces.emplace_back(piece);
+        return true;
+    });
+    std::string whole;
+    for (const std::string& piece : pieces)
+        whole += piece;
+    EXPECT_EQ(whole, warEventsJson(events, OwnerLook()));
+    EXPECT_EQ(whole, "[{\"kind\": \"offensive\", \"from\": 1, \"to\": 5, \"owner\": 5, \"from_owner\": 8, "
+                     "\"provinces\": [28, 29, 30, 31, 32], \"retaken\": 0, "
+                     "\"text\": \"1939/10/上旬–12/上旬 所有者 5 が 所有者 8 から 5 州を奪う\"}, "
+                     "{\"kind\": \"peak\", \"from\": 5, \"to\": 5, \"owner\": 5, \"provinces\": [28, 29, 30, 31, 32], "
+                     "\"text\": \"1939/12/上旬 所有者 5 が最大の 5 州に達する\"}]");
+    EXPECT_EQ(pieces.size(), 5u) << "the brackets, the events and the separator apart";
+
+    int writes = 0;
+    writeWarEventsJson(events, OwnerLook(), [&](std::string_view) { return ++writes < 1; });
+    EXPECT_EQ(writes, 1) << "nothing more after a failed write";
+}
+
 }  // namespace
 }  // namespace senki

@@ -7,6 +7,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_dir.h"
 #include "tools/savegen/synthetic_save.h"
+#include "ui/chronicle_panel.h"
 #include "ui/export_controller.h"
 #include "ui/main_window.h"
 #include "ui/map_view.h"
@@ -30,10 +31,12 @@ namespace senki::testing {
 class WindowFixture : public ::testing::Test {
 protected:
     // A save with `records` whole records of the war numbered `seed`.
-    std::string save(int records, std::uint64_t seed = 1, int trailingBytes = 0)
+    std::string save(int records, std::uint64_t seed = 1, int trailingBytes = 0,
+                     savegen::WarKind war = savegen::WarKind::Plausible)
     {
         savegen::SaveOptions options;
         options.records = records;
+        options.war = war;
         options.seed = seed;
         options.trailingBytes = trailingBytes;
         options.block544Count = 2;
@@ -53,11 +56,12 @@ protected:
         EXPECT_TRUE(savesRead());
     }
 
-    // Waits until the save being read, if any, is taken: saves are read on a
-    // worker thread while the window goes on.
+    // Waits until the save being read, if any, is taken and its chronicle
+    // listed: both are made on worker threads while the window goes on.
     bool savesRead() const
     {
-        return QTest::qWaitFor([this] { return !window.readingSave(); }, 60000);
+        const auto* chronicle = window.findChild<ChroniclePanel*>();
+        return QTest::qWaitFor([this, chronicle] { return !window.readingSave() && !chronicle->finding(); }, 60000);
     }
 
     // Waits until the movie under way, if any, is done: movies are made on a

@@ -1,6 +1,7 @@
 // The war told: the shared table of small wars and the events the program
 // finds in them, told with the player's names; dates of events; a war that
-// starts later than record 0; and the time of a long war's chronicle.
+// starts later than record 0; the chronicle of the war shown, and never of
+// the war before; and the time of a long war's chronicle.
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -9,6 +10,7 @@ import { test } from 'node:test';
 import { eventDates, findWarEvents, warEventsJson } from '../../web/src/chronicle.mjs';
 import { noOwnerNames, readOwnerNames } from '../../web/src/names.mjs';
 import { historyFacts } from '../../web/src/facts.mjs';
+import { Viewer } from '../../web/src/page/viewer.mjs';
 import { War } from '../../web/src/war.mjs';
 
 const { kProvinceCount } = historyFacts;
@@ -68,6 +70,33 @@ test('a war that starts after record 0 names the records as the history does', (
     const shifted = findWarEvents(alone).map((e) => ({ ...e, from: e.from + 3, to: e.to + 3 }));
     assert.deepEqual(findWarEvents(whole.range(3, whole.last)), shifted);
     assert.deepEqual(shifted.map((e) => [e.kind, e.from]), [['offensive', 4], ['peak', 7], ['turning-point', 7], ['offensive', 8]]);
+});
+
+test('the viewer lists the events of the war shown only: a late answer for the war before is dropped, a failure leaves none', async () => {
+    const table = JSON.parse(readFileSync(new URL('shared/chronicle_cases.json', import.meta.url), 'utf8'));
+    const [first, second] = table.cases.filter((c) => findWarEvents(warOf(c)).length > 0).map(warOf);
+    /** @type {Map<War, { resolve: (events: object[]) => void, reject: (error: Error) => void }>} */
+    const asked = new Map();
+    const painter = { palette, provinces: [], setPalette() {} };
+    const viewer = new Viewer(painter, (war) => new Promise((resolve, reject) => asked.set(war, { resolve, reject })));
+    const told = [];
+    viewer.addEventListener('events', () => told.push(viewer.events));
+
+    viewer.showWar(first, 0);
+    const firstFound = viewer.eventsFound;
+    viewer.showWar(second, 0);
+    assert.deepEqual(viewer.events, [], 'nothing listed while the events are found');
+    asked.get(first).resolve(findWarEvents(first));
+    asked.get(second).resolve(findWarEvents(second));
+    await firstFound;
+    await viewer.eventsFound;
+    assert.deepEqual(told, [findWarEvents(second)], 'the first war\'s answer came after the second war was shown');
+
+    viewer.showWar(first, 0);
+    asked.get(first).reject(new RangeError('Maximum call stack size exceeded'));
+    await viewer.eventsFound;
+    assert.deepEqual(viewer.events, []);
+    assert.equal(viewer.eventsFailure, 'Maximum call stack size exceeded');
 });
 
 test('the chronicle of a war of 1,000 records takes a moment', () => {

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")});
     const QString records = QStringLiteral("records"), block544 = QStringLiteral("block544"),
                   block720 = QStringLiteral("block720"), trailing = QStringLiteral("trailing"),
-                  seed = QStringLiteral("seed");
+                  seed = QStringLiteral("seed"), war = QStringLiteral("war");
     parser.addOptions({
         {records, QStringLiteral("Half months of history, 0 to 1000000 (default 144)."), QStringLiteral("N"),
          QStringLiteral("144")},
@@ -73,6 +73,11 @@ int main(int argc, char** argv)
         {trailing, QStringLiteral("Bytes after the last whole record, 0 to 1048576 (default 0)."), QStringLiteral("N"),
          QStringLiteral("0")},
         {seed, QStringLiteral("The war's seed (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
+        {war,
+         QStringLiteral("How provinces change hands: plausible (two sides push their fronts), random (every "
+                        "province to a random owner at each record) or flips (one province at each record, an "
+                        "owner of its own coming and falling in turn); default plausible."),
+         QStringLiteral("KIND"), QStringLiteral("plausible")},
     });
     parser.addPositionalArgument(QStringLiteral("OUT.sav"), QStringLiteral("The save file to write."));
     if (!parser.parse(arguments))
@@ -96,6 +101,13 @@ int main(int argc, char** argv)
     if (!seedOk)
         return usageError(parser, "--seed takes a whole number from 0 to 18446744073709551615, not \"" +
                                       parser.value(seed).toStdString() + "\"");
+    const QString kind = parser.value(war);
+    if (kind == QStringLiteral("random"))
+        options.war = senki::savegen::WarKind::Random;
+    else if (kind == QStringLiteral("flips"))
+        options.war = senki::savegen::WarKind::Flips;
+    else if (kind != QStringLiteral("plausible"))
+        return usageError(parser, "--war takes plausible, random or flips, not \"" + kind.toStdString() + "\"");
     options.records = int(*recordCount);
     options.block544Count = std::int32_t(*count544);
     options.block720Count = std::int32_t(*count720);

@@ -107,7 +107,7 @@ int countSide(const std::array<std::uint8_t, kProvinceCount>& owners, Power::Sid
 
 }  // namespace
 
-std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed)
+std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed, WarKind war)
 {
     Random random(seed);
     std::array<std::uint8_t, kProvinceCount> owners{};
@@ -126,7 +126,15 @@ std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed)
     history.reserve(std::size_t(std::max(records, 0)));
     for (int t = 0; t < records; ++t) {
         const double progress = records > 1 ? double(t) / (records - 1) : 0.0;
-        if (t > 0) {
+        if (t > 0 && war == WarKind::Random) {
+            for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p)
+                owners[p] = std::uint8_t(random.below(kOwnerPaletteSize));
+        } else if (t > 0 && war == WarKind::Flips) {
+            // An owner code no power of the war holds.
+            constexpr std::uint8_t kFlipper = 31;
+            owners[kFirstPaintedProvince] =
+                owners[kFirstPaintedProvince] == kFlipper ? original[kFirstPaintedProvince] : kFlipper;
+        } else if (t > 0) {
             if (progress < 0.45 && random.unit() < 0.8)
                 conquer(owners, Power::Axis, Power::Allies, original, random);
             else if (progress > 0.55 && random.unit() < 0.9)
@@ -151,7 +159,7 @@ std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed)
 std::vector<std::uint8_t> makeSaveFile(const SaveOptions& options)
 {
     const std::int64_t fixedLength = fixedPartLength(options.block544Count, options.block720Count);
-    const auto records = syntheticWar(options.records, options.seed);
+    const auto records = syntheticWar(options.records, options.seed, options.war);
     std::vector<std::uint8_t> bytes(std::size_t(fixedLength) + records.size() * kRecordSize +
                                     std::size_t(std::max(options.trailingBytes, 0)));
     Random filler(options.seed ^ 0x5A5A5A5Aull);

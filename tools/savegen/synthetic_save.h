@@ -12,8 +12,16 @@
 
 namespace senki::savegen {
 
+// How the provinces change hands from record to record.
+enum class WarKind {
+    Plausible,  // two sides push their fronts back and forth
+    Random,     // every painted province goes to a random owner code of the palette at each record
+    Flips,      // one province changes hands at each record: an owner of its own comes and falls in turn
+};
+
 struct SaveOptions {
     int records = 144;
+    WarKind war = WarKind::Plausible;
     std::int32_t block544Count = 0;  // stored at offset 380
     std::int32_t block720Count = 0;  // stored at offset 376
     int trailingBytes = 0;           // bytes after the last whole record (0..122 for a valid save)
@@ -21,7 +29,7 @@ struct SaveOptions {
 };
 
 // The history of a synthetic war, one record per half month.
-std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed);
+std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed, WarKind war = WarKind::Plausible);
 
 // The whole file: a fixed part of filler bytes with the two counts, then the
 // records and the trailing bytes.

@@ -633,15 +633,20 @@ test('a names file dropped before any save names the powers of the save opened n
 
 test('the chronicle: window.senki.chronicle() as senki-export chronicle --json, the list, its keys', async () => {
     const long = makeSave(scratch.file('long.sav'), { records: 600, seed: 1 });
+    // Tens of thousands of events: the list makes the items in view only, and the next war's list replaces it whole.
+    const random = makeSave(scratch.file('random.sav'), { records: 3000, war: 'random' });
     const demo = makeSave(scratch.file('demo.sav'), { records: 144, seed: 1939, block544: 7, block720: 12 });
-    for (const [save, range] of [[long, '（0〜599）'], [demo, '（0〜143）']]) {
+    for (const [save, range] of [[long, '（0〜599）'], [random, '（0〜2999）'], [demo, '（0〜143）']]) {
         await openSave(save, range);
+        // Found on the exports' worker: the list is empty until the war's own events come.
+        await page.waitForSelector('#chronicle li');
         await page.evaluate((book) => window.senki.names(book), namesBook);
         const expected = JSON.parse(senkiExport('chronicle', save, '--json', '--names', namesFile).toString());
         assert.ok(expected.length > 0);
         assert.deepEqual(await page.evaluate(() => window.senki.chronicle()), expected, save);
-        const items = await page.$$eval('#chronicle li', (lis) => lis.map((li) => li.textContent));
-        assert.deepEqual(items, expected.map((e) => e.text), 'the list tells the same');
+        const items = await page.$$eval('#chronicle li', (lis) => lis.map((li) => [li.textContent, li.getAttribute('aria-setsize')]));
+        assert.ok(items.length > 0 && items.length <= 40, `${items.length} items made`);
+        assert.deepEqual(items, expected.slice(0, items.length).map((e) => [e.text, String(expected.length)]), 'the list tells the same');
     }
     const events = await page.evaluate(() => window.senki.chronicle());
     await page.click('#chronicle li:nth-child(2) button');

@@ -21,10 +21,10 @@ export function scratchFolder() {
 }
 
 // Writes a save of the synthetic war `seed` with `records` records to `file`.
-export function makeSave(file, { records, seed = 1, trailing = 0, block544 = 2, block720 = 1 }) {
+export function makeSave(file, { records, seed = 1, trailing = 0, block544 = 2, block720 = 1, war = 'plausible' }) {
     run(path.join(buildDir, 'tools/savegen/senki-makesave'), [
         '--records', String(records), '--seed', String(seed), '--trailing', String(trailing),
-        '--block544', String(block544), '--block720', String(block720), file,
+        '--block544', String(block544), '--block720', String(block720), '--war', war, file,
     ]);
     return file;
 }

@@ -3,7 +3,9 @@
 // this browser makes and starts exports; each export answers with its
 // progress, with the writes of a movie that goes straight into a file, and
 // with the file or why it failed. A cancel ends an export at its next frame.
+// The chronicle of a war is found here too, off the page's thread.
 
+import { findWarEvents } from '../chronicle.mjs';
 import { paletteWith } from '../names.mjs';
 import { Painter } from '../painter.mjs';
 import { War } from '../war.mjs';
@@ -116,6 +118,14 @@ scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
             void runExport(message.id, message.format, message.request, message.war, drawing, message.streams);
         break;
     }
+    case 'chronicle':
+        try {
+            answer({ type: 'events', id: message.id, events: findWarEvents(message.war) });
+        } catch (error) {
+            const { name, message: text } = error instanceof Error ? error : new Error(String(error));
+            answer({ type: 'failed', id: message.id, name, message: text });
+        }
+        break;
     case 'cancel':
         running.get(message.id)?.controller.abort();
         break;

@@ -1,5 +1,5 @@
 // What the page's thread and the exports' worker say to each other
-// (page/export_bridge.mjs, exports/worker.mjs).
+// (page/export_bridge.mjs, exports/worker.mjs); the worker finds the chronicle's events too.
 
 /**
  * @import { StreamTargetChunk } from 'mediabunny'
@@ -22,9 +22,11 @@
  *         | { type: 'abilities', id: number }
  *         | { type: 'export', id: number, format: FormatMeta['format'], request: MovieRequest, war: WarRecords,
  *             names: OwnerNames, events: WarEvent[], streams: boolean }
+ *         | { type: 'chronicle', id: number, war: { first: number, count: number, owners: Uint8Array } }
  *         | { type: 'cancel', id: number }
  *         | { type: 'written', id: number, failure: string | null }} ToWorker
  * @typedef {{ type: 'abilities', id: number, abilities: Abilities }
+ *         | { type: 'events', id: number, events: WarEvent[] }
  *         | { type: 'progress', id: number, done: number }
  *         | { type: 'write', id: number, chunk: StreamTargetChunk }
  *         | { type: 'done', id: number, blob: Blob | null }

@@ -93,6 +93,10 @@ export class ExportBridge {
                 .then((failure) => this.post({ type: 'written', id: message.id, failure }));
             break;
         }
+        case 'events':
+            this.jobs.delete(message.id);
+            job.resolve(message.events);
+            break;
         case 'done':
             this.jobs.delete(message.id);
             // The file's last writes are done before the caller closes it.
@@ -104,6 +108,17 @@ export class ExportBridge {
                 ? new DOMException(message.message, 'AbortError') : new Error(message.message)));
             break;
         }
+    }
+
+    /**
+     * The events of `war`, found on the worker.
+     * @param {War} war
+     * @returns {Promise<WarEvent[]>}
+     */
+    findEvents(war) {
+        const { first, count, owners } = war;
+        return /** @type {Promise<WarEvent[]>} */ (this.ask({ type: 'chronicle', id: this.nextId++, war: { first, count, owners } },
+            () => {}, null));
     }
 
     /**

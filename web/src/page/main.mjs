@@ -82,7 +82,7 @@ class Page {
             base, pieces: assets.pieces, palette: assets.palette, border: assets.border, letters: assets.letters,
             pageParts: pageParts(),
         });
-        this.viewer = new Viewer(painter);
+        this.viewer = new Viewer(painter, (war) => this.exportWorker.findEvents(war));
         this.mapView = new MapView(this.viewer, assets.letters);
         this.player = new Player(this.viewer);
         this.address = new RecordAddress(this.viewer);
@@ -321,6 +321,7 @@ class Page {
                     if (!(blob instanceof Blob))
                         throw new Error(`開くのはファイル（Blob）です（${givenText(blob)}）`);
                     await this.openSave(blob);
+                    await this.viewer.eventsFound;
                 } catch (error) {
                     showNotice(/** @type {Error} */ (error).message, true);
                     throw error;

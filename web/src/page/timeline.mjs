@@ -20,6 +20,7 @@ export class Timeline {
         });
         viewer.addEventListener('record', () => this.showRecord());
         viewer.addEventListener('names', () => this.drawStrip());
+        viewer.addEventListener('events', () => this.drawStrip());
         new ResizeObserver(() => this.drawStrip()).observe(this.strip);
         // A click on the strip goes to the record under it, as the slider would.
         this.strip.addEventListener('click', (event) => {

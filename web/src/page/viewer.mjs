@@ -1,7 +1,10 @@
 // The war on screen and what of it is shown: a record, or two records
 // compared. It holds what is current and says when it changes; the page's
 // widgets listen and ask it for the rest:
-//   'war'         another war is shown, or the same save's new history
+//   'war'         another war is shown, or the same save's new history (its
+//                 chronicle empty until its events are found)
+//   'events'      the events of the war shown were found, or could not be
+//                 (eventsFailure says why)
 //   'record'      the record shown changed (a comparison has ended first)
 //   'comparison'  a comparison began or ended
 //   'names'       the player's names and colours of the owners changed
@@ -23,10 +26,15 @@ import { noOwnerNames, paletteWith } from '../names.mjs';
  */
 
 export class Viewer extends EventTarget {
-    /** @param {Painter} painter */
-    constructor(painter) {
+    /**
+     * @param {Painter} painter
+     * @param {(war: War) => Promise<WarEvent[]>} findEvents the chronicle's
+     *        events, found off the page's thread where there is a worker
+     */
+    constructor(painter, findEvents = async (war) => findWarEvents(war)) {
         super();
         this.painter = painter;
+        this.findEvents = findEvents;
         /** @type {War | null} */
         this.war = null;
         this.record = 0;
@@ -34,8 +42,12 @@ export class Viewer extends EventTarget {
         this.comparison = null;
         /** For each record of the war, the provinces whose look changed since the record before. */
         this.changes = new Uint8Array(0);
-        /** @type {WarEvent[]} the events of the war, in order */
+        /** @type {WarEvent[]} the events of the war, in order; none until they are found */
         this.events = [];
+        /** @type {string | null} why the events of the war could not be found */
+        this.eventsFailure = null;
+        /** @type {Promise<void>} settles once the events of the war shown are found, or could not be */
+        this.eventsFound = Promise.resolve();
         /** The game's colours, which the player's names may replace. */
         this.gamePalette = painter.palette;
         /** @type {OwnerNames} */
@@ -88,10 +100,34 @@ export class Viewer extends EventTarget {
     showWar(war, record) {
         this.war = war;
         this.changes = mapChanges(war, this.painter.provinces, this.painter.palette);
-        this.events = findWarEvents(war);
+        // Never another war's events beside this war's map, whatever the finding comes to.
+        this.events = [];
+        this.eventsFailure = null;
+        this.eventsFound = this.takeEvents(war);
         this.marked = null;
         this.dispatchEvent(new Event('war'));
         this.show(record);
+    }
+
+    /**
+     * Lists the events of `war` once they are found, unless another war is shown by then.
+     * @param {War} war
+     */
+    async takeEvents(war) {
+        /** @type {WarEvent[]} */
+        let events = [];
+        /** @type {string | null} */
+        let failure = null;
+        try {
+            events = await this.findEvents(war);
+        } catch (error) {
+            failure = error instanceof Error ? error.message : String(error);
+        }
+        if (this.war !== war)
+            return;
+        this.events = events;
+        this.eventsFailure = failure;
+        this.dispatchEvent(new Event('events'));
     }
 
     /**
