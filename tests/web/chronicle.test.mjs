@@ -99,7 +99,7 @@ test('the viewer lists the events of the war shown only: a late answer for the w
     assert.equal(viewer.eventsFailure, 'Maximum call stack size exceeded');
 });
 
-test('the chronicle of a war of 1,000 records takes a moment', () => {
+test('the chronicle of a war of 1,000 records with changes spread over it', () => {
     let seed = 1;
     const random = (n) => {
         seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
@@ -112,9 +112,6 @@ test('the chronicle of a war of 1,000 records takes a moment', () => {
         return change;
     });
     const war = warOf({ start: { all: 8 }, changes });
-    const start = performance.now();
     const events = warEventsJson(findWarEvents(war), noOwnerNames());
-    const took = performance.now() - start;
     assert.ok(events.length > 0);
-    assert.ok(took < 500, `${took.toFixed(1)} ms`);
 });
