@@ -481,10 +481,10 @@ void MainWindow::openFile(const QString& fileName)
     saveReader_->abandon();
     openDialog_.setFileName(fileName);
     statusBar()->showMessage(text("%1 を読み込んでいます…").arg(QFileInfo(fileName).fileName()));
-    readSave(fileName, [this, fileName](Result<SaveFileContents> contents) {
+    readSave(fileName, [this, fileName](Result<ReadSave> read) {
         statusBar()->clearMessage();
         run([&] {
-            if (!takeSave(fileName, std::move(contents))) {
+            if (!takeSave(fileName, std::move(read))) {
                 // A save that has gone leaves the list; one that failed to
                 // read for another reason stays for another try.
                 if (!QFileInfo::exists(fileName))
@@ -508,33 +508,46 @@ bool MainWindow::readingSave() const
     return saveReader_->running();
 }
 
-void MainWindow::readSave(const QString& fileName, std::function<void(Result<SaveFileContents>)> done)
+void MainWindow::readSave(const QString& fileName, std::function<void(Result<ReadSave>)> done)
 {
     const std::string path = QFile::encodeName(fileName).toStdString();
-    saveReader_->start<SaveFileContents>([path] { return readSaveFile(path); }, std::move(done));
+    saveReader_->start<ReadSave>(
+        [path]() -> Result<ReadSave> {
+            Result<SaveFileContents> contents = readSaveFile(path);
+            if (!contents)
+                return fail(contents.error());
+            ReadSave read{std::move(*contents), {}, {}};
+            // What the window needs of a long war is worked out here, not on its thread.
+            if (read.contents.hasHistory()) {
+                read.history.replace(read.contents.historyArea);
+                read.summary = WarSummary(read.history);
+            }
+            return read;
+        },
+        std::move(done));
 }
 
-bool MainWindow::takeSave(const QString& fileName, Result<SaveFileContents> contents)
+bool MainWindow::takeSave(const QString& fileName, Result<ReadSave> read)
 {
-    if (!contents) {
-        dialogs_.showError(this, QString::fromStdString(contents.error().message));
+    if (!read) {
+        dialogs_.showError(this, QString::fromStdString(read.error().message));
         return false;
     }
-    if (!contents->hasHistory()) {
+    if (!read->contents.hasHistory()) {
         dialogs_.showMessage(this, MessageKind::Plain, text(kNoHistoryCaption), text(kNoHistoryMessage));
         return true;
     }
     saveWatcher_->watch(fileName);
-    takeHistory(std::move(contents->historyArea));
+    takeHistory(std::move(*read));
     return true;
 }
 
-void MainWindow::takeHistory(std::vector<std::uint8_t> historyArea)
+void MainWindow::takeHistory(ReadSave read)
 {
     // The store is replaced before the slider learns its new maximum: a
     // position clamped by the new maximum shows a record of the new store.
-    history_.replace(std::move(historyArea));
-    summary_ = WarSummary(history_);
+    history_ = std::move(read.history);
+    summary_ = std::move(read.summary);
     std::vector<int> changes(std::size_t(summary_.records()));
     for (std::int32_t record = 0; record < summary_.records(); ++record)
         changes[std::size_t(record)] = summary_.changes(record);
@@ -557,23 +570,23 @@ void MainWindow::reloadHistory()
         readAgainAfter_ = true;
         return;
     }
-    readSave(saveWatcher_->fileName(), [this](Result<SaveFileContents> contents) {
-        run([&] { takeSaveReadAgain(std::move(contents)); });
+    readSave(saveWatcher_->fileName(), [this](Result<ReadSave> read) {
+        run([&] { takeSaveReadAgain(std::move(read)); });
         if (std::exchange(readAgainAfter_, false))
             reloadHistory();
     });
 }
 
-void MainWindow::takeSaveReadAgain(Result<SaveFileContents> contents)
+void MainWindow::takeSaveReadAgain(Result<ReadSave> read)
 {
-    if (!contents || caughtHalfWritten(*contents, history_.historyData().size())) {
+    if (!read || caughtHalfWritten(read->contents, history_.historyData().size())) {
         statusBar()->showMessage(
             text(kHalfWrittenMessage) +
-            (contents ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(contents.error().message))));
+            (read ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(read.error().message))));
         return;
     }
     const bool atEnd = recordSlider_->value() == recordSlider_->maximum();
-    takeHistory(std::move(contents->historyArea));
+    takeHistory(std::move(*read));
     showSliderAt(atEnd ? recordSlider_->maximum() : recordSlider_->value());
     statusBar()->showMessage(QString::fromUtf8(kReloadedMessage)
                                  .arg(QString::fromStdString(recordDateText(history_.lastIndex())))

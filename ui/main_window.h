@@ -141,22 +141,29 @@ private:
     // Everything that names or colours an owner, again after the names changed.
     void showLook();
 
-    // Reads `fileName` on the worker thread and hands what it read to `done`
+    // A save as a worker reads it: the file's contents and, when it holds a
+    // history, the history's store and summary, made on the worker too.
+    struct ReadSave {
+        SaveFileContents contents;
+        HistoryStore history;
+        WarSummary summary;
+    };
+    // Reads `fileName` on a worker thread and hands what it read to `done`
     // on the window's thread.
-    void readSave(const QString& fileName, std::function<void(Result<SaveFileContents>)> done);
+    void readSave(const QString& fileName, std::function<void(Result<ReadSave>)> done);
     // Takes a save read for opening: into the store, the slider's range set;
     // a file without history gets the loader's box and changes nothing.
     // False when the file could not be read (the error box has said why):
     // what was shown stays.
-    bool takeSave(const QString& fileName, Result<SaveFileContents> contents);
+    bool takeSave(const QString& fileName, Result<ReadSave> read);
     // Takes the open save read again.
-    void takeSaveReadAgain(Result<SaveFileContents> contents);
+    void takeSaveReadAgain(Result<ReadSave> read);
     // The display step after a load: slider to 0 and record 0 shown.
     void showFirstRecord();
     void showSliderAt(std::int32_t value);
-    // Takes a history read from the save: the store, the summary, the
+    // Takes a history read from the save: the store and the summary, the
     // slider's range and the charts' lines.
-    void takeHistory(std::vector<std::uint8_t> historyArea);
+    void takeHistory(ReadSave read);
 
     Dialogs& dialogs_;
     QStackedLayout* views_ = nullptr;  // the map view, or a chart in its place
