@@ -21,7 +21,23 @@ const FILL_INLETS = [[200, 0, 300, 50], [500, 183, 559, 203]];
  * @param {boolean} debug
  */
 export function shapeLand(pieces, land, debug) {
-  // Boxes and their margins are sea; the seeds left in the sea get islands.
+  const { boxOf, frame } = frameBoxes(pieces, land);
+  raiseIslands(pieces, land, debug);
+  // The bottom row is a frame line of the whole picture.
+  for (let x = 0; x < W; x++) frame[(H - 1) * W + x] = 1;
+  fillInlets(land);
+  cleanSpecksAndLakes(pieces, land, boxOf, frame);
+  growSmallIslands(pieces, land, boxOf, frame);
+  return { boxOf, frame };
+}
+
+/**
+ * Boxes and their margins are sea, the boxes framed where the picture's edge
+ * does not close them.
+ * @param {Piece[]} pieces
+ * @param {Uint8Array} land
+ */
+function frameBoxes(pieces, land) {
   const boxOf = new Int32Array(N).fill(-1); // piece index of the box interior
   const frame = new Uint8Array(N);
   pieces.forEach((p, pi) => {
@@ -39,6 +55,16 @@ export function shapeLand(pieces, land, debug) {
       }
     }
   });
+  return { boxOf, frame };
+}
+
+/**
+ * The seeds left in the sea get islands.
+ * @param {Piece[]} pieces
+ * @param {Uint8Array} land
+ * @param {boolean} debug
+ */
+function raiseIslands(pieces, land, debug) {
   const islandRadius = 6.5;
   pieces.forEach((p) => {
     if (BOXES[p.key] || land[p.y * W + p.x]) return;
@@ -50,11 +76,14 @@ export function shapeLand(pieces, land, debug) {
       }
     }
   });
-  // The bottom row is a frame line of the whole picture.
-  for (let x = 0; x < W; x++) frame[(H - 1) * W + x] = 1;
+}
 
-  // Fjords that the warp draws out into long gashes are filled: within the
-  // given rectangles, sea that a 5 x 5 square cannot reach becomes land.
+/**
+ * Fjords that the warp draws out into long gashes are filled: within the
+ * given rectangles, sea that a 5 x 5 square cannot reach becomes land.
+ * @param {Uint8Array} land
+ */
+function fillInlets(land) {
   for (const [x0, y0, x1, y1] of FILL_INLETS) {
     const r = 2;
     /**
@@ -85,22 +114,36 @@ export function shapeLand(pieces, land, debug) {
     }
     for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) if (!reached[y * W + x]) land[y * W + x] = 1;
   }
+}
 
-  // Clean the mask: drop specks of land, fill small lakes and inlets.
-  {
-    /** @param {number} i */
-    const isSea = (i) => !land[i] && boxOf[i] < 0 && !frame[i];
-    const { comp, sizes } = components(isSea);
-    for (let i = 0; i < N; i++) if (comp[i] >= 0 && sizes[comp[i]] < 250) land[i] = 1;
-    const lc = components((i) => land[i] === 1);
-    const seeded = new Set(pieces.map((p) => lc.comp[p.y * W + p.x]).filter((c) => c >= 0));
-    for (let i = 0; i < N; i++) {
-      const c = lc.comp[i];
-      if (c >= 0 && !seeded.has(c) && lc.sizes[c] < 90) land[i] = 0;
-    }
+/**
+ * Drops specks of land, fills small lakes and inlets.
+ * @param {Piece[]} pieces
+ * @param {Uint8Array} land
+ * @param {Int32Array} boxOf
+ * @param {Uint8Array} frame
+ */
+function cleanSpecksAndLakes(pieces, land, boxOf, frame) {
+  /** @param {number} i */
+  const isSea = (i) => !land[i] && boxOf[i] < 0 && !frame[i];
+  const { comp, sizes } = components(isSea);
+  for (let i = 0; i < N; i++) if (comp[i] >= 0 && sizes[comp[i]] < 250) land[i] = 1;
+  const lc = components((i) => land[i] === 1);
+  const seeded = new Set(pieces.map((p) => lc.comp[p.y * W + p.x]).filter((c) => c >= 0));
+  for (let i = 0; i < N; i++) {
+    const c = lc.comp[i];
+    if (c >= 0 && !seeded.has(c) && lc.sizes[c] < 90) land[i] = 0;
   }
+}
 
-  // Seeded islands too small to paint grow by whole rings into the sea around.
+/**
+ * Seeded islands too small to paint grow by whole rings into the sea around.
+ * @param {Piece[]} pieces
+ * @param {Uint8Array} land
+ * @param {Int32Array} boxOf
+ * @param {Uint8Array} frame
+ */
+function growSmallIslands(pieces, land, boxOf, frame) {
   for (let round = 0; round < 6; round++) {
     const lc = components((i) => land[i] === 1);
     let grew = false;
@@ -129,5 +172,4 @@ export function shapeLand(pieces, land, debug) {
     }
     if (!grew) break;
   }
-  return { boxOf, frame };
 }
