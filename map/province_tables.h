@@ -1,6 +1,9 @@
 #pragma once
 // The fixed tables of the territory map: where each painted province is
-// seeded on the base map, and which colour each owner is painted in.
+// seeded on the base map, and which colour each owner is painted in. They are
+// written in map/provinces.json, which the build defines them from
+// (cmake/province_tables.cmake) and the base map tool and the page's tests
+// import.
 
 #include "map/facts.h"
 

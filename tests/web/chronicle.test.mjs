@@ -11,16 +11,10 @@ import { eventDates, findWarEvents, warEventsJson } from '../../web/src/chronicl
 import { noOwnerNames, readOwnerNames } from '../../web/src/names.mjs';
 import { historyFacts } from '../../web/src/facts.mjs';
 import { Viewer } from '../../web/src/page/viewer.mjs';
+import { ownerPalette as palette } from '../../web/src/province_tables.mjs';
 import { War } from '../../web/src/war.mjs';
 
 const { kProvinceCount } = historyFacts;
-
-const palette = (() => {
-    const source = readFileSync(new URL('../../map/province_tables.cpp', import.meta.url), 'utf8');
-    const start = source.indexOf('kOwnerPalette = {{');
-    const table = source.slice(start, source.indexOf('}};', start)).replace(/\/\/.*$/gm, '');
-    return [...table.matchAll(/0x([0-9A-Fa-f]{6})/g)].map((m) => parseInt(m[1], 16));
-})();
 
 // The war of a case: record 0 from `start`, then one record per change.
 function warOf({ start, changes }) {

@@ -12,12 +12,7 @@ import {
 } from '../../web/src/names.mjs';
 
 // The game's 33 colours, from the program's own table.
-const palette = (() => {
-    const source = readFileSync(new URL('../../map/province_tables.cpp', import.meta.url), 'utf8');
-    const start = source.indexOf('kOwnerPalette = {{');
-    const table = source.slice(start, source.indexOf('}};', start)).replace(/\/\/.*$/gm, '');
-    return [...table.matchAll(/0x([0-9A-Fa-f]{6})/g)].map((m) => parseInt(m[1], 16));
-})();
+import { ownerPalette as palette } from '../../web/src/province_tables.mjs';
 
 /** The names as the shared table writes them. */
 function asTable(names) {

@@ -1,7 +1,7 @@
 // senki-webassets OUT.json: what the browser page takes from the program, so
 // that it paints and letters its pictures exactly as the program does: the
-// base map as a plain PNG, the seed and palette tables, and the movies' date
-// letters as pixels.
+// base map as a plain PNG, the seed and palette tables (map/provinces.json,
+// as the program is built with them), and the movies' date letters as pixels.
 
 #include "export/date_overlay.h"
 #include "export/plain_png.h"
