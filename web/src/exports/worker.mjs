@@ -4,6 +4,7 @@
 // progress, with the writes of a movie that goes straight into a file, and
 // with the file or why it failed. A cancel ends an export at its next frame.
 
+import { startCoreNow } from '../core.mjs';
 import { paletteWith } from '../names.mjs';
 import { Painter } from '../painter.mjs';
 import { War } from '../war.mjs';
@@ -94,7 +95,8 @@ async function runExport(id, format, request, records, drawing, streams) {
 scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
     switch (message.type) {
     case 'setup': {
-        const { base, pieces, palette, border, letters, pageParts } = message.setup;
+        const { base, pieces, palette, border, letters, pageParts, core } = message.setup;
+        startCoreNow(core);
         const painter = new Painter(base, pieces, palette, border);
         context = { painter, palette, letters, rasterise: rasteriseTitle, pageParts };
         break;
