@@ -215,15 +215,13 @@ export function openWar(historyArea) {
     if (war === 0)
         return null;
     const count = core().war_records(war);
-    /** @type {ArrayBuffer | null} */
-    let seen = null;
     /** @type {{ owners: Uint8Array, values: Int32Array[] }} */
     let views = { owners: new Uint8Array(0), values: [] };
-    // Views of an older buffer are empty once the module's memory has grown.
+    // Views of the memory's buffer are emptied when the memory grows: they
+    // are taken again from the new one.
     const columns = () => {
-        const { buffer } = core().memory;
-        if (buffer !== seen) {
-            seen = buffer;
+        if (views.owners.length === 0) {
+            const { buffer } = core().memory;
             const values = core().war_values(war);
             views = {
                 owners: new Uint8Array(buffer, core().war_owners(war), count * kProvinceCount),

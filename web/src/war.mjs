@@ -66,9 +66,10 @@ export class War {
      * @param {number} record
      */
     heldSince(province, record) {
-        const owner = this.owners[(record - this.first) * kProvinceCount + province];
+        const { owners } = this;
+        const owner = owners[(record - this.first) * kProvinceCount + province];
         let i = record - this.first;
-        while (i > 0 && this.owners[(i - 1) * kProvinceCount + province] === owner)
+        while (i > 0 && owners[(i - 1) * kProvinceCount + province] === owner)
             --i;
         return i === 0 ? this.sinceAtFirst[province] : this.first + i;
     }
