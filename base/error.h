@@ -7,13 +7,17 @@
 // own because GCC 12 has std::expected but Clang 14, which builds the fuzzer,
 // cannot compile it.
 
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+
+// The WebAssembly core has no files (wasi-libc++ has no <filesystem>).
+#ifndef __wasi__
+#include <filesystem>
+#endif
 
 namespace senki {
 
@@ -112,7 +116,9 @@ private:
 // The system's text for an errno value, such as "No space left on device".
 std::string systemReason(int errorNumber);
 
+#ifndef __wasi__
 // "what "path": reason", the path as the system spells it.
 std::string fileFailure(std::string_view what, const std::filesystem::path& path, int errorNumber);
+#endif
 
 }  // namespace senki

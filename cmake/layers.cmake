@@ -15,9 +15,15 @@
 # target of its own, built before the rest of its layer:
 #
 #   map, export's drawing → tools/webassets → web → export (the war page)
+#
+# The page runs the history's rules from core (C ABI over history, built to
+# WebAssembly by a configure of its own, not a library of the program):
+#
+#   base → history → core → web
 set(SENKI_LAYERS
   "base:"
   "history:base"
+  "core:base history"
   "map:base history"
   "chronicle:base history map"
   "container:base"

@@ -76,8 +76,8 @@ Result<QByteArray> buildWarPage(const HistoryStore& history, const WarPageOption
             return fail(part->error());
 
     // As web/src/page_file.mjs writes it: the page's own export gives the same bytes.
-    const QByteArray policy = "default-src 'none'; script-src " + sourceHash(*script) + "; style-src " +
-                              sourceHash(*style) +
+    const QByteArray policy = "default-src 'none'; script-src " + sourceHash(*script) +
+                              " 'wasm-unsafe-eval'; style-src " + sourceHash(*style) +
                               "; worker-src blob:; img-src data:; base-uri 'none'; form-action 'none'";
     return fillTemplate(*page, {
                                    {"CSP", policy},

@@ -1,7 +1,6 @@
 #include "history/history_loader.h"
 
 #include "base/file_kind.h"
-#include "history/save_layout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -95,21 +94,11 @@ private:
 
 Result<SaveLayout> layoutOf(const SaveFile& file, const std::filesystem::path& path)
 {
-    SaveLayout layout;
-    layout.fileLength = file.length();
     std::uint8_t head[kCountsEnd] = {};
-    const auto headLength = std::size_t(std::min(layout.fileLength, kCountsEnd));
+    const auto headLength = std::size_t(std::min(file.length(), kCountsEnd));
     if (!file.readAt(0, head, headLength))
         return failure(path, "Cannot read file", errno);
-    const auto offset = locateHistory(head, headLength, layout.fileLength);
-    if (!offset)
-        return layout;
-    layout.historyOffset = *offset;
-    // A history area shorter than one record holds nothing to show, so it is
-    // treated as no history at all: the store is never left without record 0.
-    if (layout.fileLength - *offset >= kRecordSize)
-        layout.historyLength = layout.fileLength - *offset;
-    return layout;
+    return layoutOfSave(head, headLength, file.length());
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ Result<SaveLayout> inspectSaveFile(const std::filesystem::path& path)
 
 Result<> checkHistorySize(const SaveLayout& layout, const std::filesystem::path& path)
 {
-    if (layout.records() <= kMaxRecords)
+    if (!layout.tooLarge())
         return {};
     return fail("Cannot load file \"" + path.native() + "\": its history is too large to use (" +
                 std::to_string(layout.records()) + " records, at most " + std::to_string(kMaxRecords) + ")");
@@ -158,8 +147,7 @@ Result<SaveFileContents> readSaveFile(const std::filesystem::path& path)
 
 bool caughtHalfWritten(const SaveFileContents& reread, std::size_t shownHistoryBytes)
 {
-    const bool cut = reread.historyArea.size() % kRecordSize != 0;
-    return !reread.hasHistory() || (cut && shownHistoryBytes % kRecordSize == 0);
+    return caughtHalfWritten(std::int64_t(reread.historyArea.size()), std::int64_t(shownHistoryBytes));
 }
 
 }  // namespace senki

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "history/facts.h"
 #include "history/history_record.h"
+#include "history/save_layout.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,17 +23,6 @@ namespace senki {
 // movie of the whole war runs for 14 hours; past it the viewer would hold
 // ever more memory for nothing it could show.
 
-// Where the history lies, found from the file's length and the counts of its
-// fixed part; nothing of the history itself is read.
-struct SaveLayout {
-    std::int64_t fileLength = 0;
-    std::int64_t historyOffset = 0;  // F; meaningful when the file is longer than its fixed part
-    std::int64_t historyLength = 0;  // the bytes from F to the end; 0 when they hold no whole record
-    std::int64_t records() const { return historyLength / kRecordSize; }
-    std::int64_t trailingBytes() const { return historyLength % kRecordSize; }
-    bool hasHistory() const { return historyLength > 0; }
-};
-
 struct SaveFileContents {
     std::int64_t fileLength = 0;
     std::int64_t historyOffset = 0;         // F; meaningful when the file is longer than its fixed part
@@ -42,10 +32,7 @@ struct SaveFileContents {
     bool hasHistory() const { return !historyArea.empty(); }
 };
 
-// Whether a save read again while the game may be writing it was caught
-// half written: it has no history, or its last record is cut where the
-// history on screen (`shownHistoryBytes` long) had whole records only. A
-// save that is simply shorter, or longer, is a save of its own.
+// caughtHalfWritten (history/save_layout.h) of a save read again.
 bool caughtHalfWritten(const SaveFileContents& reread, std::size_t shownHistoryBytes);
 
 // Reads the counts of the fixed part only. Fails when the file cannot be

@@ -3,7 +3,8 @@
 #include "history/calendar.h"
 
 #include <charconv>
-#include <regex>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace senki {
@@ -62,11 +63,95 @@ std::string quoted(std::string_view text)
     return std::string(text);
 }
 
-const std::regex& datePattern()
-{
-    static const std::regex pattern(kDatePattern);
-    return pattern;
-}
+// A date as players write it, once full-width digits and blanks are made
+// plain: a year of 1 to 6 digits, "/", "-", "." or 年, a month of 1 or 2
+// digits and, when given, "/", "-", "." or 月 and then its half (上旬 or 下旬,
+// 上 or 下, 前半 or 後半) or a day of 1 or 2 digits with or without 日; blanks
+// may stand between the parts.
+struct WrittenDate {
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 1;
+    bool secondHalf = false;
+};
+
+class DateReader {
+public:
+    explicit DateReader(std::string_view text) : rest_(text) {}
+
+    std::optional<WrittenDate> read()
+    {
+        WrittenDate date;
+        if (!number(6, date.year) || (skipBlanks(), !oneOf({"/", "-", ".", "年"})))
+            return std::nullopt;
+        std::int64_t month = 0;
+        if (skipBlanks(), !number(2, month))
+            return std::nullopt;
+        date.month = int(month);
+        if (skipBlanks(), rest_.empty())
+            return date;
+        if (!oneOf({"/", "-", ".", "月"}))
+            return std::nullopt;
+        if (skipBlanks(), rest_.empty())
+            return date;
+        if (whole({"上旬", "上", "前半"}))
+            return date;
+        if (whole({"下旬", "下", "後半"})) {
+            date.secondHalf = true;
+            return date;
+        }
+        std::int64_t day = 0;
+        if (!number(2, day))
+            return std::nullopt;
+        date.day = int(day);
+        skipBlanks();
+        if (!rest_.empty() && !whole({"日"}))
+            return std::nullopt;
+        return date;
+    }
+
+private:
+    // 1 to `most` ASCII digits, and no digit after them.
+    bool number(std::size_t most, std::int64_t& value)
+    {
+        std::size_t digits = 0;
+        value = 0;
+        for (; digits < rest_.size() && rest_[digits] >= '0' && rest_[digits] <= '9'; ++digits)
+            if (digits < most)
+                value = value * 10 + (rest_[digits] - '0');
+        rest_.remove_prefix(digits);
+        return digits >= 1 && digits <= most;
+    }
+
+    void skipBlanks()
+    {
+        while (!rest_.empty() && rest_.front() == ' ')
+            rest_.remove_prefix(1);
+    }
+
+    bool oneOf(std::initializer_list<std::string_view> marks)
+    {
+        for (const std::string_view mark : marks)
+            if (rest_.starts_with(mark)) {
+                rest_.remove_prefix(mark.size());
+                return true;
+            }
+        return false;
+    }
+
+    // One of `words`, ending the text.
+    bool whole(std::initializer_list<std::string_view> words)
+    {
+        for (const std::string_view word : words)
+            if (rest_ == word) {
+                rest_ = {};
+                return true;
+            }
+        return false;
+    }
+
+    std::string_view rest_;
+};
 
 }  // namespace
 
@@ -87,16 +172,12 @@ RecordText readRecordText(std::string_view text, std::int32_t lastIndex)
                                                      : Reading::Record;
         return {reading, number, true};
     }
-    std::smatch date;
-    if (!std::regex_match(plain, date, datePattern()))
+    const std::optional<WrittenDate> date = DateReader(plain).read();
+    if (!date || date->month < 1 || date->month > 12 || date->day < 1 ||
+        date->day > daysInMonth(date->year, date->month))
         return {};
-    const std::int64_t year = std::stoll(date[1]);
-    const int month = std::stoi(date[2]);
-    const int day = date[5].matched ? std::stoi(date[5]) : 1;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        return {};
-    const int half = date[4].matched || day > 15 ? 1 : 0;
-    const std::int64_t record = recordOfHalfMonth(year, month, half);
+    const int half = date->secondHalf || date->day > 15 ? 1 : 0;
+    const std::int64_t record = recordOfHalfMonth(date->year, date->month, half);
     if (record < 0)
         return {Reading::BeforeTheWar, record};
     return {record > lastIndex ? Reading::PastTheHistory : Reading::Record, record};

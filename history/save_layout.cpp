@@ -27,4 +27,23 @@ std::optional<std::int64_t> locateHistory(const std::uint8_t* head, std::size_t 
     return f;
 }
 
+SaveLayout layoutOfSave(const std::uint8_t* head, std::size_t headLength, std::int64_t fileLength)
+{
+    SaveLayout layout;
+    layout.fileLength = fileLength;
+    const auto offset = locateHistory(head, headLength, fileLength);
+    if (!offset)
+        return layout;
+    layout.historyOffset = *offset;
+    if (fileLength - *offset >= kRecordSize)
+        layout.historyLength = fileLength - *offset;
+    return layout;
+}
+
+bool caughtHalfWritten(std::int64_t rereadHistoryBytes, std::int64_t shownHistoryBytes)
+{
+    const bool cut = rereadHistoryBytes % kRecordSize != 0;
+    return rereadHistoryBytes == 0 || (cut && shownHistoryBytes % kRecordSize == 0);
+}
+
 }  // namespace senki

@@ -28,4 +28,30 @@ std::int32_t readInt32Le(const std::uint8_t* bytes);
 // many). No value when the file has no byte after its fixed part.
 std::optional<std::int64_t> locateHistory(const std::uint8_t* head, std::size_t headLength, std::int64_t fileLength);
 
+// Where the history lies, found from the file's length and the counts of its
+// fixed part; nothing of the history itself is read.
+struct SaveLayout {
+    std::int64_t fileLength = 0;
+    std::int64_t historyOffset = 0;  // F; meaningful when the file is longer than its fixed part
+    std::int64_t historyLength = 0;  // the bytes from F to the end; 0 when they hold no whole record
+    std::int64_t records() const { return historyLength / kRecordSize; }
+    std::int64_t trailingBytes() const { return historyLength % kRecordSize; }
+    bool hasHistory() const { return historyLength > 0; }
+    // More than kMaxRecords records (history/history_loader.h says why).
+    bool tooLarge() const { return records() > kMaxRecords; }
+};
+
+// The layout of a file of `fileLength` bytes whose first bytes are `head`, as
+// locateHistory finds it. A history area shorter than one record holds
+// nothing to show, so it counts as none: a store is never left without
+// record 0.
+SaveLayout layoutOfSave(const std::uint8_t* head, std::size_t headLength, std::int64_t fileLength);
+
+// Whether a save read again while the game may be writing it, its history
+// area now `rereadHistoryBytes` long, was caught half written: it has no
+// history, or its last record is cut where the history on screen
+// (`shownHistoryBytes` long) had whole records only. A save that is simply
+// shorter, or longer, is a save of its own.
+bool caughtHalfWritten(std::int64_t rereadHistoryBytes, std::int64_t shownHistoryBytes);
+
 }  // namespace senki

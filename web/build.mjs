@@ -1,7 +1,8 @@
 // Bundles the browser page into one self-contained file:
 //   node build.mjs OUT_DIR
-// OUT_DIR holds assets.json (from senki-webassets); senki.html is written
-// there, and its script and style on their own for the war page's builder.
+// OUT_DIR holds assets.json (from senki-webassets) and the core's module,
+// senki_core.wasm (from core/); senki.html is written there, and its script
+// and style on their own for the war page's builder.
 
 import { createHash } from 'node:crypto';
 import { readFile, writeFile } from 'node:fs/promises';
@@ -9,6 +10,7 @@ import path from 'node:path';
 
 import * as esbuild from 'esbuild';
 
+import { startCoreNow } from './src/core.mjs';
 import { pageHtml, pagePolicy } from './src/page_file.mjs';
 
 // The licences of what the bundle carries: mediabunny's source is the npm
@@ -24,12 +26,17 @@ if (!outDir) {
     process.exit(2);
 }
 const here = path.dirname(new URL(import.meta.url).pathname);
+const coreFile = path.resolve(outDir, 'senki_core.wasm');
+// The page's caption and date are the core's too.
+startCoreNow(await readFile(coreFile));
 
 // `import assets from 'senki:assets'` gives what senki-webassets wrote.
 const assetsPlugin = {
     name: 'senki-assets',
     setup(build) {
         build.onResolve({ filter: /^senki:assets$/ }, () => ({ path: path.resolve(outDir, 'assets.json') }));
+        // The page compiles the core from these bytes, carried in its script as base64.
+        build.onResolve({ filter: /^senki:core$/ }, () => ({ path: coreFile }));
     },
 };
 
@@ -58,7 +65,7 @@ const bundle = await esbuild.build({
     ...kBundling,
     entryPoints: [path.join(here, 'src/page/main.mjs')],
     format: 'esm',
-    loader: { '.html': 'text' },
+    loader: { '.html': 'text', '.wasm': 'binary' },
     banner: { js: kBanner },
     plugins: [assetsPlugin, workerPlugin],
 });
@@ -77,4 +84,4 @@ const page = pageHtml({ template, policy: pagePolicy(hash(script), hash(style)),
 await writeFile(path.join(outDir, 'senki.js'), script);
 await writeFile(path.join(outDir, 'senki.css'), style);
 await writeFile(path.join(outDir, 'senki.html'), page);
-console.log(`senki.html: ${(Buffer.byteLength(page) / 1024).toFixed(0)} KB`);
+console.log(`senki.html: ${(Buffer.byteLength(page) / 1024).toFixed(0)} KB, its core ${((await readFile(coreFile)).length / 1024).toFixed(0)} KB`);

@@ -129,11 +129,12 @@ if (process.argv.includes('--estimates')) {
     run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', '--seed', '3', war600]);
     wars.push({ name: '600-record war', file: war600 });
 }
+const openOnly = process.argv.includes('--open');
 const kMovies = [['gif', 1], ['gif', 3], ['mp4', 1], ['mp4', 3], ['webm', 1], ['webm', 3]];
 
 // senki-export's time and size for each movie of each war.
 const program = {};
-for (const war of wars)
+for (const war of openOnly ? [] : wars)
     for (const [format, scale] of kMovies) {
         const out = scratch.file(`program.${format}`);
         const times = [];
@@ -166,6 +167,8 @@ for (const name of browsers) {
         }, readFileSync(longWar).toString('base64'));
         console.log(`${name}: open and show a 1,000-record save ${figures.open.toFixed(1)} ms (limit 150 ms), ` +
             `move one record at ×1 ${figures.step.toFixed(2)} ms (limit 2 ms)`);
+        if (openOnly)
+            continue;
         for (const war of wars) {
             await openIn(page, war.file);
             for (const [format, scale] of kMovies) {
@@ -203,7 +206,7 @@ for (const name of browsers) {
 
 const warPage = scratch.file('war.html');
 senkiExport('html', longWar, '-o', warPage);
-console.log(`senki.html: ${(statSync(pageFile).size / 1024).toFixed(0)} KB (limit 512 KB)`);
+console.log(`senki.html: ${(statSync(pageFile).size / 1024).toFixed(0)} KB (limit 768 KB)`);
 console.log(`war page of a 1,000-record war: ${(statSync(warPage).size / 1024).toFixed(0)} KB (limit 512 KB)`);
 scratch.remove();
 

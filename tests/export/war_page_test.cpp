@@ -64,11 +64,12 @@ TEST_F(WarPageTest, OneSelfContainedFileUnderAStrictPolicy)
         return "'sha256-" + QCryptographicHash::hash(source, QCryptographicHash::Sha256).toBase64() + "'";
     };
     EXPECT_TRUE(policy.startsWith("default-src 'none';")) << policy.toStdString();
-    EXPECT_TRUE(policy.contains("script-src " + allowed(script) + ";")) << policy.toStdString();
+    // The script compiles the core's WebAssembly from its own bytes.
+    EXPECT_TRUE(policy.contains("script-src " + allowed(script) + " 'wasm-unsafe-eval';")) << policy.toStdString();
     EXPECT_TRUE(policy.contains("style-src " + allowed(style) + ";")) << policy.toStdString();
     // The exports' worker is started from the script's own text, and from nothing else.
     EXPECT_TRUE(policy.contains("worker-src blob:;")) << policy.toStdString();
-    EXPECT_FALSE(policy.contains("unsafe")) << policy.toStdString();
+    EXPECT_FALSE(policy.contains("'unsafe-")) << policy.toStdString();
     // The script holds the page's template to write it again: the markup is
     // what stands around it.
     const QByteArray markup = QByteArray(html).replace(script, "");

@@ -1,11 +1,12 @@
-// A save's history as the page reads it, and the war a war page carries.
+// A save's history as the page reads it through the core, and the war a war
+// page carries.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { historyFacts } from '../../web/src/facts.mjs';
-import { fixedPartLength, saveLayout } from '../../web/src/save_reader.mjs';
-import { War, warOfHistory } from '../../web/src/war.mjs';
+import { caughtHalfWritten, openWar, saveLayout } from '../../web/src/core.mjs';
+import { War } from '../../web/src/war.mjs';
 import { noOwnerNames, ownerNamesOfPageData } from '../../web/src/names.mjs';
 import { decodeOwnerChanges, encodeOwnerChanges, warOfPageData, warPageData } from '../../web/src/war_page_data.mjs';
 
@@ -19,22 +20,23 @@ function head(block720, block544) {
     return bytes;
 }
 
-test('where the history lies, from the two counts and the length', () => {
-    assert.equal(fixedPartLength(0, 0), 746824);
-    assert.equal(fixedPartLength(2, 3), 750072);
-    assert.equal(fixedPartLength(-5, -1), 746824, 'a negative count adds nothing');
-    assert.equal(fixedPartLength(0x7fffffff, 0x7fffffff), 746824 + 1264 * 0x7fffffff, 'no 32-bit overflow');
+test('where the history lies, from the two counts and the length, and which saves are refused', () => {
     const f = 746824 + 544 * 2 + 720 * 3;
     const cases = [
-        // [length, records, trailing bytes]; no history: 0 records
-        [0, 0, 0], [383, 0, 0], [f, 0, 0], [f + 122, 0, 0], [f + 123, 1, 0], [f + 250, 2, 4],
+        // [length, records, trailing bytes, refusal]
+        [0, 0, 0, 'no-history'], [383, 0, 0, 'no-history'], [f, 0, 0, 'no-history'], [f + 122, 0, 0, 'no-history'],
+        [f + 123, 1, 0, null], [f + 250, 2, 4, null],
+        [f + 123 * 100000 + 5, 100000, 5, null], [f + 123 * 100001, 100001, 0, 'too-large'],
+        [2 ** 40, Math.floor((2 ** 40 - f) / 123), (2 ** 40 - f) % 123, 'too-large'],
     ];
-    for (const [length, records, trailing] of cases) {
-        const layout = saveLayout(head(3, 2), length);
-        assert.deepEqual([layout.records, layout.trailingBytes], [records, trailing], `length ${length}`);
+    for (const [length, records, trailing, refusal] of cases) {
+        const layout = saveLayout(head(3, 2).subarray(0, Math.min(length, 384)), length);
+        assert.deepEqual([layout.records, layout.trailingBytes, layout.refusal], [records, trailing, refusal], `length ${length}`);
         assert.equal(layout.historyLength > 0, records > 0);
     }
     assert.equal(saveLayout(head(2, 3), f + 123).historyOffset, 746824 + 544 * 3 + 720 * 2, 'the counts are crossed');
+    assert.equal(saveLayout(head(-5, 0x7fffffff), 2 ** 50).historyOffset, 746824 + 544 * 0x7fffffff,
+        'a negative count adds nothing, and no 32-bit sum overflows');
 });
 
 // Records whose values and owners tell them apart.
@@ -51,16 +53,40 @@ function historyArea(count, trailing = 0) {
     return bytes;
 }
 
+/** @param {Uint8Array} area */
+function warOf(area) {
+    const war = openWar(area);
+    assert.ok(war, 'a war');
+    return war;
+}
+
 test('records decode as the program decodes them: values at 1, 5 and 9, owners from 13', () => {
-    const war = warOfHistory(historyArea(4, 40));
+    const war = warOf(historyArea(4, 40));
     assert.deepEqual([war.first, war.last, war.count, war.trailingBytes], [0, 3, 4, 40]);
     assert.deepEqual([war.valueOf(0, 2), war.valueOf(1, 2), war.valueOf(2, 2)], [1002, -1, -2147483646]);
     assert.equal(war.ownersOf(3)[32], 5);
     assert.equal(war.ownersOf(3)[40], (40 % 7) + 1);
+    assert.equal(openWar(historyArea(0, 122)), null, 'no whole record');
+});
+
+test('a war in the core\'s memory reads the same after that memory has grown', () => {
+    const war = warOf(historyArea(3));
+    const owners = war.ownersOf(2).slice();
+    warOf(historyArea(40000)); // some megabytes more
+    assert.deepEqual(war.ownersOf(2), owners);
+    assert.equal(war.valueOf(0, 2), 1002);
+    assert.equal(war.owners.length, 3 * 110);
+});
+
+test('a save read again is caught half written where its last record is cut and the shown one had none', () => {
+    const whole = warOf(historyArea(3)), cut = warOf(historyArea(4, 40)), cutBefore = warOf(historyArea(2, 7));
+    assert.equal(caughtHalfWritten(cut, whole), true);
+    assert.equal(caughtHalfWritten(cut, cutBefore), false, 'cut before too: a save of its own');
+    assert.equal(caughtHalfWritten(whole, cut), false);
 });
 
 test('held since: back to the last change, or to what the war knew before its first record', () => {
-    const war = warOfHistory(historyArea(6));
+    const war = warOf(historyArea(6));
     assert.equal(war.heldSince(31, 5), 2, 'taken at record 2');
     assert.equal(war.heldSince(20, 5), 0, 'held through every record');
     assert.equal(war.heldSince(40, 5), 4, 'changed every second record');
@@ -71,7 +97,7 @@ test('held since: back to the last change, or to what the war knew before its fi
 });
 
 test('a war page\'s data: the owners stored as changes, read back the same', () => {
-    const war = warOfHistory(historyArea(8));
+    const war = warOf(historyArea(8));
     const names = noOwnerNames();
     names.owners.set(21, { name: '北方連合', colour: null });
     const { war: read, zoom, names: pageNames } = warOfPageData(warPageData(war, 2, 7, 3, names));

@@ -1,28 +1,16 @@
 // The half month that a record stands for, and a record as a player names
-// it: its number, or its date as players write it (1940/03/上旬, 1940/3).
+// it: its number, or its date as players write it (1940/03/上旬, 1940/3),
+// read by the core; and the page's words for them: the window's reason for a
+// text that names no record, a file's name and the address.
 
+import { readRecordText, recordCaption as captionOf, recordDateText } from './core.mjs';
 import { format, historyFacts, uiFacts } from './facts.mjs';
 
-const { kCaptionPrefix, kFirstHalfMonth, kFirstYear, kHalfLabels, kMaxRecordTextLength } = historyFacts;
-const kDatePattern = new RegExp(historyFacts.kDatePattern, 'u');
+export { readRecordText, recordDateText };
 
-/**
- * How a record is named: its number, or a date as the window shows it or as
- * players write it.
- * @typedef {{ reading: 'record' | 'not-a-record' | 'before-the-war' | 'past-the-history',
- *             record: number | null, byNumber: boolean }} RecordReading
- */
+const { kCaptionPrefix, kMaxRecordTextLength } = historyFacts;
 
-/**
- * The date of record `index`, such as "1939/09/下旬".
- * @param {number} index
- */
-export function recordDateText(index) {
-    const k = index + kFirstHalfMonth;
-    const year = kFirstYear + Math.floor(k / 24);
-    const month = Math.floor((k % 24) / 2) + 1;
-    return `${String(year).padStart(4, '0')}/${String(month).padStart(2, '0')}/${kHalfLabels[k % 2]}`;
-}
+/** @import { RecordReading } from './core.mjs' */
 
 /**
  * The date of record `index` as a file's name carries it: "1939-09下".
@@ -39,42 +27,7 @@ export function recordFileText(index) {
  * @param {number | null} index
  */
 export function recordCaption(index) {
-    return index === null ? kCaptionPrefix.trimEnd() : kCaptionPrefix + recordDateText(index);
-}
-
-/**
- * What `text` names for a history of records 0 to `last`, as the program
- * reads it. Dates come as the window shows them (1940/03/上旬) or as players
- * write them without an input method (1940/3 for the first half, 1940-3-20,
- * 1940年3月下旬, 1940/03/下, full-width digits). A text longer than
- * kMaxRecordTextLength names nothing and is not read further, so that no
- * text takes long to read.
- * @param {string} text
- * @param {number} last
- * @returns {RecordReading}
- */
-export function readRecordText(text, last) {
-    if (longerThan(text, kMaxRecordTextLength))
-        return { reading: 'not-a-record', record: null, byNumber: false };
-    const plain = text.replace(/[\uFF01-\uFF5E]/gu, (c) => String.fromCharCode(c.charCodeAt(0) - 0xFEE0))
-        .replace(/\u3000/gu, ' ').replace(/^ +| +$/gu, '');
-    if (/^-?[0-9]+$/u.test(plain)) {
-        const record = Number(plain);
-        const reading = record < 0 ? 'before-the-war' : record > last ? 'past-the-history' : 'record';
-        return { reading, record, byNumber: true };
-    }
-    const date = kDatePattern.exec(plain);
-    if (!date)
-        return { reading: 'not-a-record', record: null, byNumber: false };
-    const year = Number(date[1]);
-    const month = Number(date[2]);
-    const day = date[5] === undefined ? 1 : Number(date[5]);
-    if (month < 1 || month > 12 || day < 1 || day > daysIn(year, month))
-        return { reading: 'not-a-record', record: null, byNumber: false };
-    const half = date[4] !== undefined || day > 15 ? 1 : 0;
-    const record = (year - kFirstYear) * 24 + (month - 1) * 2 + half - kFirstHalfMonth;
-    const reading = record < 0 ? 'before-the-war' : record > last ? 'past-the-history' : 'record';
-    return { reading, record, byNumber: false };
+    return index === null ? kCaptionPrefix.trimEnd() : captionOf(index);
 }
 
 /**
@@ -91,17 +44,6 @@ function longerThan(text, limit) {
         if (characters.next().done)
             return false;
     return true;
-}
-
-/**
- * The days of `month` (1 to 12) of `year` in the Gregorian calendar.
- * @param {number} year
- * @param {number} month
- */
-function daysIn(year, month) {
-    if (month === 2)
-        return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0 ? 29 : 28;
-    return [4, 6, 9, 11].includes(month) ? 30 : 31;
 }
 
 /**

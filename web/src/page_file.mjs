@@ -11,12 +11,13 @@ import { recordCaption, recordDateText } from './calendar.mjs';
 
 /**
  * Only the page's own script and style may run, with the exports' worker
- * that the script starts from a blob: address, and nothing may be fetched.
+ * that the script starts from a blob: address and the core that it compiles
+ * from its own bytes, and nothing may be fetched.
  * @param {string} scriptHash
  * @param {string} styleHash
  */
 export function pagePolicy(scriptHash, styleHash) {
-    return `default-src 'none'; script-src 'sha256-${scriptHash}'; style-src 'sha256-${styleHash}'; ` +
+    return `default-src 'none'; script-src 'sha256-${scriptHash}' 'wasm-unsafe-eval'; style-src 'sha256-${styleHash}'; ` +
         "worker-src blob:; img-src data:; base-uri 'none'; form-action 'none'";
 }
 

@@ -12,6 +12,12 @@ declare module 'senki:assets' {
     export default assets;
 }
 
+// The core's WebAssembly module (core/, built beside the page).
+declare module 'senki:core' {
+    const bytes: Uint8Array;
+    export default bytes;
+}
+
 // The exports' worker as a script of its own (web/build.mjs).
 declare module 'senki:export-worker' {
     const source: string;

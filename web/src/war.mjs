@@ -1,11 +1,16 @@
 // One war as the page replays it: the owner codes and the three chart values
-// of records first..last, and since when each province has been held.
+// of records first..last, and since when each province has been held. A
+// save's war is opened by the core (core.mjs); a war page's comes from its
+// data, and a range of either is a war of its own.
 
 import { historyFacts } from './facts.mjs';
 
-const { kOwnerOffset, kProvinceCount, kRecordSize, kSeriesCount, kSeriesOffset } = historyFacts;
+const { kProvinceCount } = historyFacts;
 
 export class War {
+    /** @type {() => { owners: Uint8Array, values: Int32Array[] }} */
+    #columns;
+
     /**
      * @param {object} records
      * @param {number} [records.first] the first record's number
@@ -13,14 +18,25 @@ export class War {
      * @param {Int32Array[]} records.values one Int32Array a series
      * @param {Int32Array} [records.sinceAtFirst] for each province, the record from which its owner at `first` has held it
      * @param {number} [records.trailingBytes] the bytes of a cut record behind the last whole one in the save
+     * @param {() => { owners: Uint8Array, values: Int32Array[] }} [columns] the owners and values as they are now,
+     *     for a war whose records are views of memory that may move (core.mjs)
      */
-    constructor({ first = 0, owners, values, sinceAtFirst, trailingBytes = 0 }) {
+    constructor({ first = 0, owners, values, sinceAtFirst, trailingBytes = 0 }, columns = () => ({ owners, values })) {
         this.first = first;
         this.count = owners.length / kProvinceCount;
-        this.owners = owners;
-        this.values = values;
+        this.#columns = columns;
         this.sinceAtFirst = sinceAtFirst ?? new Int32Array(kProvinceCount).fill(first);
         this.trailingBytes = trailingBytes;
+    }
+
+    /** The owner codes of every record, kProvinceCount a record. */
+    get owners() {
+        return this.#columns().owners;
+    }
+
+    /** The chart values, one Int32Array a series. */
+    get values() {
+        return this.#columns().values;
     }
 
     get last() {
@@ -50,9 +66,10 @@ export class War {
      * @param {number} record
      */
     heldSince(province, record) {
-        const owner = this.owners[(record - this.first) * kProvinceCount + province];
+        const { owners } = this;
+        const owner = owners[(record - this.first) * kProvinceCount + province];
         let i = record - this.first;
-        while (i > 0 && this.owners[(i - 1) * kProvinceCount + province] === owner)
+        while (i > 0 && owners[(i - 1) * kProvinceCount + province] === owner)
             --i;
         return i === 0 ? this.sinceAtFirst[province] : this.first + i;
     }
@@ -72,21 +89,4 @@ export class War {
             sinceAtFirst,
         });
     }
-}
-
-// The war of a save's history area (record 0 at its start), as the
-// program's store decodes it: the values at 1, 5 and 9, the owners from 13.
-/** @param {Uint8Array} historyArea */
-export function warOfHistory(historyArea) {
-    const count = Math.floor(historyArea.length / kRecordSize);
-    const owners = new Uint8Array(count * kProvinceCount);
-    const values = Array.from({ length: kSeriesCount }, () => new Int32Array(count));
-    const view = new DataView(historyArea.buffer, historyArea.byteOffset, historyArea.byteLength);
-    for (let r = 0; r < count; ++r) {
-        const at = r * kRecordSize;
-        owners.set(historyArea.subarray(at + kOwnerOffset, at + kRecordSize), r * kProvinceCount);
-        for (let s = 0; s < kSeriesCount; ++s)
-            values[s][r] = view.getInt32(at + kSeriesOffset + 4 * s, true);
-    }
-    return new War({ owners, values, trailingBytes: historyArea.length % kRecordSize });
 }

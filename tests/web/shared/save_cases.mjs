@@ -1,5 +1,6 @@
 // The table of save_cases.json, read by the program's loader (loader_view)
-// and by the page's reader: the same records, or the same refusal.
+// and by the page's reader through the core: the same war, or the same
+// refusal.
 
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -49,12 +50,15 @@ function filesOf(entry, name) {
 
 async function pageView(file) {
     try {
-        const { layout, historyArea } = await readSave(await openAsBlob(file));
+        const { layout, war } = await readSave(await openAsBlob(file));
+        const digest = createHash('sha256').update(war.owners);
+        for (const series of war.values)
+            digest.update(new Uint8Array(series.buffer, series.byteOffset, series.byteLength));
         return {
             historyOffset: layout.historyOffset,
-            records: layout.records,
-            trailingBytes: layout.trailingBytes,
-            digest: createHash('sha256').update(historyArea.subarray(0, layout.records * kRecordSize)).digest('hex'),
+            records: war.count,
+            trailingBytes: war.trailingBytes,
+            digest: digest.digest('hex'),
         };
     } catch (error) {
         return { refused: error.kind ?? error.message };

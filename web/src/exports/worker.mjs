@@ -6,6 +6,7 @@
 // The chronicle of a war is found here too, off the page's thread.
 
 import { findWarEvents } from '../chronicle.mjs';
+import { startCoreNow } from '../core.mjs';
 import { paletteWith } from '../names.mjs';
 import { Painter } from '../painter.mjs';
 import { War } from '../war.mjs';
@@ -96,7 +97,8 @@ async function runExport(id, format, request, records, drawing, streams) {
 scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
     switch (message.type) {
     case 'setup': {
-        const { base, pieces, palette, border, letters, pageParts } = message.setup;
+        const { base, pieces, palette, border, letters, pageParts, core } = message.setup;
+        startCoreNow(core);
         const painter = new Painter(base, pieces, palette, border);
         context = { painter, palette, letters, rasterise: rasteriseTitle, pageParts };
         break;

@@ -17,6 +17,7 @@
  * @property {number} border
  * @property {Letters} letters
  * @property {PageParts} pageParts
+ * @property {WebAssembly.Module} core the page's compiled core, which the worker starts its own from
  * @typedef {{ first: number, owners: Uint8Array, values: Int32Array[], sinceAtFirst: Int32Array }} WarRecords
  * @typedef {{ type: 'setup', setup: WorkerSetup }
  *         | { type: 'abilities', id: number }

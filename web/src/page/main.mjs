@@ -2,17 +2,18 @@
 // offers the comparison and the exports; `window.senki` scripts the same.
 
 import assets from 'senki:assets';
+import coreBytes from 'senki:core';
 import workerSource from 'senki:export-worker';
 import template from '../../senki.html';
 import { parseRecord, recordDateText, recordFileText } from '../calendar.mjs';
 import { warEventsJson } from '../chronicle.mjs';
+import { caughtHalfWritten, coreModule, startCore } from '../core.mjs';
 import { kFormatMetas } from '../exports/meta.mjs';
 import { format, uiFacts } from '../facts.mjs';
 import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
 import { Painter, scaledSharp } from '../painter.mjs';
 import { SaveRefusal, readSave } from '../save_reader.mjs';
-import { warOfHistory } from '../war.mjs';
 import { warOfPageData } from '../war_page_data.mjs';
 import { ownerNamesOfPageData } from '../names.mjs';
 import { ChroniclePanel } from './chronicle_panel.mjs';
@@ -69,6 +70,9 @@ function pageParts() {
     };
 }
 
+// Every rule of the history below runs in the core.
+await startCore(coreBytes);
+
 const kRememberAfter = 400; // milliseconds of quiet before what is shown is kept for the save
 
 class Page {
@@ -80,7 +84,7 @@ class Page {
         this.painter = painter;
         this.exportWorker = new ExportBridge(workerSource, {
             base, pieces: assets.pieces, palette: assets.palette, border: assets.border, letters: assets.letters,
-            pageParts: pageParts(),
+            pageParts: pageParts(), core: coreModule(),
         });
         this.viewer = new Viewer(painter, (war) => this.exportWorker.findEvents(war));
         this.mapView = new MapView(this.viewer, assets.letters);
@@ -219,14 +223,13 @@ class Page {
      * @param {{ reload?: boolean, others?: number }} how
      */
     async openSave(file, { reload = false, others = 0 } = {}) {
-        const { historyArea } = await readSave(file);
-        const war = warOfHistory(historyArea);
+        const { war } = await readSave(file);
         const name = file instanceof File ? file.name : '';
         /** @type {string[]} */
         const notes = [];
         if (reload && this.viewer.war && this.fileName !== null) {
             if (name === this.fileName) {
-                if (war.trailingBytes > 0 && this.viewer.war.trailingBytes === 0)
+                if (caughtHalfWritten(war, this.viewer.war))
                     throw new SaveRefusal('half-written', uiFacts.kHalfWrittenMessage);
                 this.rememberNow();
                 this.key = saveKey(name, war);
