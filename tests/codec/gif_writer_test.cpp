@@ -117,7 +117,8 @@ TEST(GifWriterTest, DelaysAsAskedAndLongOnesSplit)
 {
     EXPECT_EQ(gifFrameDelays(50), std::vector<int>{50});
     EXPECT_EQ(gifFrameDelays(65535), std::vector<int>{65535});
-    EXPECT_EQ(gifFrameDelays(65536), (std::vector<int>{65535, 1}));
+    // No frame shorter than browsers play as asked: the one before gives it a hundredth.
+    EXPECT_EQ(gifFrameDelays(65536), (std::vector<int>{65534, 2}));
     EXPECT_EQ(gifFrameDelays(3 * 65535 + 7), (std::vector<int>{65535, 65535, 65535, 7}));
 
     testing::TempDir dir;

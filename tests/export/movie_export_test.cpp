@@ -314,13 +314,13 @@ TEST_F(MovieExportTest, BadRequestsAreToldWhy)
              r.maxBytes = 10'000'000;
          },
          "needs an MP4 or WebM"},
-        {"a GIF faster than its hundredths",
+        {"a GIF faster than browsers play it",
          [](MovieRequest& r) {
              r.format = MovieFormat::Gif;
              r.frameRate = 120;
              r.framesPerRecord = 1;
          },
-         "at 120 frames a second, a record needs at least 2 frames"},
+         "at 120 frames a second, a record needs at least 3 frames"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -215,8 +215,10 @@ TEST_F(ExportCommandsTest, EveryExportCarriesTheNamesAsTheCommandLineDoes)
     ASSERT_TRUE(boxes().empty());
     slider()->setValue(2);
 
+    // The choices the command line makes by default, whatever an earlier test left remembered.
     dialogs.shareMovieAnswer = [](const MovieRequest& previous) {
-        MovieRequest gif = previous;
+        MovieRequest gif;
+        gif.names = previous.names;
         gif.format = MovieFormat::Gif;
         gif.first = 0;
         gif.last = 3;
