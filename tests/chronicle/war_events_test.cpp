@@ -3,8 +3,8 @@
 
 #include "chronicle/chronicle_text.h"
 #include "history/history_record.h"
+#include "support/shared_table.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,10 +39,7 @@ HistoryStore warOf(const QJsonObject& c)
 
 TEST(WarEventsTest, TheSharedTableOfWars)
 {
-    QFile file(QStringLiteral(SENKI_CHRONICLE_CASES));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_CHRONICLE_CASES;
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
-    ASSERT_FALSE(cases.isEmpty());
+    const QJsonArray cases = testing::sharedCases(SENKI_CHRONICLE_CASES);
     for (const QJsonValue& value : cases) {
         const QJsonObject c = value.toObject();
         SCOPED_TRACE(c[QStringLiteral("name")].toString().toStdString());

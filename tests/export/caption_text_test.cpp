@@ -2,10 +2,9 @@
 // table of cases that the page's captions are held to as well.
 
 #include "export/caption_text.h"
+#include "support/shared_table.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -25,10 +24,7 @@ WarEventKind kindOf(const QString& name)
 
 TEST(CaptionTextTest, TheSharedTableOfCaptionsThatGiveWay)
 {
-    QFile file(QStringLiteral(SENKI_CAPTION_FIT));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_CAPTION_FIT;
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
-    ASSERT_FALSE(cases.isEmpty());
+    const QJsonArray cases = testing::sharedCases(SENKI_CAPTION_FIT);
     for (const QJsonValue& value : cases) {
         const QJsonObject c = value.toObject();
         SCOPED_TRACE(c[QStringLiteral("label")].toString().toStdString());

@@ -2,10 +2,9 @@
 // names are held to as well.
 
 #include "export/export_file_name.h"
+#include "support/shared_table.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -15,10 +14,7 @@ namespace {
 
 TEST(ExportFileNameTest, TheSharedTableOfNames)
 {
-    QFile file(QStringLiteral(SENKI_EXPORT_FILE_NAMES));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_EXPORT_FILE_NAMES;
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
-    ASSERT_FALSE(cases.isEmpty());
+    const QJsonArray cases = testing::sharedCases(SENKI_EXPORT_FILE_NAMES);
     for (const QJsonValue& value : cases) {
         const QJsonObject c = value.toObject();
         const int from = c[QStringLiteral("from")].toInt();

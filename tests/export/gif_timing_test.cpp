@@ -7,9 +7,9 @@
 #include "export/movie_request.h"
 #include "history/history_store.h"
 #include "support/save_files.h"
+#include "support/shared_table.h"
 #include "tools/savegen/synthetic_save.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,10 +21,7 @@ namespace {
 
 TEST(GifTimingTest, TheSharedTableOfDelays)
 {
-    QFile file(QStringLiteral(SENKI_GIF_TIMING));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_GIF_TIMING;
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
-    ASSERT_FALSE(cases.isEmpty());
+    const QJsonArray cases = testing::sharedCases(SENKI_GIF_TIMING);
     HistoryStore history;
     history.replace(testing::historyAreaOf(savegen::syntheticWar(8, 1)));
     for (const QJsonValue& value : cases) {

@@ -3,10 +3,9 @@
 // word for word, and the file written of the names read.
 
 #include "map/owner_names.h"
+#include "support/shared_table.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -43,10 +42,7 @@ QJsonObject asTable(const OwnerNames& names)
 
 TEST(OwnerNamesTest, TheSharedTableOfNamesFiles)
 {
-    QFile file(QStringLiteral(SENKI_NAMES_CASES));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << SENKI_NAMES_CASES;
-    const QJsonArray cases = QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("cases")].toArray();
-    ASSERT_FALSE(cases.isEmpty());
+    const QJsonArray cases = testing::sharedCases(SENKI_NAMES_CASES);
     for (const QJsonValue& value : cases) {
         const QJsonObject c = value.toObject();
         SCOPED_TRACE(c[QStringLiteral("name")].toString().toStdString());
