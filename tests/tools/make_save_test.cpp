@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace senki {
 namespace {
 
@@ -55,6 +57,31 @@ TEST(MakeSaveTest, BadNumbersAndTargetsAreRefusedAndNothingIsMade)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
     }
     EXPECT_TRUE(dir.tree().empty());
+}
+
+// A war of campaigns goes on: provinces change hands in most tenths of its
+// span, it rests a year somewhere, and its last tenth stands still.
+TEST(MakeSaveTest, ACampaignWarMovesOverTheWholeSpanWithQuietYearsBetween)
+{
+    constexpr int kRecords = 600;
+    for (const std::uint64_t seed : {1, 2, 3, 4, 5}) {
+        const auto war = savegen::syntheticWar(kRecords, seed, savegen::WarKind::Campaigns);
+        ASSERT_EQ(war.size(), std::size_t(kRecords));
+        std::vector<int> changes;  // the records whose owners differ from the one before
+        for (int t = 1; t < kRecords; ++t)
+            if (war[std::size_t(t)].ownerCodes != war[std::size_t(t) - 1].ownerCodes)
+                changes.push_back(t);
+        int tenthsMoving = 0, longestRest = 0;
+        for (int tenth = 0; tenth < 9; ++tenth)
+            tenthsMoving +=
+                std::any_of(changes.begin(), changes.end(), [&](int t) { return t * 10 / kRecords == tenth; });
+        for (std::size_t i = 1; i < changes.size(); ++i)
+            longestRest = std::max(longestRest, changes[i] - changes[i - 1]);
+        EXPECT_GE(tenthsMoving, 7) << "seed " << seed;
+        EXPECT_GE(longestRest, 24) << "seed " << seed;
+        EXPECT_LT(changes.back(), kRecords * 9 / 10) << "seed " << seed;
+    }
+    EXPECT_EQ(makeSave("--war sideways x.sav").exitCode, 2);
 }
 
 TEST(MakeSaveTest, AFullDiskLeavesNoPartOfTheSave)

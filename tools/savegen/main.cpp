@@ -74,7 +74,9 @@ int main(int argc, char** argv)
          QStringLiteral("0")},
         {seed, QStringLiteral("The war's seed (default 1)."), QStringLiteral("N"), QStringLiteral("1")},
         {war,
-         QStringLiteral("How provinces change hands: plausible (two sides push their fronts), random (every "
+         QStringLiteral("How provinces change hands: plausible (two sides push their fronts), campaigns (one "
+                        "power against a neighbour, fast or slow, over the whole span, with counter-offensives "
+                        "and quiet years between), random (every "
                         "province to a random owner at each record) or flips (one province at each record, an "
                         "owner of its own coming and falling in turn); default plausible."),
          QStringLiteral("KIND"), QStringLiteral("plausible")},
@@ -106,8 +108,11 @@ int main(int argc, char** argv)
         options.war = senki::savegen::WarKind::Random;
     else if (kind == QStringLiteral("flips"))
         options.war = senki::savegen::WarKind::Flips;
+    else if (kind == QStringLiteral("campaigns"))
+        options.war = senki::savegen::WarKind::Campaigns;
     else if (kind != QStringLiteral("plausible"))
-        return usageError(parser, "--war takes plausible, random or flips, not \"" + kind.toStdString() + "\"");
+        return usageError(parser,
+                          "--war takes plausible, campaigns, random or flips, not \"" + kind.toStdString() + "\"");
     options.records = int(*recordCount);
     options.block544Count = std::int32_t(*count544);
     options.block720Count = std::int32_t(*count720);

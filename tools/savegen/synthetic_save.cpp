@@ -1,8 +1,10 @@
 #include "tools/savegen/synthetic_save.h"
 
+#include "tools/savegen/campaign_war.h"
+#include "tools/savegen/war_powers.h"
+
 #include "base/atomic_file.h"
 #include "history/save_layout.h"
-#include "map/province_tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,61 +16,9 @@ namespace senki::savegen {
 
 namespace {
 
-// splitmix64: small, fast and the same on every platform.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next()
-    {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return int(next() % std::uint64_t(bound)); }
-    double unit() { return double(next() >> 11) / double(1ull << 53); }
-
-private:
-    std::uint64_t state_;
-};
-
-struct Power {
-    std::uint8_t owner;
-    int capital;  // a painted province
-    enum Side { Axis, Allies, Neutral } side;
-};
-
-// Owner codes index the palette; the capitals place each power on the map.
-constexpr Power kPowers[] = {
-    {8, 53, Power::Axis},     {21, 58, Power::Axis},    {4, 55, Power::Allies},  {18, 99, Power::Allies},
-    {5, 44, Power::Allies},   {9, 34, Power::Allies},   {20, 72, Power::Allies}, {11, 29, Power::Neutral},
-    {3, 92, Power::Neutral},  {23, 93, Power::Neutral}, {10, 79, Power::Allies}, {17, 81, Power::Allies},
-    {24, 83, Power::Neutral}, {30, 101, Power::Allies}, {13, 70, Power::Axis},
-};
-
-double seedDistance(int a, int b)
-{
-    const SeedPoint p = provinceSeed(a), q = provinceSeed(b);
-    return std::hypot(double(p.x - q.x), double(p.y - q.y));
-}
-
-const Power& powerOf(std::uint8_t owner)
-{
-    for (const Power& power : kPowers)
-        if (power.owner == owner)
-            return power;
-    return kPowers[0];
-}
-
-bool adjacent(int a, int b)
-{
-    return a != b && seedDistance(a, b) < 62.0;
-}
-
 // Takes one province of `loser`'s side next to `winner`'s side, the one
 // nearest to the winning side's front; false when none borders it.
-bool conquer(std::array<std::uint8_t, kProvinceCount>& owners, Power::Side winner, Power::Side loser,
-             const std::array<std::uint8_t, kProvinceCount>& original, Random& random)
+bool conquer(Owners& owners, Power::Side winner, Power::Side loser, const Owners& original, Random& random)
 {
     std::vector<int> targets;
     for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p) {
@@ -97,7 +47,7 @@ bool conquer(std::array<std::uint8_t, kProvinceCount>& owners, Power::Side winne
     return true;
 }
 
-int countSide(const std::array<std::uint8_t, kProvinceCount>& owners, Power::Side side)
+int countSide(const Owners& owners, Power::Side side)
 {
     int count = 0;
     for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p)
@@ -109,17 +59,10 @@ int countSide(const std::array<std::uint8_t, kProvinceCount>& owners, Power::Sid
 
 std::vector<HistoryRecord> syntheticWar(int records, std::uint64_t seed, WarKind war)
 {
+    if (war == WarKind::Campaigns)
+        return campaignWar(records, seed);
     Random random(seed);
-    std::array<std::uint8_t, kProvinceCount> owners{};
-    for (int p = 0; p < kProvinceCount; ++p)
-        owners[p] = std::uint8_t(random.below(kOwnerPaletteSize));
-    for (int p = kFirstPaintedProvince; p <= kLastPaintedProvince; ++p) {
-        const Power* nearest = &kPowers[0];
-        for (const Power& power : kPowers)
-            if (seedDistance(p, power.capital) < seedDistance(p, nearest->capital))
-                nearest = &power;
-        owners[p] = nearest->owner;
-    }
+    Owners owners = prewarOwners(random);
     const auto original = owners;
 
     std::vector<HistoryRecord> history;

@@ -17,6 +17,7 @@ enum class WarKind {
     Plausible,  // two sides push their fronts back and forth
     Random,     // every painted province goes to a random owner code of the palette at each record
     Flips,      // one province changes hands at each record: an owner of its own comes and falls in turn
+    Campaigns,  // campaigns of one power against a neighbour over the whole span, with quiet years between
 };
 
 struct SaveOptions {
