@@ -20,6 +20,8 @@ namespace {
 const QString kFramesPerRecord = QStringLiteral("frames-per-record");
 const QString kFps = QStringLiteral("fps");
 const QString kHold = QStringLiteral("hold");
+const QString kLength = QStringLiteral("length");
+const QString kPace = QStringLiteral("pace");
 const QString kMaxSize = QStringLiteral("max-size");
 const QString kCodec = QStringLiteral("codec");
 const QString kQuality = QStringLiteral("quality");
@@ -68,6 +70,14 @@ void addOptions(QCommandLineParser& parser)
         {kFps, QStringLiteral("Frames a second (default 30)."), QStringLiteral("N"), QStringLiteral("30")},
         {kHold, QStringLiteral("The last record stays this much longer."), QStringLiteral("SECONDS"),
          QStringLiteral("0")},
+        {kLength,
+         QStringLiteral("The whole movie lasts this long (hold included), its records sharing the time; "
+                        "--frames-per-record then sets only their proportions."),
+         QStringLiteral("SECONDS")},
+        {kPace,
+         QStringLiteral("even (every record the same time) or action (records where nothing happens pass quickly, "
+                        "a change lasts longer and an event of the chronicle longer still); default even."),
+         QStringLiteral("PACE"), QStringLiteral("even")},
         {kTitleOption, QStringLiteral("Drawn beside the date and stored as the file's title."), QStringLiteral("TEXT")},
         {kMaxSize, QStringLiteral("MP4 and WebM: the movie fits this many MB (10^6 bytes)."), QStringLiteral("MB")},
         {kCodec, QStringLiteral("AVI: the codec (default h264; none keeps full frames)."), QStringLiteral("NAME"),
@@ -145,6 +155,18 @@ std::optional<MovieRequest> requestOf(const CommandLine& command, const HistoryS
     request.framesPerRecord = int(*framesPerRecord);
     request.frameRate = int(*fps);
     request.holdSeconds = *hold;
+    if (command.isSet(kLength)) {
+        const auto length = command.decimal(kLength, 0.01, kMaxLengthSeconds);
+        if (!length)
+            return std::nullopt;
+        request.lengthSeconds = *length;
+    }
+    const std::string pace = command.text(kPace);
+    if (pace != "even" && pace != "action") {
+        command.usageError("--pace takes even or action, not \"" + pace + "\"");
+        return std::nullopt;
+    }
+    request.pace = pace == "action" ? MoviePace::Action : MoviePace::Even;
 
     request.first = 0;
     request.last = history.lastIndex();

@@ -36,7 +36,7 @@ Result<> writeHistoryAvi(const HistoryStore& history, const TerritoryPainter& pa
     MovieRequest wholeHistory;
     wholeHistory.last = history.lastIndex();
     wholeHistory.framesPerRecord = kFramesPerRecord;
-    const FramePlan plan = planFrames(wholeHistory);
+    const FramePlan plan = planMovie(wholeHistory, history);
     Result<std::unique_ptr<AviFramesSink>> sink = AviFramesSink::open(writer);
     if (!sink)
         return fail(sink.error());

@@ -14,7 +14,7 @@ std::vector<VideoChapter> movieChapters(const MovieRequest& request, const Frame
     for (const WarEvent& event : findWarEvents(history)) {
         if (event.from < request.first || event.from > request.last)
             continue;
-        const std::int64_t start = millisecond(plan.pictures[std::size_t(event.from - request.first)].firstFrame);
+        const std::int64_t start = millisecond(plan.pictureFrom(event.from)->firstFrame);
         const std::string title = warEventText(event, look).toStdString();
         if (!chapters.empty() && chapters.back().startMs == start)
             chapters.back().title += " / " + title;

@@ -107,7 +107,7 @@ Result<MovieSummary> exportMovie(const HistoryStore& history, const TerritoryPai
         return fail(checked.error());
     if (Result<> checked = checkMovieOutput(request); !checked)
         return fail(checked.error());
-    const FramePlan plan = planFrames(request);
+    const FramePlan plan = planMovie(request, history);
     const FrameComposer composer(history, painter, request.scale, frameContent(request, history));
     const ProgressReport frames(progress, plan.frames);
     switch (request.format) {

@@ -4,9 +4,11 @@
 #include "codec/facts.h"
 #include "export/file_extension.h"
 #include "export/png_frame_names.h"
+#include "export/record_moments.h"
 #include "history/history_store.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace senki {
 
@@ -33,8 +35,43 @@ std::int64_t holdFrames(const MovieRequest& request)
 
 std::int64_t totalFrames(const MovieRequest& request)
 {
+    if (request.lengthSeconds > 0)
+        return std::llround(request.lengthSeconds * request.frameRate);
     const std::int64_t records = std::int64_t(request.last) - request.first + 1;
     return records * request.framesPerRecord + holdFrames(request);
+}
+
+namespace {
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+// The fewest frames a picture may last: a GIF's shortest delay.
+int leastFrames(const MovieRequest& request)
+{
+    return request.format == MovieFormat::Gif ? int((kMinGifDelay * request.frameRate + 99) / 100) : 1;
+}
+
+}  // namespace
+
+FramePlan planMovie(const MovieRequest& request, const HistoryStore& history)
+{
+    PaceRequest pace{.first = request.first,
+                     .last = request.last,
+                     .framesPerRecord = request.framesPerRecord,
+                     .frameRate = request.frameRate,
+                     .holdFrames = holdFrames(request),
+                     .lengthFrames =
+                         request.lengthSeconds > 0 || request.pace == MoviePace::Action ? totalFrames(request) : 0,
+                     .pace = request.pace,
+                     .minFrames = leastFrames(request)};
+    if (request.pace == MoviePace::Action)
+        pace.moments = recordMoments(history, request.first, request.last, findWarEvents(history));
+    return planFrames(pace);
 }
 
 double durationSeconds(const MovieRequest& request)
@@ -67,8 +104,13 @@ Result<> checkMovieRequest(const MovieRequest& request, const HistoryStore& hist
     const bool fullFrameAvi = request.format == MovieFormat::Avi && request.aviCompression.codec == kFullFramesHandler;
     if (fullFrameAvi && request.frameRate > 30)
         return fail("an AVI movie of full frames plays at 1 to 30 frames a second");
+    if (!(request.lengthSeconds >= 0 && request.lengthSeconds <= kMaxLengthSeconds))
+        return fail("the length must be 0 to " + std::to_string(int(kMaxLengthSeconds)) + " seconds");
+    if (request.lengthSeconds > 0 && totalFrames(request) < holdFrames(request) + leastFrames(request))
+        return fail("a movie of " + secondsText(request.lengthSeconds) + " seconds has no time for its records" +
+                    (request.holdSeconds > 0 ? " after the hold of the last" : ""));
     // Browsers play a GIF frame shorter than kMinGifDelay hundredths far slower.
-    if (request.format == MovieFormat::Gif &&
+    if (request.format == MovieFormat::Gif && request.lengthSeconds == 0 &&
         std::int64_t(request.framesPerRecord) * 100 < kMinGifDelay * request.frameRate)
         return fail("a GIF shows each picture for at least " + std::to_string(kMinGifDelay) +
                     " hundredths of a second: at " + std::to_string(request.frameRate) +

@@ -7,6 +7,7 @@
 #include "codec/compression_options.h"
 #include "container/fourcc.h"
 #include "export/facts.h"
+#include "export/frame_plan.h"
 #include "map/owner_names.h"
 
 #include <cstdint>
@@ -35,7 +36,9 @@ struct MovieRequest {
     int scale = 1;  // 1 to 8: the frame is the map times this, nearest neighbour
     int framesPerRecord = kDefaultFramesPerRecord;
     int frameRate = kDefaultFrameRate;
-    double holdSeconds = 0;     // the last record stays this much longer
+    double holdSeconds = 0;    // the last record stays this much longer
+    double lengthSeconds = 0;  // the whole movie fits this, hold included; 0 for framesPerRecord's length
+    MoviePace pace = MoviePace::Even;
     std::string title;          // drawn beside the date and stored as the file's title
     std::int64_t maxBytes = 0;  // MP4 and WebM: the movie fits this size; 0 for none
     // AVI: the codec and its settings; full frames keep the movie uncompressed.
@@ -55,10 +58,15 @@ struct MovieRequest {
 std::optional<MovieFormat> movieFormatOf(const std::filesystem::path& output);
 
 // How many frames the movie has, its length in seconds, and the frames the
-// last record is held for.
+// last record is held for. Without a length, the action pace takes as long
+// as the even pace would and spends it differently.
 std::int64_t holdFrames(const MovieRequest& request);
 std::int64_t totalFrames(const MovieRequest& request);
 double durationSeconds(const MovieRequest& request);
+
+// The pictures of the movie and their frames: at the action pace, after
+// finding what happens at each record of the range in `history`.
+FramePlan planMovie(const MovieRequest& request, const HistoryStore& history);
 
 // The least scale at which a movie of `format` keeps the map's one-pixel
 // borders sharp: MP4 and WebM keep colour at half the resolution each way

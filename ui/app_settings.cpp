@@ -43,6 +43,8 @@ MovieRequest rememberedShareMovie()
     request.framesPerRecord = settings.value(kShareMovie + "framesPerRecord", request.framesPerRecord).toInt();
     request.frameRate = settings.value(kShareMovie + "frameRate", request.frameRate).toInt();
     request.holdSeconds = settings.value(kShareMovie + "holdSeconds", request.holdSeconds).toDouble();
+    request.lengthSeconds = settings.value(kShareMovie + "lengthSeconds", 0).toDouble();
+    request.pace = settings.value(kShareMovie + "pace", 0).toInt() == 1 ? MoviePace::Action : MoviePace::Even;
     request.title = settings.value(kShareMovie + "title").toString().toStdString();
     request.maxBytes = settings.value(kShareMovie + "maxBytes", 0).toLongLong();
     request.legend = settings.value(kShareMovie + "legend", false).toBool();
@@ -62,6 +64,8 @@ void rememberShareMovie(const MovieRequest& request)
     settings.setValue(kShareMovie + "framesPerRecord", request.framesPerRecord);
     settings.setValue(kShareMovie + "frameRate", request.frameRate);
     settings.setValue(kShareMovie + "holdSeconds", request.holdSeconds);
+    settings.setValue(kShareMovie + "lengthSeconds", request.lengthSeconds);
+    settings.setValue(kShareMovie + "pace", int(request.pace));
     settings.setValue(kShareMovie + "title", QString::fromStdString(request.title));
     settings.setValue(kShareMovie + "maxBytes", qlonglong(request.maxBytes));
     settings.setValue(kShareMovie + "legend", request.legend);

@@ -92,6 +92,18 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     hold_->setDecimals(1);
     hold_->setSuffix(QStringLiteral(" 秒"));
     hold_->setValue(previous.holdSeconds);
+    length_ = new QDoubleSpinBox(this);
+    length_->setObjectName(QStringLiteral("length"));
+    length_->setRange(0, kMaxLengthSeconds);
+    length_->setDecimals(1);
+    length_->setSuffix(QStringLiteral(" 秒"));
+    length_->setSpecialValueText(QString::fromUtf8(kNoLengthText));
+    length_->setValue(previous.lengthSeconds);
+    pace_ = new QComboBox(this);
+    pace_->setObjectName(QStringLiteral("pace"));
+    for (const char* name : kPaceNames)
+        pace_->addItem(QString::fromUtf8(name));
+    pace_->setCurrentIndex(int(previous.pace));
     title_ = new QLineEdit(QString::fromStdString(previous.title), this);
     maxSize_ = new QDoubleSpinBox(this);
     maxSize_->setRange(0, 100000);
@@ -122,6 +134,8 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
     form->addRow(QStringLiteral("1 記録のフレーム数:"), framesPerRecord_);
     form->addRow(QStringLiteral("フレームレート:"), frameRate_);
     form->addRow(QStringLiteral("最後の記録の延長:"), hold_);
+    form->addRow(QString::fromUtf8(kLengthLabel) + QStringLiteral(":"), length_);
+    form->addRow(QString::fromUtf8(kPaceLabel) + QStringLiteral(":"), pace_);
     form->addRow(QStringLiteral("タイトル:"), title_);
     form->addRow(QString::fromUtf8(kMaxSizeLabel) + QStringLiteral(":"), maxSize_);
     for (QCheckBox* box : {legend_, captions_, chapters_, frontLines_})
@@ -154,10 +168,11 @@ ShareMovieDialog::ShareMovieDialog(QWidget* owner, const HistoryStore& history, 
 
     connect(format_, &QComboBox::currentIndexChanged, this, &ShareMovieDialog::formatChanged);
     connect(format_, &QComboBox::currentIndexChanged, this, &ShareMovieDialog::choicesChanged);
+    connect(pace_, &QComboBox::currentIndexChanged, this, &ShareMovieDialog::choicesChanged);
     for (QSpinBox* box :
          {scale_, framesPerRecord_, frameRate_, static_cast<QSpinBox*>(first_), static_cast<QSpinBox*>(last_)})
         connect(box, &QSpinBox::valueChanged, this, &ShareMovieDialog::choicesChanged);
-    for (QDoubleSpinBox* box : {hold_, maxSize_})
+    for (QDoubleSpinBox* box : {hold_, length_, maxSize_})
         connect(box, &QDoubleSpinBox::valueChanged, this, &ShareMovieDialog::choicesChanged);
     connect(title_, &QLineEdit::textChanged, this, &ShareMovieDialog::choicesChanged);
     choicesChanged();
@@ -173,6 +188,8 @@ MovieRequest ShareMovieDialog::request() const
     request.framesPerRecord = framesPerRecord_->value();
     request.frameRate = frameRate_->value();
     request.holdSeconds = hold_->value();
+    request.lengthSeconds = length_->value();
+    request.pace = pace_->currentIndex() == 1 ? MoviePace::Action : MoviePace::Even;
     request.title = title_->text().toStdString();
     request.maxBytes = std::int64_t(maxSize_->value() * 1e6);
     request.legend = legend_->isChecked();

@@ -52,6 +52,8 @@ private:
     QSpinBox* framesPerRecord_;
     QSpinBox* frameRate_;
     QDoubleSpinBox* hold_;
+    QDoubleSpinBox* length_;
+    QComboBox* pace_;
     QLineEdit* title_;
     QDoubleSpinBox* maxSize_;
     QLabel* preview_;

@@ -49,6 +49,9 @@ TEST_F(MovieRequestCommandTest, BadRequestsAreUsageErrorsAndWriteNothing)
         {out + "--fps 99999999999999999999", "--fps takes a whole number"},
         {out + "--frames-per-record -3", "--frames-per-record takes"},
         {out + "--hold nan", "--hold takes a number"},
+        {out + "--length 0", "--length takes a number from 0.01"},
+        {out + "--length 2 --hold 2", "a movie of 2 seconds has no time for its records after the hold of the last"},
+        {out + "--pace fast", "--pace takes even or action, not \"fast\""},
         {out + "--from 20 --to 10", "the first record comes after the last"},
         {out + "--to 256", "record 256 is not in the history"},
         {out + "--from 1950/06/上旬", "is not in the history"},
@@ -82,6 +85,13 @@ TEST_F(MovieRequestCommandTest, ARangeByHalfMonthsAndOptionsAfterTheSave)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(testing::probeVideo(dir_.file("war.gif"))["nb_read_frames"], "4") << "records 11 to 14";
     EXPECT_NE(run.out.find("8 frames"), std::string::npos) << run.out;
+
+    // A length fits the whole range, at either pace.
+    for (const char* pace : {"even", "action"}) {
+        const auto fitted = movie("-o '" + dir_.file("fitted.gif") + "' --length 3.5 --pace " + pace);
+        ASSERT_EQ(fitted.exitCode, 0) << fitted.err;
+        EXPECT_NE(fitted.out.find("105 frames"), std::string::npos) << pace << ": " << fitted.out;
+    }
 }
 
 // Ctrl+C or SIGTERM while the movie is being written: the program ends with

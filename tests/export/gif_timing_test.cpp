@@ -39,7 +39,7 @@ TEST(GifTimingTest, TheSharedTableOfDelays)
             continue;
         }
         ASSERT_TRUE(checkMovieRequest(request, history)) << name;
-        const FramePlan plan = planFrames(request);
+        const FramePlan plan = planMovie(request, history);
         const QJsonArray expected = c[QStringLiteral("delays")].toArray();
         ASSERT_EQ(plan.pictures.size(), std::size_t(expected.size())) << name;
         for (std::size_t i = 0; i < plan.pictures.size(); ++i) {
