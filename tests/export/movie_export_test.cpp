@@ -227,18 +227,24 @@ TEST_F(MovieExportTest, TheLegendTheCaptionsAndTheChaptersTellTheWar)
     chaptered.first = 0;
     chaptered.last = kRecords - 1;
     chaptered.chapters = true;
+    chaptered.framesPerRecord = 30;
     ASSERT_TRUE(make(chaptered));
     const testing::ProgramRun probe = testing::runProgram("ffprobe -v error -show_entries chapter=start -of csv=p=0 " +
                                                           testing::quoted(chaptered.output.string()));
-    std::vector<std::string> expected = {"0"};
+    std::vector<std::int64_t> eventStarts;
     for (const WarEvent& event : events)
-        if (std::to_string(event.from * 3 * 1000 / 30) != expected.back())
-            expected.push_back(std::to_string(event.from * 3 * 1000 / 30));
-    std::vector<std::string> starts;
+        eventStarts.push_back(std::int64_t(event.from) * 1000);
+    std::vector<std::int64_t> starts;
     std::istringstream lines(probe.out);
     for (std::string line; std::getline(lines, line);)
-        starts.push_back(line);
-    EXPECT_EQ(starts, expected) << "a chapter at each event's first frame, in milliseconds";
+        starts.push_back(std::stoll(line));
+    ASSERT_GE(starts.size(), 2u) << probe.out;
+    EXPECT_EQ(starts.front(), 0);
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i] - starts[i - 1], kMinChapterSeconds * 1000) << "chapter " << i;
+        EXPECT_NE(std::find(eventStarts.begin(), eventStarts.end(), starts[i]), eventStarts.end())
+            << "chapter " << i << " begins at an event's first frame";
+    }
     chaptered.first = chaptered.last = kRecords - 1;
     ASSERT_TRUE(
         std::none_of(events.begin(), events.end(), [&](const WarEvent& e) { return e.from == chaptered.first; }));
