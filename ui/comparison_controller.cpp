@@ -9,6 +9,7 @@
 #include "ui/facts.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
+#include "ui/viewer.h"
 #include "ui/written_message.h"
 
 #include <QAction>
@@ -30,8 +31,8 @@ ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& 
       openInputs_(std::move(openInputs))
 {
     panel_ = new ComparisonPanel(look, parts.window->centralWidget());
-    // As wide as the legend whose place it takes, so that the window keeps its size.
-    panel_->setFixedWidth(parts.legend->maximumWidth());
+    // As wide as the legend whose place it takes, so that the map keeps its size.
+    setPanelWidth(parts.legend->maximumWidth());
     panel_->hide();
     parts.beside->addWidget(panel_);
     connect(panel_, &ComparisonPanel::saveRequested, this,
@@ -49,14 +50,21 @@ ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& 
     pictureDialog_.settings.confirmOverwrite = true;
 }
 
+void ComparisonController::setPanelWidth(int width)
+{
+    panel_->setFixedWidth(width);
+}
+
 void ComparisonController::swapBesideMap(QWidget* hidden, QWidget* shown)
 {
     hidden->hide();
     shown->show();
 }
 
-void ComparisonController::compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown)
+void ComparisonController::compare(const Viewer& viewer, const TerritoryPainter& painter)
 {
+    const HistoryStore& history = viewer.history();
+    const std::int32_t shown = viewer.record();
     if (!history.loaded())
         return;
     const std::optional<std::int32_t> chosen =
@@ -83,7 +91,7 @@ void ComparisonController::compare(const HistoryStore& history, const TerritoryP
         swapBesideMap(parts_.legend, panel_);
         leaveAction_->setEnabled(true);
     }
-    parts_.views->setCurrentWidget(parts_.mapView);
+    parts_.views->setCurrentWidget(parts_.mapPage);
 }
 
 QString ComparisonController::describeProvince(int province) const
@@ -104,7 +112,7 @@ void ComparisonController::end()
     active_ = false;
     leaveAction_->setEnabled(false);
     swapBesideMap(panel_, parts_.legend);
-    if (parts_.views->currentWidget() == parts_.mapView)
+    if (parts_.views->currentWidget() == parts_.mapPage)
         parts_.views->setCurrentWidget(viewBefore_);
 }
 

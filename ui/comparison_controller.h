@@ -25,6 +25,7 @@ class HistoryStore;
 class MapView;
 class OwnerLook;
 class TerritoryPainter;
+class Viewer;
 
 // The saved picture's map is this many times the map's size, for a sheet
 // that reads well where it is shared.
@@ -34,11 +35,12 @@ class ComparisonController : public QObject {
     Q_OBJECT
 public:
     // What a comparison changes in the window: the map view's picture, the
-    // view shown, and the legend, whose place the comparison's panel takes
-    // in `beside`.
+    // view shown (the map's page among `views`), and the legend, whose place
+    // the comparison's panel takes in `beside`.
     struct WindowParts {
         QMainWindow* window;
         MapView* mapView;
+        QWidget* mapPage;
         QStackedLayout* views;
         QWidget* legend;
         QBoxLayout* beside;
@@ -49,13 +51,15 @@ public:
                          OpenInputsSource openInputs);
 
     bool active() const { return active_; }
-    // Asks for the record to compare record `shown` of `history` with, and
-    // shows the comparison painted by `painter`; a cancelled choice asks to
-    // leave the comparison.
-    void compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown);
+    // Asks for the record to compare the viewer's record with, and shows
+    // the comparison painted by `painter`; a cancelled choice asks to leave
+    // the comparison.
+    void compare(const Viewer& viewer, const TerritoryPainter& painter);
     // Puts the legend back, and the view that the comparison's map replaced
     // unless another was chosen meanwhile. Nothing when not comparing.
     void end();
+    // The panel's width, the legend's whose place it takes.
+    void setPanelWidth(int width);
     // The hover text while comparing: the province's owners at both records.
     QString describeProvince(int province) const;
 
