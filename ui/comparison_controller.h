@@ -23,7 +23,6 @@ class ComparisonPanel;
 class Dialogs;
 class HistoryStore;
 class MapView;
-class OwnerLook;
 class TerritoryPainter;
 class Viewer;
 
@@ -46,18 +45,16 @@ public:
         QBoxLayout* beside;
     };
 
-    // Names and colours the owners as `look` shows them, which outlives it.
-    ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look,
-                         OpenInputsSource openInputs);
+    // Compares records of the war that `viewer` shows (which outlives it),
+    // and shows the viewer's comparison while there is one, its owners
+    // named and coloured as the viewer's look does.
+    ComparisonController(Dialogs& dialogs, const WindowParts& parts, Viewer& viewer, OpenInputsSource openInputs);
 
-    bool active() const { return active_; }
-    // Asks for the record to compare the viewer's record with, and shows
-    // the comparison painted by `painter`; a cancelled choice asks to leave
-    // the comparison.
-    void compare(const Viewer& viewer, const TerritoryPainter& painter);
-    // Puts the legend back, and the view that the comparison's map replaced
-    // unless another was chosen meanwhile. Nothing when not comparing.
-    void end();
+    bool active() const;
+    // Asks for the record to compare the viewer's record with, and gives
+    // the viewer the comparison, painted by `painter`; a cancelled choice
+    // asks to leave the comparison.
+    void compare(const TerritoryPainter& painter);
     // The panel's width, the legend's whose place it takes.
     void setPanelWidth(int width);
     // The hover text while comparing: the province's owners at both records.
@@ -71,21 +68,24 @@ signals:
     void exported(const QString& message);
 
 private:
+    // The viewer's comparison on the map and in the panel; once it has
+    // ended, the legend back, and the view that the comparison's map
+    // replaced unless another was chosen meanwhile.
+    void showComparison();
     void savePicture();
     // The legend and the panel have one width: the window keeps its size.
     void swapBesideMap(QWidget* hidden, QWidget* shown);
 
     Dialogs& dialogs_;
     WindowParts parts_;
-    const OwnerLook& look_;
+    Viewer& viewer_;
     OpenInputsSource openInputs_;
     ComparisonPanel* panel_;
-    QAction* leaveAction_;  // Escape, enabled while comparing
-    bool active_ = false;
+    QAction* leaveAction_;                       // Escape, enabled while comparing
+    bool shown_ = false;                         // the panel in the legend's place
     QWidget* viewBefore_ = nullptr;              // the view that the comparison's map replaced
     std::int32_t chosen_ = 0;                    // the record last compared with, offered again
-    RecordComparison shown_;                     // what the map and the panel show, the earlier record first
-    const TerritoryPainter* painter_ = nullptr;  // the window's, which painted shown_
+    const TerritoryPainter* painter_ = nullptr;  // the window's, which paints the comparison
     FileDialog pictureDialog_{FileDialogSettings::Kind::Save};
 };
 

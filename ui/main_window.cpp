@@ -405,7 +405,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     playTimer_->stop();
     autoPlaying_ = false;
     exports_->stop();
-    comparison_->end();  // the size remembered is the window's without the comparison's panel
+    leaveComparison();  // the size remembered is the window's without the comparison's panel
     rememberShownRecord();
     const QAction* view = viewActions_->checkedAction();
     rememberWindowLayout({saveGeometry(), view ? view->objectName() : QString(), highlightChangesAction_->isChecked()});
@@ -421,8 +421,8 @@ void MainWindow::buildControllers(QBoxLayout* beside)
         return OpenInputs{viewer_->loaded() ? pathOf(viewer_->save()) : std::filesystem::path(),
                           pathOf(names_->namesFile())};
     };
-    comparison_ = new ComparisonController(dialogs_, {this, mapView_, mapPage_, views_, besideMap_, beside},
-                                           viewer_->look(), openInputs);
+    comparison_ = new ComparisonController(dialogs_, {this, mapView_, mapPage_, views_, besideMap_, beside}, *viewer_,
+                                           openInputs);
     connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
     connect(comparison_, &ComparisonController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
@@ -507,7 +507,7 @@ void MainWindow::exportWarPage()
 
 void MainWindow::compareWithRecord()
 {
-    comparison_->compare(*viewer_, maps_->painter());
+    comparison_->compare(maps_->painter());
 }
 
 void MainWindow::leaveComparison()
@@ -730,7 +730,6 @@ void MainWindow::paintRecord(std::int32_t index)
 {
     const HistoryStore& history = viewer_->history();
     const WarSummary& summary = viewer_->summary();
-    comparison_->end();
     maps_->paintMap(history.readRecord(index).ownerCodes);
     for (ValueChart* chart : {valueChart_, mapChart_})
         chart->emptySeries();  // the chart refill, step 1

@@ -2,8 +2,8 @@
 // The viewer's window: the map view with the value chart beside it or in
 // its place and the holdings chart in its place, the legend beside it, the
 // timeline under it with auto-play at six speeds, the menus and the three
-// map bitmaps. What is shown (the war, the record, the look, the marks) is
-// the Viewer's; the window builds the widgets and the menus and wires them
+// map bitmaps. What is shown (the war, the record or a comparison, the
+// look, the marks) is the Viewer's; the window builds the widgets and the menus and wires them
 // to it: painting, loading, the calendar and the exports live in the
 // libraries below, and the comparison, the names and the exports in
 // controllers of their own.
@@ -149,7 +149,7 @@ private:
     // what the window does for them.
     void buildControllers(QBoxLayout* beside);
     void compareWithRecord();
-    // Shows the record at the slider, which ends a comparison.
+    // Shows the viewer's record again, which ends a comparison.
     void leaveComparison();
     // What follows the viewer: its war, its record, its look and its marks.
     void listenToViewer();

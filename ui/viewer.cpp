@@ -14,6 +14,7 @@ void Viewer::takeWar(HistoryStore history, WarSummary summary, const QString& sa
     history_ = std::move(history);
     summary_ = std::move(summary);
     save_ = save;
+    endComparison();
     record_ = std::clamp(record, 0, std::max(history_.lastIndex(), 0));
     emit warChanged();
     emit recordChanged();
@@ -23,8 +24,11 @@ void Viewer::show(std::int32_t record)
 {
     if (!loaded())
         return;
+    // The record under a comparison ended is shown again.
+    const bool compared = comparison_.has_value();
+    endComparison();
     record = std::clamp(record, 0, history_.lastIndex());
-    if (record == record_)
+    if (record == record_ && !compared)
         return;
     record_ = record;
     emit recordChanged();
@@ -32,8 +36,24 @@ void Viewer::show(std::int32_t record)
 
 void Viewer::showAgain()
 {
-    if (loaded())
-        emit recordChanged();
+    if (!loaded())
+        return;
+    endComparison();
+    emit recordChanged();
+}
+
+void Viewer::compare(RecordComparison comparison)
+{
+    comparison_ = std::move(comparison);
+    emit comparisonChanged();
+}
+
+void Viewer::endComparison()
+{
+    if (!comparison_)
+        return;
+    comparison_.reset();
+    emit comparisonChanged();
 }
 
 void Viewer::setLook(OwnerLook look)
