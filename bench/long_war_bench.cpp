@@ -1,5 +1,6 @@
-// The viewer on a 1,000-record war at three times the map's size: one record
-// shown (with its repaint), one zoom, one hover, each an event's work; what
+// The viewer on a 1,000-record war at three times the map's size and fitted
+// to its view: one record shown (with its repaint), one zoom, one hover,
+// each an event's work; what
 // a load works out for the change strip and the holdings; and how soon the
 // window answers a key once it has read a 10,000-record war of random owners
 // (limit 3 s), its chronicle still being found.
@@ -44,16 +45,17 @@ std::string thousandRecordSave()
     return path;
 }
 
-// A window with the war loaded, in the map view at three times its size.
+// A window with the war loaded, in the map view at `zoom` (three times its
+// size, or fitted to its view).
 class ZoomedWindow {
 public:
-    ZoomedWindow()
+    explicit ZoomedWindow(const char* zoom = "zoom3Action")
     {
         window.openFile(QString::fromStdString(thousandRecordSave()));
         while (window.readingSave())  // read on a worker thread
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.show();
-        action("zoom3Action")->trigger();
+        action(zoom)->trigger();
         QCoreApplication::processEvents();
     }
     QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
@@ -61,17 +63,16 @@ public:
     void repaint(QImage& into) const
     {
         QPainter painter(&into);
-        mapView()->render(&painter);
+        mapView()->viewport()->render(&painter);
     }
 
     senki::QtDialogs dialogs;
     senki::MainWindow window{dialogs, senki::loadBaseMap().value()};
 };
 
-void bmShowRecordAtZoom3(benchmark::State& state)
+void showRecords(benchmark::State& state, ZoomedWindow& zoomed)
 {
-    ZoomedWindow zoomed;
-    QImage screen(zoomed.mapView()->size(), QImage::Format_RGB32);
+    QImage screen(zoomed.mapView()->viewport()->size(), QImage::Format_RGB32);
     state.counters["zoom"] = zoomed.mapView()->zoom();
     int record = 0;
     for (auto _ : state) {
@@ -81,7 +82,21 @@ void bmShowRecordAtZoom3(benchmark::State& state)
         benchmark::DoNotOptimize(screen.constBits());
     }
 }
+
+void bmShowRecordAtZoom3(benchmark::State& state)
+{
+    ZoomedWindow zoomed;
+    showRecords(state, zoomed);
+}
 BENCHMARK(bmShowRecordAtZoom3)->Unit(benchmark::kMillisecond);
+
+// Fitted between whole zooms: the squares of the next whole zoom smoothed down.
+void bmShowRecordFitted(benchmark::State& state)
+{
+    ZoomedWindow zoomed("fitZoomAction");
+    showRecords(state, zoomed);
+}
+BENCHMARK(bmShowRecordFitted)->Unit(benchmark::kMillisecond);
 
 // A names file of every code taken by the window of the 1,000-record war:
 // the palette, the legend, the chronicle, the charts and the record shown
@@ -106,7 +121,7 @@ BENCHMARK(bmApplyNamesFileToAThousandRecords)->Unit(benchmark::kMillisecond);
 void bmZoomBetween2And3(benchmark::State& state)
 {
     ZoomedWindow zoomed;
-    QImage screen(zoomed.mapView()->sizeFor(3), QImage::Format_RGB32);
+    QImage screen(zoomed.mapView()->viewport()->size(), QImage::Format_RGB32);
     int zoom = 3;
     for (auto _ : state) {
         zoom = zoom == 3 ? 2 : 3;
@@ -124,11 +139,11 @@ void bmHoverAtZoom3(benchmark::State& state)
     zoomed.window.showRecord(999);
     int x = 0;
     for (auto _ : state) {
-        x = (x + 97) % zoomed.mapView()->width();
-        const QPointF at(x, zoomed.mapView()->height() / 2);
-        QMouseEvent move(QEvent::MouseMove, at, zoomed.mapView()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(zoomed.mapView(), &move);
+        QWidget* view = zoomed.mapView()->viewport();
+        x = (x + 97) % view->width();
+        const QPointF at(x, view->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
     }
 }
 BENCHMARK(bmHoverAtZoom3)->Unit(benchmark::kMillisecond);

@@ -42,6 +42,8 @@ public:
 
     QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
     senki::ValueChart* chart() const { return window.findChild<senki::ValueChart*>(QStringLiteral("valueChart")); }
+    // The chart beside the map in マップ+表.
+    senki::ValueChart* mapChart() const { return window.findChild<senki::ValueChart*>(QStringLiteral("mapChart")); }
     QWidget* mapView() const { return window.findChild<senki::MapView*>(QStringLiteral("mapView")); }
 
     senki::QtDialogs dialogs;
@@ -70,7 +72,9 @@ void bmShowRecord(benchmark::State& state)
                   : view == kTable ? "chartViewAction"
                                    : "mapAndChartViewAction")
         ->trigger();
-    QWidget* shown = view == kMap ? loaded.mapView() : loaded.chart();
+    QWidget* shown = view == kMap     ? loaded.mapView()
+                     : view == kTable ? static_cast<QWidget*>(loaded.chart())
+                                      : loaded.mapView()->parentWidget();  // the map and the chart beside it
     QImage screen(560, 374, QImage::Format_RGB32);
     int record = 255;
     for (auto _ : state) {
@@ -94,7 +98,7 @@ void bmShowRecordScrub(benchmark::State& state)
     int record = 192, direction = 1;
     for (auto _ : state) {
         window.showRecord(record);
-        render(loaded.chart(), screen);
+        render(loaded.mapChart(), screen);
         if (record + direction < 192 || record + direction > 255)
             direction = -direction;
         record += direction;
@@ -103,20 +107,19 @@ void bmShowRecordScrub(benchmark::State& state)
 }
 BENCHMARK(bmShowRecordScrub)->Unit(benchmark::kMicrosecond);
 
-// The chart's share of the map+table display: its refill at 256 points, its
-// background and its repaint, without the map painting and the caption.
+// The chart's share of the map+table display: its refill at 256 points and
+// its repaint, without the map painting and the caption.
 void bmChartOnly(benchmark::State& state)
 {
     LoadedWindow loaded;
     senki::MainWindow& window = loaded.window;
     loaded.action("mapAndChartViewAction")->trigger();
-    senki::ValueChart* chart = loaded.chart();
+    senki::ValueChart* chart = loaded.mapChart();
     QImage screen(560, 374, QImage::Format_RGB32);
     for (auto _ : state) {
         chart->emptySeries();
         const senki::WarSummary& summary = window.summary();
         chart->fillSeries({summary.seriesValues(0), summary.seriesValues(1), summary.seriesValues(2)}, 255);
-        chart->setBackgroundPicture(window.maps().workMap());
         render(chart, screen);
         benchmark::DoNotOptimize(screen.constBits());
     }

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <vector>
 
 namespace senki {
 
@@ -15,14 +16,20 @@ const QString kShareMovie = QStringLiteral("shareMovie/");
 const QString kWarPage = QStringLiteral("warPage/");
 const QString kRecentFiles = QStringLiteral("recentFiles");
 const QString kWindow = QStringLiteral("window/");
+const QString kShownRecords = QStringLiteral("shownRecords");
+
+// A save as the settings name it: its canonical path while it exists.
+QString saveKey(const QString& save)
+{
+    const QString path = QFileInfo(save).canonicalFilePath();
+    return path.isEmpty() ? save : path;
+}
 
 // A save's own group of settings, by its canonical path.
 QString namesGroup(const QString& save)
 {
-    const QString path = QFileInfo(save).canonicalFilePath();
     return QStringLiteral("names/") +
-           QString::fromLatin1(
-               QCryptographicHash::hash((path.isEmpty() ? save : path).toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           QString::fromLatin1(QCryptographicHash::hash(saveKey(save).toUtf8(), QCryptographicHash::Sha1).toHex()) +
            QLatin1Char('/');
 }
 
@@ -161,6 +168,56 @@ void rememberNames(const QString& save, const RememberedNames& names)
     const QString group = namesGroup(save);
     settings.setValue(group + "file", names.file);
     settings.setValue(group + "text", names.text);
+}
+
+namespace {
+
+struct ShownRecord {
+    QString save;
+    std::int32_t record;
+};
+
+// The saves and their records, the one shown last first.
+std::vector<ShownRecord> shownRecords(QSettings& settings)
+{
+    std::vector<ShownRecord> shown;
+    const int count = settings.beginReadArray(kShownRecords);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        shown.push_back({settings.value("save").toString(), settings.value("record").toInt()});
+    }
+    settings.endArray();
+    return shown;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> rememberedRecord(const QString& save)
+{
+    QSettings settings;
+    const QString key = saveKey(save);
+    for (const ShownRecord& shown : shownRecords(settings))
+        if (shown.save == key)
+            return shown.record;
+    return std::nullopt;
+}
+
+void rememberRecord(const QString& save, std::int32_t record)
+{
+    QSettings settings;
+    const QString key = saveKey(save);
+    std::vector<ShownRecord> shown = shownRecords(settings);
+    std::erase_if(shown, [&key](const ShownRecord& entry) { return entry.save == key; });
+    shown.insert(shown.begin(), {key, record});
+    shown.resize(std::min(shown.size(), std::size_t(kRememberedSaves)));
+    settings.remove(kShownRecords);
+    settings.beginWriteArray(kShownRecords, int(shown.size()));
+    for (int i = 0; i < int(shown.size()); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue("save", shown[std::size_t(i)].save);
+        settings.setValue("record", shown[std::size_t(i)].record);
+    }
+    settings.endArray();
 }
 
 }  // namespace senki

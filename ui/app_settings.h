@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace senki {
 
 // The choices of the last movie shared, without its file; the defaults
@@ -43,6 +46,12 @@ struct RememberedNames {
 };
 RememberedNames rememberedNames(const QString& save);
 void rememberNames(const QString& save, const RememberedNames& names);
+
+// The record last shown of each of the saves shown last, so that a save
+// opened again can offer it; the save shown longest ago is forgotten first.
+inline constexpr int kRememberedSaves = 50;
+std::optional<std::int32_t> rememberedRecord(const QString& save);
+void rememberRecord(const QString& save, std::int32_t record);
 
 // The window's place and size (QWidget::saveGeometry) and the view shown.
 struct WindowLayout {

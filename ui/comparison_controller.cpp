@@ -9,6 +9,7 @@
 #include "ui/facts.h"
 #include "ui/legend_panel.h"
 #include "ui/map_view.h"
+#include "ui/viewer.h"
 #include "ui/written_message.h"
 
 #include <QAction>
@@ -21,17 +22,17 @@
 
 namespace senki {
 
-ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look,
+ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& parts, Viewer& viewer,
                                            OpenInputsSource openInputs)
     : QObject(parts.window),
       dialogs_(dialogs),
       parts_(parts),
-      look_(look),
+      viewer_(viewer),
       openInputs_(std::move(openInputs))
 {
-    panel_ = new ComparisonPanel(look, parts.window->centralWidget());
-    // As wide as the legend whose place it takes, so that the window keeps its size.
-    panel_->setFixedWidth(parts.legend->maximumWidth());
+    panel_ = new ComparisonPanel(viewer.look(), parts.window->centralWidget());
+    // As wide as the legend whose place it takes, so that the map keeps its size.
+    setPanelWidth(parts.legend->maximumWidth());
     panel_->hide();
     parts.beside->addWidget(panel_);
     connect(panel_, &ComparisonPanel::saveRequested, this,
@@ -47,6 +48,17 @@ ComparisonController::ComparisonController(Dialogs& dialogs, const WindowParts& 
     pictureDialog_.settings.filter = QStringLiteral("PNG / BMP (*.png *.bmp)");
     pictureDialog_.settings.defaultSuffix = QStringLiteral("png");
     pictureDialog_.settings.confirmOverwrite = true;
+    connect(&viewer_, &Viewer::comparisonChanged, this, &ComparisonController::showComparison);
+}
+
+bool ComparisonController::active() const
+{
+    return viewer_.comparison().has_value();
+}
+
+void ComparisonController::setPanelWidth(int width)
+{
+    panel_->setFixedWidth(width);
 }
 
 void ComparisonController::swapBesideMap(QWidget* hidden, QWidget* shown)
@@ -55,8 +67,10 @@ void ComparisonController::swapBesideMap(QWidget* hidden, QWidget* shown)
     shown->show();
 }
 
-void ComparisonController::compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown)
+void ComparisonController::compare(const TerritoryPainter& painter)
 {
+    const HistoryStore& history = viewer_.history();
+    const std::int32_t shown = viewer_.record();
     if (!history.loaded())
         return;
     const std::optional<std::int32_t> chosen =
@@ -73,46 +87,53 @@ void ComparisonController::compare(const HistoryStore& history, const TerritoryP
         dialogs_.showError(parts_.window, QString::fromStdString(comparison.error().message));
         return;
     }
-    shown_ = *comparison;
     painter_ = &painter;
-    parts_.mapView->setPicture(comparisonPicture(*comparison, painter));
-    panel_->showComparison(*comparison);
-    if (!active_) {
-        active_ = true;
-        viewBefore_ = parts_.views->currentWidget();
-        swapBesideMap(parts_.legend, panel_);
-        leaveAction_->setEnabled(true);
+    viewer_.compare(*comparison);
+}
+
+void ComparisonController::showComparison()
+{
+    if (const std::optional<RecordComparison>& comparison = viewer_.comparison()) {
+        parts_.mapView->setPicture(comparisonPicture(*comparison, *painter_));
+        panel_->showComparison(*comparison);
+        if (!shown_) {
+            shown_ = true;
+            viewBefore_ = parts_.views->currentWidget();
+            swapBesideMap(parts_.legend, panel_);
+            leaveAction_->setEnabled(true);
+        }
+        parts_.views->setCurrentWidget(parts_.mapPage);
+        return;
     }
-    parts_.views->setCurrentWidget(parts_.mapView);
+    if (!shown_)
+        return;
+    shown_ = false;
+    leaveAction_->setEnabled(false);
+    swapBesideMap(panel_, parts_.legend);
+    if (parts_.views->currentWidget() == parts_.mapPage)
+        parts_.views->setCurrentWidget(viewBefore_);
 }
 
 QString ComparisonController::describeProvince(int province) const
 {
-    const std::uint8_t before = shown_.holdings.fromOwners[std::size_t(province)];
-    const std::uint8_t after = shown_.holdings.toOwners[std::size_t(province)];
-    const QString dates = comparisonDates(shown_);
+    const RecordComparison& shown = *viewer_.comparison();
+    const OwnerLook& look = viewer_.look();
+    const std::uint8_t before = shown.holdings.fromOwners[std::size_t(province)];
+    const std::uint8_t after = shown.holdings.toOwners[std::size_t(province)];
+    const QString dates = comparisonDates(shown);
     if (before == after)
-        return QString::fromUtf8(kComparedUnchangedText).arg(QString::number(province), look_.name(after), dates);
+        return QString::fromUtf8(kComparedUnchangedText).arg(QString::number(province), look.name(after), dates);
     return QString::fromUtf8(kComparedChangedText)
-        .arg(QString::number(province), look_.name(before), look_.name(after), dates);
-}
-
-void ComparisonController::end()
-{
-    if (!active_)
-        return;
-    active_ = false;
-    leaveAction_->setEnabled(false);
-    swapBesideMap(panel_, parts_.legend);
-    if (parts_.views->currentWidget() == parts_.mapView)
-        parts_.views->setCurrentWidget(viewBefore_);
+        .arg(QString::number(province), look.name(before), look.name(after), dates);
 }
 
 void ComparisonController::savePicture()
 {
-    if (!active_)
+    if (!active())
         return;
-    pictureDialog_.suggestExport(openInputs_().save, shown_.from, shown_.to);
+    // Kept whole while the dialogs are up.
+    const RecordComparison shown = *viewer_.comparison();
+    pictureDialog_.suggestExport(openInputs_().save, shown.from, shown.to);
     if (!pictureDialog_.executeForExport(dialogs_, parts_.window) ||
         outputIsAnInput(dialogs_, parts_.window, pictureDialog_.path(), openInputs_()))
         return;
@@ -122,7 +143,7 @@ void ComparisonController::savePicture()
         dialogs_.showWarning(parts_.window, QStringLiteral("画像は .png か .bmp の名前で保存してください"));
         return;
     }
-    const QImage sheet = comparisonSheet(shown_, *painter_, look_, kSheetScale);
+    const QImage sheet = comparisonSheet(shown, *painter_, viewer_.look(), kSheetScale);
     if (const Result<> written = writeMapSnapshot(sheet, path, *format); !written)
         dialogs_.showError(parts_.window, QString::fromStdString(written.error().message));
     else

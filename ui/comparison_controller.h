@@ -23,8 +23,8 @@ class ComparisonPanel;
 class Dialogs;
 class HistoryStore;
 class MapView;
-class OwnerLook;
 class TerritoryPainter;
+class Viewer;
 
 // The saved picture's map is this many times the map's size, for a sheet
 // that reads well where it is shared.
@@ -34,28 +34,29 @@ class ComparisonController : public QObject {
     Q_OBJECT
 public:
     // What a comparison changes in the window: the map view's picture, the
-    // view shown, and the legend, whose place the comparison's panel takes
-    // in `beside`.
+    // view shown (the map's page among `views`), and the legend, whose place
+    // the comparison's panel takes in `beside`.
     struct WindowParts {
         QMainWindow* window;
         MapView* mapView;
+        QWidget* mapPage;
         QStackedLayout* views;
         QWidget* legend;
         QBoxLayout* beside;
     };
 
-    // Names and colours the owners as `look` shows them, which outlives it.
-    ComparisonController(Dialogs& dialogs, const WindowParts& parts, const OwnerLook& look,
-                         OpenInputsSource openInputs);
+    // Compares records of the war that `viewer` shows (which outlives it),
+    // and shows the viewer's comparison while there is one, its owners
+    // named and coloured as the viewer's look does.
+    ComparisonController(Dialogs& dialogs, const WindowParts& parts, Viewer& viewer, OpenInputsSource openInputs);
 
-    bool active() const { return active_; }
-    // Asks for the record to compare record `shown` of `history` with, and
-    // shows the comparison painted by `painter`; a cancelled choice asks to
-    // leave the comparison.
-    void compare(const HistoryStore& history, const TerritoryPainter& painter, std::int32_t shown);
-    // Puts the legend back, and the view that the comparison's map replaced
-    // unless another was chosen meanwhile. Nothing when not comparing.
-    void end();
+    bool active() const;
+    // Asks for the record to compare the viewer's record with, and gives
+    // the viewer the comparison, painted by `painter`; a cancelled choice
+    // asks to leave the comparison.
+    void compare(const TerritoryPainter& painter);
+    // The panel's width, the legend's whose place it takes.
+    void setPanelWidth(int width);
     // The hover text while comparing: the province's owners at both records.
     QString describeProvince(int province) const;
 
@@ -67,21 +68,24 @@ signals:
     void exported(const QString& message);
 
 private:
+    // The viewer's comparison on the map and in the panel; once it has
+    // ended, the legend back, and the view that the comparison's map
+    // replaced unless another was chosen meanwhile.
+    void showComparison();
     void savePicture();
     // The legend and the panel have one width: the window keeps its size.
     void swapBesideMap(QWidget* hidden, QWidget* shown);
 
     Dialogs& dialogs_;
     WindowParts parts_;
-    const OwnerLook& look_;
+    Viewer& viewer_;
     OpenInputsSource openInputs_;
     ComparisonPanel* panel_;
-    QAction* leaveAction_;  // Escape, enabled while comparing
-    bool active_ = false;
+    QAction* leaveAction_;                       // Escape, enabled while comparing
+    bool shown_ = false;                         // the panel in the legend's place
     QWidget* viewBefore_ = nullptr;              // the view that the comparison's map replaced
     std::int32_t chosen_ = 0;                    // the record last compared with, offered again
-    RecordComparison shown_;                     // what the map and the panel show, the earlier record first
-    const TerritoryPainter* painter_ = nullptr;  // the window's, which painted shown_
+    const TerritoryPainter* painter_ = nullptr;  // the window's, which paints the comparison
     FileDialog pictureDialog_{FileDialogSettings::Kind::Save};
 };
 

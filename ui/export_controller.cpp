@@ -13,6 +13,7 @@
 #include "ui/facts.h"
 #include "ui/progress_window.h"
 #include "ui/share_movie_dialog.h"
+#include "ui/viewer.h"
 #include "ui/written_message.h"
 
 #include <QFileInfo>
@@ -109,11 +110,11 @@ void ExportController::showProgress(const char* label, Qt::WindowModality modali
     progress_->showCentred();
 }
 
-void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage& map, std::int32_t record)
+void ExportController::saveMapSnapshot(const Viewer& viewer, const QImage& map)
 {
-    if (!history.loaded())
+    if (!viewer.loaded())
         return;
-    snapshotDialog_.suggestExport(openInputs_().save, record, record);
+    snapshotDialog_.suggestExport(openInputs_().save, viewer.record(), viewer.record());
     if (!snapshotDialog_.executeForExport(dialogs_, owner_) || outputIsAnInput(snapshotDialog_.path()))
         return;
     if (Result<> written = writeMapSnapshot(map, snapshotDialog_.path()); !written)
@@ -122,8 +123,9 @@ void ExportController::saveMapSnapshot(const HistoryStore& history, const QImage
         emit exported(writtenMessage(snapshotDialog_.path()));
 }
 
-void ExportController::saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize)
+void ExportController::saveMovie(const Viewer& viewer, const TerritoryPainter& painter, QSize frameSize)
 {
+    const HistoryStore& history = viewer.history();
     if (!history.loaded() || movieUnderWay())
         return;
     {
@@ -192,9 +194,11 @@ void ExportController::movieWritten(const std::filesystem::path& movie, const Re
     resave_->run(movie);
 }
 
-void ExportController::shareMovie(const HistoryStore& history, const WarSummary& summary,
-                                  const TerritoryPainter& painter, const OwnerNames& names)
+void ExportController::shareMovie(const Viewer& viewer, const TerritoryPainter& painter)
 {
+    const HistoryStore& history = viewer.history();
+    const WarSummary& summary = viewer.summary();
+    const OwnerNames& names = viewer.look().names();
     if (!history.loaded() || movieUnderWay())
         return;
     std::optional<MovieRequest> request;
@@ -236,8 +240,10 @@ void ExportController::shareMovie(const HistoryStore& history, const WarSummary&
         });
 }
 
-void ExportController::exportWarPage(const HistoryStore& history, const OwnerNames& names)
+void ExportController::exportWarPage(const Viewer& viewer)
 {
+    const HistoryStore& history = viewer.history();
+    const OwnerNames& names = viewer.look().names();
     if (!history.loaded())
         return;
     std::optional<WarPageOptions> options = dialogs_.chooseWarPage(owner_, history, rememberedWarPage());

@@ -26,7 +26,7 @@ class Dialogs;
 class HistoryStore;
 class ProgressWindow;
 class TerritoryPainter;
-class WarSummary;
+class Viewer;
 
 // Shown when a movie is asked for while an earlier one is still being saved:
 // the movies run on a worker thread, and the window goes on meanwhile.
@@ -40,20 +40,19 @@ public:
     // A movie still being made is stopped, and leaves nothing behind.
     ~ExportController() override;
 
-    // `map` (record `record`, shown) as a BMP snapshot.
-    void saveMapSnapshot(const HistoryStore& history, const QImage& map, std::int32_t record);
+    // `map` (the viewer's record, shown) as a BMP snapshot.
+    void saveMapSnapshot(const Viewer& viewer, const QImage& map);
     // The whole war as the viewer's own AVI movie of `frameSize` frames,
     // each record shown as it is written (recordWritten) while a modal
     // progress window offers to stop, then compressed with the codec the
     // user chooses.
-    void saveMovie(const HistoryStore& history, const TerritoryPainter& painter, QSize frameSize);
+    void saveMovie(const Viewer& viewer, const TerritoryPainter& painter, QSize frameSize);
     // A movie to share, in the format and with the choices of the share
     // dialog, written while the window goes on; its legend, captions and
-    // chapters name the owners as `names` does.
-    void shareMovie(const HistoryStore& history, const WarSummary& summary, const TerritoryPainter& painter,
-                    const OwnerNames& names);
-    // The war page, its owners named and coloured as `names` does.
-    void exportWarPage(const HistoryStore& history, const OwnerNames& names);
+    // chapters name the owners as the viewer's look does.
+    void shareMovie(const Viewer& viewer, const TerritoryPainter& painter);
+    // The war page, its owners named and coloured as the viewer's look does.
+    void exportWarPage(const Viewer& viewer);
     // Whether a movie is being made (from its own copy of the war), from the
     // first dialog to the end of its compression.
     bool busy() const;

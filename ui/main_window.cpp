@@ -13,12 +13,14 @@
 #include "ui/holdings_chart.h"
 #include "ui/latest_read.h"
 #include "ui/legend_panel.h"
+#include "ui/map_page.h"
 #include "ui/map_view.h"
 #include "ui/names_controller.h"
 #include "ui/plain_text.h"
 #include "ui/save_watcher.h"
 #include "ui/timeline_slider.h"
 #include "ui/value_chart.h"
+#include "ui/viewer.h"
 #include "ui/welcome_panel.h"
 
 #include <QActionGroup>
@@ -32,6 +34,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QTimer>
@@ -44,7 +48,13 @@ namespace senki {
 
 namespace {
 
-constexpr int kLegendWidth = 240;  // the comparison's table takes the legend's place at its width
+// The legend's narrowest; it takes the width the map leaves, up to a share of the window's.
+constexpr int kLegendWidth = 240;
+constexpr double kLegendShareAtMost = 0.4;
+// The map with the chart beside it (マップ+表) wants this many times the map's width.
+constexpr double kMapAndChartWidths = 1.5;
+// The window's first size: this share of the screen's free area, in its middle.
+constexpr double kFirstScreenShare = 0.85;
 // Until a history is loaded, the slider moves over 0 to 10.
 constexpr int kInitialMaximum = 10;
 // Records past this many get a tick a year, not one each.
@@ -65,19 +75,52 @@ QString text(const char* utf8)
 
 MainWindow::MainWindow(Dialogs& dialogs, const QImage& baseMap, QWidget* parent)
     : QMainWindow(parent),
-      dialogs_(dialogs)
+      dialogs_(dialogs),
+      viewer_(new Viewer(this))
 {
     buildControls();
     buildMenus();
     mapView_->setPicture(baseMap);
     maps_ = std::make_unique<TerritoryMaps>(mapView_->picture());
     showMapView();
-    move(197, 122);
-    resize(sizeHint());
+    placeOnScreen();
     recordSlider_->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::placeOnScreen()
+{
+    const QRect screen = this->screen()->availableGeometry();
+    const QSize first = (QSizeF(screen.size()) * kFirstScreenShare).toSize().expandedTo(minimumSizeHint());
+    resize(first);
+    move(screen.center() - QPoint(first.width() / 2, first.height() / 2));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        fitBesideMap();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitBesideMap()
+{
+    // The map (and its chart in マップ+表) as large as the client's height
+    // allows; the legend and the chronicle take the width it leaves. The
+    // charts shown alone leave the legend its narrowest.
+    const QWidget* client = centralWidget();
+    const int height = client->height() - timeline_->sizeHint().height();
+    double mapWidths = 0;
+    if (views_->currentWidget() == mapPage_)
+        mapWidths = mapPage_->chartShown() ? kMapAndChartWidths : 1.0;
+    const QSize map = mapView_->picture().size();
+    const int wanted = client->width() - int(height * mapWidths * map.width() / map.height());
+    const int width =
+        std::clamp(wanted, kLegendWidth, std::max(kLegendWidth, int(client->width() * kLegendShareAtMost)));
+    besideMap_->setFixedWidth(width);
+    comparison_->setPanelWidth(width);
+}
 
 template <typename Command>
 void MainWindow::run(Command&& command)
@@ -113,23 +156,27 @@ void MainWindow::buildControls()
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    // The map view, and the charts that take its place.
+    // The map view with the value chart beside it when asked, and the
+    // charts that take its place.
     auto* viewArea = new QWidget(client);
     views_ = new QStackedLayout(viewArea);
-    mapView_ = new MapView(viewArea);
+    mapView_ = new MapView;
     mapView_->setObjectName(QStringLiteral("mapView"));
+    mapChart_ = new ValueChart;
+    mapChart_->setObjectName(QStringLiteral("mapChart"));
+    mapPage_ = new MapPage(mapView_, mapChart_, viewArea);
     valueChart_ = new ValueChart(viewArea);
     valueChart_->setObjectName(QStringLiteral("valueChart"));
-    holdingsChart_ = new HoldingsChart(look_, viewArea);
+    holdingsChart_ = new HoldingsChart(viewer_->look(), viewArea);
     for (QWidget* view :
-         {static_cast<QWidget*>(mapView_), static_cast<QWidget*>(valueChart_), static_cast<QWidget*>(holdingsChart_)})
+         {static_cast<QWidget*>(mapPage_), static_cast<QWidget*>(valueChart_), static_cast<QWidget*>(holdingsChart_)})
         views_->addWidget(view);
-    viewArea->setMinimumSize(kMapWidth, kMapHeight);
+    viewArea->setMinimumSize(kMapWidth / 2, kMapHeight / 2);
     connect(mapView_, &MapView::hovered, this, &MainWindow::showHovered);
 
     // Beside the map: the legend, and the chronicle under it.
-    legend_ = new LegendPanel(look_, client);
-    chronicle_ = new ChroniclePanel(look_, client);
+    legend_ = new LegendPanel(viewer_->look(), client);
+    chronicle_ = new ChroniclePanel(viewer_->look(), client);
     connect(chronicle_, &ChroniclePanel::eventChosen, this,
             [this](const WarEvent& event) { run([this, event] { goToEvent(event); }); });
     connect(chronicle_, &ChroniclePanel::eventsListed, this, [this] {
@@ -140,7 +187,7 @@ void MainWindow::buildControls()
     });
     besideMap_ = new QWidget(client);
     besideMap_->setObjectName(QStringLiteral("besideMap"));
-    besideMap_->setFixedWidth(kLegendWidth);
+    besideMap_->setFixedWidth(kLegendWidth);  // until the window has its size
     auto* chronicleHeading = new QLabel(text("戦記"), besideMap_);
     chronicleHeading->setBuddy(chronicle_);
     auto* beside = new QVBoxLayout(besideMap_);
@@ -162,7 +209,9 @@ void MainWindow::buildControls()
     recordSlider_->setPageStep(1);
     recordSlider_->setTickPosition(QSlider::TicksBelow);
     recordSlider_->setTickInterval(1);
-    connect(recordSlider_, &QSlider::valueChanged, this, [this] { run([this] { showSliderRecord(); }); });
+    // The slider moves the viewer, and follows it (showViewerRecord).
+    connect(recordSlider_, &QSlider::valueChanged, this,
+            [this] { run([this] { viewer_->show(recordSlider_->value()); }); });
     changeStrip_ = new ChangeStrip(recordSlider_, client);
     yearScale_ = new YearScale(recordSlider_, client);
 
@@ -195,18 +244,27 @@ void MainWindow::buildControls()
     timeline->addWidget(changeStrip_);
     timeline->addWidget(recordSlider_);
     timeline->addWidget(yearScale_);
-    auto* bottom = new QHBoxLayout;
-    bottom->setContentsMargins(4, 2, 0, 0);
-    bottom->setSpacing(6);
-    bottom->addWidget(playButton_);
-    bottom->addWidget(dateLabel_);
-    bottom->addLayout(timeline, 1);
+    timeline_ = new QHBoxLayout;
+    timeline_->setContentsMargins(4, 2, 0, 0);
+    timeline_->setSpacing(6);
+    timeline_->addWidget(playButton_);
+    timeline_->addWidget(dateLabel_);
+    timeline_->addLayout(timeline, 1);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 2);
     layout->setSpacing(0);
     layout->addLayout(top, 1);
-    layout->addLayout(bottom);
-    statusBar();
+    layout->addLayout(timeline_);
+    client->installEventFilter(this);
+    lastShownButton_ = new QPushButton(client);
+    lastShownButton_->setObjectName(QStringLiteral("lastShownButton"));
+    lastShownButton_->setFocusPolicy(Qt::NoFocus);
+    lastShownButton_->hide();
+    connect(lastShownButton_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<std::int32_t> record = offeredRecord_)
+            run([this, record] { viewer_->show(*record); });
+    });
+    statusBar()->addPermanentWidget(lastShownButton_);
     welcome_ = buildWelcome(viewArea);
 
     playTimer_ = new QTimer(this);
@@ -218,6 +276,7 @@ void MainWindow::buildControls()
     // A movie being made has a copy of the war of its own: the save is read at once.
     connect(saveWatcher_, &SaveWatcher::changed, this, [this] { run([this] { reloadHistory(); }); });
     saveReader_ = new LatestRead(this);
+    listenToViewer();
 
     openDialog_.settings.filter = text("ノルテム(トルメリア1.01以降) (*.sav)");
     openDialog_.settings.defaultSuffix = QStringLiteral("sav");
@@ -279,17 +338,23 @@ void MainWindow::buildMenus()
     highlightChangesAction_ = viewMenu->addAction(text("変化を強調"));
     highlightChangesAction_->setObjectName(QStringLiteral("highlightChangesAction"));
     highlightChangesAction_->setCheckable(true);
-    connect(highlightChangesAction_, &QAction::toggled, this, [this] { run([this] { showSliderRecord(); }); });
+    connect(highlightChangesAction_, &QAction::toggled, this, [this] { run([this] { markFromMenu(); }); });
     frontLinesAction_ = viewMenu->addAction(text("前線を強調"));
     frontLinesAction_->setObjectName(QStringLiteral("frontLinesAction"));
     frontLinesAction_->setCheckable(true);
-    connect(frontLinesAction_, &QAction::toggled, this, [this] { run([this] { showSliderRecord(); }); });
+    connect(frontLinesAction_, &QAction::toggled, this, [this] { run([this] { markFromMenu(); }); });
     viewMenu->addSeparator();
-    const char* zoomCaptions[] = {"等倍", "2 倍", "3 倍"};
-    for (int zoom = 1; zoom <= 3; ++zoom) {
-        QAction* action = viewMenu->addAction(text(zoomCaptions[zoom - 1]));
-        action->setObjectName(QStringLiteral("zoom%1Action").arg(zoom));
+    // The zooms, 画面に合わせる first: Ctrl+0 to Ctrl+3.
+    const char* zoomCaptions[] = {"画面に合わせる", "等倍", "2 倍", "3 倍"};
+    auto* zooms = new QActionGroup(this);
+    for (int zoom = kFitZoom; zoom <= kLargestZoom; ++zoom) {
+        QAction* action = viewMenu->addAction(text(zoomCaptions[zoom]));
+        action->setObjectName(zoom == kFitZoom ? QStringLiteral("fitZoomAction")
+                                               : QStringLiteral("zoom%1Action").arg(zoom));
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + zoom)));
+        action->setCheckable(true);
+        action->setChecked(zoom == mapView_->chosenZoom());
+        zooms->addAction(action);
         connect(action, &QAction::triggered, this, [this, zoom] { run([this, zoom] { zoomTo(zoom); }); });
     }
 
@@ -340,7 +405,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     playTimer_->stop();
     autoPlaying_ = false;
     exports_->stop();
-    comparison_->end();  // the size remembered is the window's without the comparison's panel
+    leaveComparison();  // the size remembered is the window's without the comparison's panel
+    rememberShownRecord();
     const QAction* view = viewActions_->checkedAction();
     rememberWindowLayout({saveGeometry(), view ? view->objectName() : QString(), highlightChangesAction_->isChecked()});
     event->accept();
@@ -352,49 +418,68 @@ void MainWindow::buildControllers(QBoxLayout* beside)
         const auto pathOf = [](const QString& file) {
             return std::filesystem::path(QFile::encodeName(file).toStdString());
         };
-        return OpenInputs{history_.loaded() ? pathOf(saveWatcher_->fileName()) : std::filesystem::path(),
+        return OpenInputs{viewer_->loaded() ? pathOf(viewer_->save()) : std::filesystem::path(),
                           pathOf(names_->namesFile())};
     };
-    comparison_ = new ComparisonController(dialogs_, {this, mapView_, views_, besideMap_, beside}, look_, openInputs);
+    comparison_ = new ComparisonController(dialogs_, {this, mapView_, mapPage_, views_, besideMap_, beside}, *viewer_,
+                                           openInputs);
     connect(comparison_, &ComparisonController::leaveRequested, this, [this] { run([this] { leaveComparison(); }); });
     connect(comparison_, &ComparisonController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
 
     exports_ = new ExportController(dialogs_, this, openInputs);
-    // Each record is on screen, with its date, while its frames are written.
+    // Each record is on screen, with its date, while its frames are written;
+    // the viewer's record comes back once the movie is done.
     connect(exports_, &ExportController::recordWritten, this, [this](std::int32_t record, const QImage& picture) {
-        if (history_.holdsRecord(record))
-            showRecord(record);
+        if (viewer_->history().holdsRecord(record))
+            paintRecord(record);
         mapView_->setPicture(picture);
     });
-    connect(exports_, &ExportController::movieEnded, this, [this] { showRecord(recordSlider_->value()); });
+    connect(exports_, &ExportController::movieEnded, this, [this] { viewer_->showAgain(); });
     connect(exports_, &ExportController::exported, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
 
-    names_ = new NamesController(dialogs_, this, look_);
-    connect(names_, &NamesController::lookChanged, this, [this] { run([this] { showLook(); }); });
+    names_ = new NamesController(dialogs_, this, *viewer_);
     connect(names_, &NamesController::saved, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
     connect(legend_, &LegendPanel::namingRequested, this,
             [this](std::uint8_t owner) { run([this, owner] { names_->nameOwner(owner); }); });
 }
 
+void MainWindow::listenToViewer()
+{
+    connect(viewer_, &Viewer::warChanged, this, [this] { run([this] { showWar(); }); });
+    connect(viewer_, &Viewer::recordChanged, this, [this] { run([this] { showViewerRecord(); }); });
+    connect(viewer_, &Viewer::lookChanged, this, [this] { run([this] { showLook(); }); });
+    connect(viewer_, &Viewer::marksChanged, this, [this] {
+        if (viewer_->loaded())
+            run([this] { paintRecord(viewer_->record()); });
+    });
+}
+
+void MainWindow::markFromMenu()
+{
+    viewer_->setMarks({highlightChangesAction_->isChecked(), frontLinesAction_->isChecked()});
+}
+
 void MainWindow::showLook()
 {
-    maps_->setPalette(look_.palette());
+    const OwnerLook& look = viewer_->look();
+    maps_->setPalette(look.palette());
     legend_->refresh();
     chronicle_->refresh();
-    valueChart_->setValueNames(look_.names().values);
-    if (history_.loaded()) {
-        holdingsChart_->showWar(summary_);
-        holdingsChart_->markRecord(recordSlider_->value());
-        showSliderRecord();
+    for (ValueChart* chart : {valueChart_, mapChart_})
+        chart->nameValues(look);
+    if (viewer_->loaded()) {
+        holdingsChart_->showWar(viewer_->summary());
+        holdingsChart_->markRecord(viewer_->record());
+        paintRecord(viewer_->record());
     }
 }
 
 void MainWindow::useNamesFile(const QString& file)
 {
-    if (history_.loaded())
+    if (viewer_->loaded())
         names_->useNamesFile(file);
     else
         names_->giveNamesFile(file);
@@ -402,33 +487,33 @@ void MainWindow::useNamesFile(const QString& file)
 
 void MainWindow::saveMapSnapshot()
 {
-    exports_->saveMapSnapshot(history_, maps_->workMap(), recordSlider_->value());
+    exports_->saveMapSnapshot(*viewer_, maps_->workMap());
 }
 
 void MainWindow::saveMovie()
 {
-    exports_->saveMovie(history_, maps_->painter(), mapView_->picture().size());
+    exports_->saveMovie(*viewer_, maps_->painter(), maps_->workMap().size());
 }
 
 void MainWindow::shareMovie()
 {
-    exports_->shareMovie(history_, summary_, maps_->painter(), look_.names());
+    exports_->shareMovie(*viewer_, maps_->painter());
 }
 
 void MainWindow::exportWarPage()
 {
-    exports_->exportWarPage(history_, look_.names());
+    exports_->exportWarPage(*viewer_);
 }
 
 void MainWindow::compareWithRecord()
 {
-    comparison_->compare(history_, maps_->painter(), recordSlider_->value());
+    comparison_->compare(maps_->painter());
 }
 
 void MainWindow::leaveComparison()
 {
     if (comparison_->active())
-        showSliderRecord();  // which ends the comparison
+        viewer_->showAgain();  // which ends the comparison
 }
 
 void MainWindow::restoreLayout()
@@ -483,6 +568,7 @@ void MainWindow::openFile(const QString& fileName)
     statusBar()->showMessage(text("%1 を読み込んでいます…").arg(QFileInfo(fileName).fileName()));
     readSave(fileName, [this, fileName](Result<ReadSave> read) {
         statusBar()->clearMessage();
+        rememberShownRecord();  // of the save shown until now
         run([&] {
             if (!takeSave(fileName, std::move(read))) {
                 // A save that has gone leaves the list; one that failed to
@@ -496,9 +582,12 @@ void MainWindow::openFile(const QString& fileName)
             readAgainAfter_ = false;
             addRecentFile(fileName);
             rememberFolderOf(FolderRole::Saves, fileName);
-            if (history_.loaded())
+            if (viewer_->loaded())
                 names_->takeSave(fileName);
-            showFirstRecord();
+            // A file without history leaves the war open, shown from its start.
+            viewer_->show(0);
+            if (viewer_->save() == fileName)
+                offerLastShown();
         });
     });
 }
@@ -538,25 +627,26 @@ bool MainWindow::takeSave(const QString& fileName, Result<ReadSave> read)
         return true;
     }
     saveWatcher_->watch(fileName);
-    takeHistory(std::move(*read));
+    viewer_->takeWar(std::move(read->history), std::move(read->summary), fileName, 0);
     return true;
 }
 
-void MainWindow::takeHistory(ReadSave read)
+void MainWindow::showWar()
 {
-    // The store is replaced before the slider learns its new maximum: a
-    // position clamped by the new maximum shows a record of the new store.
-    history_ = std::move(read.history);
-    summary_ = std::move(read.summary);
-    std::vector<int> changes(std::size_t(summary_.records()));
-    for (std::int32_t record = 0; record < summary_.records(); ++record)
-        changes[std::size_t(record)] = summary_.changes(record);
+    const WarSummary& summary = viewer_->summary();
+    std::vector<int> changes(std::size_t(summary.records()));
+    for (std::int32_t record = 0; record < summary.records(); ++record)
+        changes[std::size_t(record)] = summary.changes(record);
     changeStrip_->setChanges(std::move(changes));
-    recordSlider_->setTickInterval(history_.lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
-    holdingsChart_->showWar(summary_);
-    chronicle_->findEvents(history_);
-    recordSlider_->setMaximum(history_.lastIndex());
-    yearScale_->setRecords(summary_.records());
+    {
+        // The slider takes the viewer's record next.
+        const QSignalBlocker following(recordSlider_);
+        recordSlider_->setTickInterval(viewer_->history().lastIndex() > kTickEveryRecordUpTo ? kRecordsAYear : 1);
+        recordSlider_->setMaximum(viewer_->history().lastIndex());
+    }
+    holdingsChart_->showWar(summary);
+    chronicle_->findEvents(viewer_->history());
+    yearScale_->setRecords(summary.records());
     welcome_->hide();
     compareAction_->setEnabled(true);
     playButton_->setEnabled(true);
@@ -579,69 +669,91 @@ void MainWindow::reloadHistory()
 
 void MainWindow::takeSaveReadAgain(Result<ReadSave> read)
 {
-    if (!read || caughtHalfWritten(read->contents, history_.historyData().size())) {
+    if (!read || caughtHalfWritten(read->contents, viewer_->history().historyData().size())) {
         statusBar()->showMessage(
             text(kHalfWrittenMessage) +
             (read ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(read.error().message))));
         return;
     }
-    const bool atEnd = recordSlider_->value() == recordSlider_->maximum();
-    takeHistory(std::move(*read));
-    showSliderAt(atEnd ? recordSlider_->maximum() : recordSlider_->value());
-    statusBar()->showMessage(QString::fromUtf8(kReloadedMessage)
-                                 .arg(QString::fromStdString(recordDateText(history_.lastIndex())))
-                                 .arg(history_.lastIndex() + 1));
+    // The record shown stays, or follows the end when it was at the end.
+    const std::int32_t record =
+        viewer_->record() == viewer_->history().lastIndex() ? read->history.lastIndex() : viewer_->record();
+    viewer_->takeWar(std::move(read->history), std::move(read->summary), viewer_->save(), record);
+    const std::int32_t last = viewer_->history().lastIndex();
+    statusBar()->showMessage(
+        QString::fromUtf8(kReloadedMessage).arg(QString::fromStdString(recordDateText(last))).arg(last + 1));
 }
 
-void MainWindow::showFirstRecord()
+void MainWindow::rememberShownRecord()
 {
-    if (history_.loaded())
-        showSliderAt(0);
+    if (viewer_->loaded())
+        rememberRecord(viewer_->save(), offeredRecord_.value_or(viewer_->record()));
 }
 
-// The slider's signal shows the record when the slider moves; one already
-// there is shown directly, so that the record is shown once either way.
-void MainWindow::showSliderAt(std::int32_t value)
+void MainWindow::offerLastShown()
 {
-    if (recordSlider_->value() == value)
-        showSliderRecord();
-    else
-        recordSlider_->setValue(value);
+    withdrawLastShown();
+    if (!viewer_->loaded())
+        return;
+    const std::optional<std::int32_t> last = rememberedRecord(viewer_->save());
+    if (!last || *last == viewer_->record() || !viewer_->history().holdsRecord(*last))
+        return;
+    const QString date = QString::fromStdString(recordDateText(*last));
+    offeredRecord_ = last;
+    statusBar()->showMessage(QString::fromUtf8(kLastShownText).arg(date));
+    lastShownButton_->setText(QString::fromUtf8(kLastShownCaption).arg(date));
+    lastShownButton_->show();
+}
+
+void MainWindow::withdrawLastShown()
+{
+    offeredRecord_.reset();
+    lastShownButton_->hide();
 }
 
 void MainWindow::showRecord(std::int32_t index)
 {
-    comparison_->end();
-    maps_->paintMap(history_.readRecord(index).ownerCodes);
-    valueChart_->emptySeries();  // the chart refill, step 1
+    viewer_->show(index);
+}
+
+void MainWindow::showViewerRecord()
+{
+    withdrawLastShown();  // another record is shown: the offer has had its answer
+    {
+        const QSignalBlocker following(recordSlider_);
+        recordSlider_->setValue(viewer_->record());
+    }
+    paintRecord(viewer_->record());
+}
+
+void MainWindow::paintRecord(std::int32_t index)
+{
+    const HistoryStore& history = viewer_->history();
+    const WarSummary& summary = viewer_->summary();
+    maps_->paintMap(history.readRecord(index).ownerCodes);
+    for (ValueChart* chart : {valueChart_, mapChart_})
+        chart->emptySeries();  // the chart refill, step 1
     setWindowTitle(QString::fromUtf8(recordCaption(index)));
     dateLabel_->setText(QString::fromStdString(recordDateText(index)));
     // The chart refill, step 2.
-    valueChart_->fillSeries({summary_.seriesValues(0), summary_.seriesValues(1), summary_.seriesValues(2)}, index);
+    for (ValueChart* chart : {valueChart_, mapChart_})
+        chart->fillSeries({summary.seriesValues(0), summary.seriesValues(1), summary.seriesValues(2)}, index);
     mapView_->setPicture(maps_->workMap());
     // On the view's own copy: the snapshot and the movies keep the plain map.
-    if (frontLinesAction_->isChecked())
-        maps_->painter().drawFrontLines(mapView_->picture(), history_.readRecord(index).ownerCodes);
-    if (highlightChangesAction_->isChecked())
-        maps_->painter().drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
+    if (viewer_->marks().frontLines)
+        maps_->painter().drawFrontLines(mapView_->picture(), history.readRecord(index).ownerCodes);
+    if (viewer_->marks().changes)
+        maps_->painter().drawOutlines(mapView_->picture(), summary.changedProvinces(history, index), qRgb(255, 0, 0));
     if (const std::optional<WarEvent> event = chronicle_->chosen(); event && event->from == index)
         maps_->painter().drawOutlines(mapView_->picture(), event->provinces, 0xFF000000 | kEventMarkColour);
     mapView_->update();
-    if (mapAndChartViewAction_->isChecked())
-        valueChart_->setBackgroundPicture(maps_->workMap());
     holdingsChart_->markRecord(index);
-    legend_->showOwners(summary_.ownersAt(index));
-}
-
-void MainWindow::showSliderRecord()
-{
-    if (history_.loaded())
-        showRecord(recordSlider_->value());
+    legend_->showOwners(summary.ownersAt(index));
 }
 
 void MainWindow::toggleAutoPlay()
 {
-    if (!history_.loaded())
+    if (!viewer_->loaded())
         return;
     setAutoPlaying(!autoPlaying_);
 }
@@ -659,38 +771,39 @@ void MainWindow::setAutoPlaying(bool on)
 
 void MainWindow::playNextRecord()
 {
-    recordSlider_->setValue(recordSlider_->value() + 1);
+    viewer_->show(viewer_->record() + 1);
     // Set, not inverted: the auto-play command may have stopped auto-play
     // while this step's record was on display behind an error box.
-    if (recordSlider_->value() == recordSlider_->maximum())
+    if (viewer_->record() == viewer_->history().lastIndex())
         setAutoPlaying(false);
 }
 
 void MainWindow::showMapView()
 {
-    leaveComparison();
-    views_->setCurrentWidget(mapView_);
+    showView(mapPage_, false);
 }
 
 void MainWindow::showChartView()
 {
-    leaveComparison();
-    views_->setCurrentWidget(valueChart_);
-    valueChart_->removeBackgroundPicture();
+    showView(valueChart_, false);
 }
 
 void MainWindow::showMapAndChartView()
 {
-    leaveComparison();
-    views_->setCurrentWidget(valueChart_);
-    maps_->copyWorkMapToChartBack();
-    valueChart_->setBackgroundPicture(maps_->chartBackMap());
+    showView(mapPage_, true);
 }
 
 void MainWindow::showHoldingsView()
 {
+    showView(holdingsChart_, false);
+}
+
+void MainWindow::showView(QWidget* view, bool chartBesideMap)
+{
     leaveComparison();
-    views_->setCurrentWidget(holdingsChart_);
+    mapPage_->showChart(chartBesideMap);
+    views_->setCurrentWidget(view);
+    fitBesideMap();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -1,10 +1,12 @@
 #pragma once
-// The viewer's window: the map view with the value chart and the holdings
-// chart in its place, the legend beside it, the timeline under it with
-// auto-play at six speeds, the menus, the three map bitmaps, the history
-// store and what the whole war holds at a glance. The window only wires:
-// painting, loading, the calendar and the exports live in the libraries
-// below, and the comparison and the exports in controllers of their own.
+// The viewer's window: the map view with the value chart beside it or in
+// its place and the holdings chart in its place, the legend beside it, the
+// timeline under it with auto-play at six speeds, the menus and the three
+// map bitmaps. What is shown (the war, the record or a comparison, the
+// look, the marks) is the Viewer's; the window builds the widgets and the menus and wires them
+// to it: painting, loading, the calendar and the exports live in the
+// libraries below, and the comparison, the names and the exports in
+// controllers of their own.
 
 #include "base/error.h"
 #include "history/history_loader.h"
@@ -14,6 +16,7 @@
 #include "map/war_summary.h"
 #include "ui/facts.h"
 #include "ui/file_dialog.h"
+#include "ui/viewer.h"
 
 #include <QMainWindow>
 
@@ -25,6 +28,7 @@
 class QAction;
 class QActionGroup;
 class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -41,6 +45,7 @@ class Dialogs;
 class ExportController;
 class HoldingsChart;
 class LegendPanel;
+class MapPage;
 class MapView;
 class NamesController;
 class SaveWatcher;
@@ -64,7 +69,8 @@ public:
     // worker thread (the window goes on meanwhile), then takes it and shows
     // record 0. A save being read gives way to it.
     void openFile(const QString& fileName);
-    // Puts record `index` (0..lastIndex()) on display: map, caption, charts and legend.
+    // Shows record `index` (0..lastIndex()): the viewer's record, which the
+    // map, the caption, the charts, the legend and the slider follow.
     void showRecord(std::int32_t index);
     // One step of auto-play: the next record, stopping at the slider's end.
     void playNextRecord();
@@ -80,21 +86,27 @@ public:
     // next save opened while none is; a box tells why a file cannot be read.
     void useNamesFile(const QString& file);
 
-    const HistoryStore& history() const { return history_; }
-    const WarSummary& summary() const { return summary_; }
+    const Viewer& viewer() const { return *viewer_; }
+    const HistoryStore& history() const { return viewer_->history(); }
+    const WarSummary& summary() const { return viewer_->summary(); }
     const TerritoryMaps& maps() const { return *maps_; }
-    const OwnerLook& look() const { return look_; }
+    const OwnerLook& look() const { return viewer_->look(); }
     bool autoPlaying() const { return autoPlaying_; }
     // From openFile() or reloadHistory() until what was read is taken.
     bool readingSave() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
+    // The first size and place: most of the screen's free area, in its middle.
+    void placeOnScreen();
+    // The legend's width: what the map leaves of the window's, at least its narrowest.
+    void fitBesideMap();
     QWidget* buildWelcome(QWidget* parent);
     void buildMenus();
     // Runs a command: an error it raises ends it and reaches the error box.
@@ -119,7 +131,8 @@ private:
     void showChartView();
     void showMapAndChartView();
     void showHoldingsView();
-    void showSliderRecord();
+    // Puts `view` in the map's place, with the value chart beside the map or not.
+    void showView(QWidget* view, bool chartBesideMap);
     void goToNextChange();
     void goToPreviousChange();
     void goToRecord();
@@ -136,10 +149,20 @@ private:
     // what the window does for them.
     void buildControllers(QBoxLayout* beside);
     void compareWithRecord();
-    // Shows the record at the slider, which ends a comparison.
+    // Shows the viewer's record again, which ends a comparison.
     void leaveComparison();
+    // What follows the viewer: its war, its record, its look and its marks.
+    void listenToViewer();
+    void showWar();
+    // The slider to the viewer's record, and the record painted.
+    void showViewerRecord();
+    // The map, the caption, the date, the charts and the legend of `index`:
+    // the viewer's record, or one a movie being written shows.
+    void paintRecord(std::int32_t index);
     // Everything that names or colours an owner, again after the names changed.
     void showLook();
+    // The marks 表示 has checked, to the viewer.
+    void markFromMenu();
 
     // A save as a worker reads it: the file's contents and, when it holds a
     // history, the history's store and summary, made on the worker too.
@@ -151,34 +174,41 @@ private:
     // Reads `fileName` on a worker thread and hands what it read to `done`
     // on the window's thread.
     void readSave(const QString& fileName, std::function<void(Result<ReadSave>)> done);
-    // Takes a save read for opening: into the store, the slider's range set;
-    // a file without history gets the loader's box and changes nothing.
+    // Takes a save read for opening: its war to the viewer, at its first
+    // record; a file without history gets the loader's box and changes nothing.
     // False when the file could not be read (the error box has said why):
     // what was shown stays.
     bool takeSave(const QString& fileName, Result<ReadSave> read);
     // Takes the open save read again.
     void takeSaveReadAgain(Result<ReadSave> read);
-    // The display step after a load: slider to 0 and record 0 shown.
-    void showFirstRecord();
-    void showSliderAt(std::int32_t value);
-    // Takes a history read from the save: the store and the summary, the
-    // slider's range and the charts' lines.
-    void takeHistory(ReadSave read);
+    // The record shown of the open save, kept for when it is opened again:
+    // the one offered while the player has shown no other.
+    void rememberShownRecord();
+    // Offers the record the open save showed when it was last shown, in the
+    // status bar, until another record is shown.
+    void offerLastShown();
+    void withdrawLastShown();
 
     Dialogs& dialogs_;
-    QStackedLayout* views_ = nullptr;  // the map view, or a chart in its place
+    Viewer* viewer_;                   // what is shown
+    QStackedLayout* views_ = nullptr;  // the map's page, or a chart in its place
+    MapPage* mapPage_ = nullptr;       // the map view, and the value chart beside it in マップ+表
+    ValueChart* mapChart_ = nullptr;
     ValueChart* valueChart_ = nullptr;
     HoldingsChart* holdingsChart_ = nullptr;
     MapView* mapView_ = nullptr;
     LegendPanel* legend_ = nullptr;
     ChroniclePanel* chronicle_ = nullptr;
-    QWidget* besideMap_ = nullptr;  // the legend and the chronicle, whose place the comparison takes
+    QWidget* besideMap_ = nullptr;     // the legend and the chronicle, whose place the comparison takes
+    QHBoxLayout* timeline_ = nullptr;  // under the map: the play button, the date and the slider
     TimelineSlider* recordSlider_ = nullptr;
     ChangeStrip* changeStrip_ = nullptr;
     YearScale* yearScale_ = nullptr;
-    QLabel* dateLabel_ = nullptr;        // the date of the record shown, large
-    QPushButton* playButton_ = nullptr;  // names the action it will take
-    QWidget* welcome_ = nullptr;         // how to open a save, until one is open
+    QLabel* dateLabel_ = nullptr;                // the date of the record shown, large
+    QPushButton* playButton_ = nullptr;          // names the action it will take
+    QWidget* welcome_ = nullptr;                 // how to open a save, until one is open
+    QPushButton* lastShownButton_ = nullptr;     // goes back to offeredRecord_
+    std::optional<std::int32_t> offeredRecord_;  // what the open save showed when last shown
     QTimer* playTimer_ = nullptr;
     SaveWatcher* saveWatcher_ = nullptr;
     LatestRead* saveReader_ = nullptr;   // the save read last is the one taken
@@ -196,10 +226,7 @@ private:
     ExportController* exports_ = nullptr;
     NamesController* names_ = nullptr;
 
-    OwnerLook look_;                       // the owners as the player named them
     std::unique_ptr<TerritoryMaps> maps_;  // BaseMap, WorkMap, ChartBackMap
-    HistoryStore history_;                 // the history area, its last index, the chart values
-    WarSummary summary_;
     bool autoPlaying_ = false;
     int speedIndex_ = 2;  // ×1
 };

@@ -4,6 +4,7 @@
 #include "ui/app_settings.h"
 #include "ui/dialogs.h"
 #include "ui/open_input_guard.h"
+#include "ui/viewer.h"
 #include "ui/written_message.h"
 
 #include <QDir>
@@ -26,11 +27,11 @@ std::filesystem::path pathOf(const QString& file)
 
 }  // namespace
 
-NamesController::NamesController(Dialogs& dialogs, QWidget* window, OwnerLook& look)
+NamesController::NamesController(Dialogs& dialogs, QWidget* window, Viewer& viewer)
     : QObject(window),
       dialogs_(dialogs),
       window_(window),
-      look_(look)
+      viewer_(viewer)
 {
     for (FileDialog* dialog : {&openDialog_, &saveDialog_}) {
         dialog->settings.filter = kNamesFilter;
@@ -86,13 +87,13 @@ void NamesController::saveNamesFile()
     if (!saveDialog_.execute(dialogs_, window_) || !write(saveDialog_.fileName()))
         return;
     namesFile_ = saveDialog_.fileName();
-    take(look_.names());
+    take(viewer_.look().names());
     emit saved(writtenMessage(saveDialog_.path()));
 }
 
 void NamesController::nameOwner(std::uint8_t owner)
 {
-    OwnerNames names = look_.names();
+    OwnerNames names = viewer_.look().names();
     const auto named = names.owners.find(owner);
     OwnerNaming naming = named == names.owners.end() ? OwnerNaming{} : named->second;
     const std::optional<Rgb> gameColour =
@@ -113,7 +114,7 @@ void NamesController::nameOwner(std::uint8_t owner)
         names.owners.erase(owner);
     else
         names.owners[owner] = naming;
-    const OwnerNames before = look_.names();
+    const OwnerNames before = viewer_.look().names();
     take(std::move(names));
     // Into the names file in use; a file that cannot be written keeps what it held.
     if (!namesFile_.isEmpty() && !write(namesFile_))
@@ -122,17 +123,16 @@ void NamesController::nameOwner(std::uint8_t owner)
 
 void NamesController::take(OwnerNames names)
 {
-    look_ = OwnerLook(std::move(names));
     if (!save_.isEmpty())
-        rememberNames(save_, {namesFile_, writeOwnerNames(look_.names())});
-    emit lookChanged();
+        rememberNames(save_, {namesFile_, writeOwnerNames(names)});
+    viewer_.setLook(OwnerLook(std::move(names)));
 }
 
 bool NamesController::write(const QString& file)
 {
     if (!save_.isEmpty() && outputIsAnInput(dialogs_, window_, pathOf(file), {pathOf(save_), {}}))
         return false;
-    const QByteArray text = writeOwnerNames(look_.names());
+    const QByteArray text = writeOwnerNames(viewer_.look().names());
     if (Result<> written = writeFileAtomically(pathOf(file), text.data(), std::size_t(text.size())); !written) {
         dialogs_.showError(window_, QString::fromStdString(written.error().message));
         return false;

@@ -3,8 +3,7 @@
 // "名前ファイルを開く..." and "名前ファイルを保存...", the legend's naming
 // of an owner (saved into the names file in use), and the names remembered
 // with each save, so that the next opening of the same campaign has them.
-// The window owns the look that it changes and shows it again on
-// lookChanged().
+// The look it changes is the viewer's, which says so to what shows it.
 
 #include "map/owner_look.h"
 #include "ui/file_dialog.h"
@@ -16,12 +15,13 @@ class QWidget;
 namespace senki {
 
 class Dialogs;
+class Viewer;
 
 class NamesController : public QObject {
     Q_OBJECT
 public:
-    // Shows its dialogs and boxes over `window`, which owns it and `look`.
-    NamesController(Dialogs& dialogs, QWidget* window, OwnerLook& look);
+    // Shows its dialogs and boxes over `window`, which owns it and `viewer`.
+    NamesController(Dialogs& dialogs, QWidget* window, Viewer& viewer);
 
     // The save at `save` is open: its names as they were remembered with it
     // (read again from their file when it is there), the game's otherwise.
@@ -41,12 +41,11 @@ public:
     void nameOwner(std::uint8_t owner);
 
 signals:
-    void lookChanged();
     // A names file was written, in words for the status bar.
     void saved(const QString& message);
 
 private:
-    // The look becomes `names`, remembered with the save.
+    // The viewer's look becomes `names`, remembered with the save.
     void take(OwnerNames names);
     // Writes the names into `file`; false after telling why not, and never
     // over the open save.
@@ -54,7 +53,7 @@ private:
 
     Dialogs& dialogs_;
     QWidget* window_;
-    OwnerLook& look_;
+    Viewer& viewer_;
     QString save_;
     QString namesFile_;
     QString given_;

@@ -11,10 +11,9 @@
 #include "ui/main_window.h"
 #include "ui/map_view.h"
 #include "ui/timeline_slider.h"
+#include "ui/viewer.h"
 
 #include <QActionGroup>
-#include <QLayout>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -23,24 +22,20 @@
 
 namespace senki {
 
-namespace {
-constexpr int kZoomMessageMilliseconds = 4000;
-}  // namespace
-
 void MainWindow::goToNextChange()
 {
-    if (!history_.loaded())
+    if (!viewer_->loaded())
         return;
-    if (const std::optional<std::int32_t> next = summary_.nextChange(recordSlider_->value()))
-        recordSlider_->setValue(*next);
+    if (const std::optional<std::int32_t> next = viewer_->summary().nextChange(viewer_->record()))
+        viewer_->show(*next);
 }
 
 void MainWindow::goToPreviousChange()
 {
-    if (!history_.loaded())
+    if (!viewer_->loaded())
         return;
-    if (const std::optional<std::int32_t> previous = summary_.previousChange(recordSlider_->value()))
-        recordSlider_->setValue(*previous);
+    if (const std::optional<std::int32_t> previous = viewer_->summary().previousChange(viewer_->record()))
+        viewer_->show(*previous);
 }
 
 namespace {
@@ -67,16 +62,16 @@ QString recordTextProblem(const RecordText& read, const QString& typed, std::int
 
 void MainWindow::goToRecord()
 {
-    if (!history_.loaded())
+    if (!viewer_->loaded())
         return;
-    const std::int32_t last = history_.lastIndex();
+    const std::int32_t last = viewer_->history().lastIndex();
     const QString prompt =
         QString::fromUtf8(kGoToRecordPromptText)
             .arg(QString::fromStdString(recordDateText(0)), QString::fromStdString(recordDateText(last)))
             .arg(last);
     // Asked again after a text that names no record, the text kept and the
     // reason above the question.
-    QString typed = QString::fromStdString(recordDateText(recordSlider_->value()));
+    QString typed = QString::fromStdString(recordDateText(viewer_->record()));
     QString problem;
     for (;;) {
         const std::optional<QString> answer =
@@ -87,7 +82,7 @@ void MainWindow::goToRecord()
         typed = answer->trimmed();
         const RecordText read = readRecordText(typed.toStdString(), last);
         if (read.reading == RecordText::Reading::Record) {
-            recordSlider_->setValue(std::int32_t(read.record));
+            viewer_->show(std::int32_t(read.record));
             return;
         }
         problem = recordTextProblem(read, typed, last);
@@ -96,20 +91,23 @@ void MainWindow::goToRecord()
 
 void MainWindow::goToNextEvent()
 {
-    if (history_.loaded() && !chronicle_->choose(recordSlider_->value(), true))
+    if (viewer_->loaded() && !chronicle_->choose(viewer_->record(), true))
         statusBar()->showMessage(QString::fromUtf8(kNoNextEventText), 2000);
 }
 
 void MainWindow::goToPreviousEvent()
 {
-    if (history_.loaded() && !chronicle_->choose(recordSlider_->value(), false))
+    if (viewer_->loaded() && !chronicle_->choose(viewer_->record(), false))
         statusBar()->showMessage(QString::fromUtf8(kNoPreviousEventText), 2000);
 }
 
 void MainWindow::goToEvent(const WarEvent& event)
 {
-    if (history_.holdsRecord(event.from))
-        showSliderAt(event.from);
+    // Shown again where it is shown already, so that its provinces are marked.
+    if (event.from == viewer_->record())
+        viewer_->showAgain();
+    else if (viewer_->history().holdsRecord(event.from))
+        viewer_->show(event.from);
 }
 
 void MainWindow::setSpeed(int index)
@@ -132,31 +130,14 @@ void MainWindow::speedUp()
 
 void MainWindow::zoomTo(int zoom)
 {
-    // The window grows by what the map needs, never past the screen's free
-    // area, and never shrinks; a map that still does not fit is shown at the
-    // largest whole zoom that does. A maximised window keeps its size.
+    // The window keeps its size: a map larger than its view scrolls.
     mapView_->chooseZoom(zoom);
-    if (!isMaximized() && !isFullScreen()) {
-        const QSize grown = size() + (mapView_->sizeFor(zoom) - mapView_->size()).expandedTo(QSize(0, 0));
-        const QRect screen = this->screen()->availableGeometry();
-        const QSize frame = frameGeometry().size() - size();
-        resize(grown.boundedTo(screen.size() - frame));
-        // Moved back onto the screen where it grew past its edge.
-        const QRect placed(frameGeometry().topLeft(), size() + frame);
-        move(std::clamp(placed.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - placed.width())),
-             std::clamp(placed.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - placed.height())));
-        centralWidget()->layout()->activate();
-    }
-    if (mapView_->zoom() < zoom)
-        statusBar()->showMessage(
-            QStringLiteral("%1 倍の地図は画面に入らないため、%2 倍で表示しています").arg(zoom).arg(mapView_->zoom()),
-            kZoomMessageMilliseconds);
 }
 
 void MainWindow::showHovered(std::optional<QPoint> pixel)
 {
     const int province = pixel ? maps_->painter().provinceAt(pixel->x(), pixel->y()) : -1;
-    if (!history_.loaded() || province < 0) {
+    if (!viewer_->loaded() || province < 0) {
         statusBar()->clearMessage();
         return;
     }
@@ -164,13 +145,15 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
         statusBar()->showMessage(comparison_->describeProvince(province));
         return;
     }
-    const std::int32_t record = recordSlider_->value();
-    const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
+    const std::int32_t record = viewer_->record();
+    const std::uint8_t owner = viewer_->history().readRecord(record).ownerCodes[std::size_t(province)];
+    const OwnerLook& look = viewer_->look();
     // The names in one pass: a name may hold "%1" of its own.
-    statusBar()->showMessage(QString::fromUtf8(kProvinceHoverText)
-                                 .arg(QString::number(province), look_.name(owner),
-                                      look_.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText),
-                                      QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
+    statusBar()->showMessage(
+        QString::fromUtf8(kProvinceHoverText)
+            .arg(QString::number(province), look.name(owner),
+                 look.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText),
+                 QString::fromStdString(recordDateText(viewer_->summary().heldSince(province, record)))));
 }
 
 }  // namespace senki

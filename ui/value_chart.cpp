@@ -1,10 +1,10 @@
 #include "ui/value_chart.h"
 
+#include "map/owner_look.h"
 #include "ui/axis_steps.h"
-#include "ui/picture_copy.h"
 
+#include <QCategoryAxis>
 #include <QLineSeries>
-#include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
     setRenderHint(QPainter::Antialiasing, false);
 
     QChart* chart = this->chart();  // the view owns the chart, the chart its axes and series
-    chart->legend()->hide();
+    chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(palette().button());
     chart->setBackgroundPen(Qt::NoPen);
@@ -35,14 +35,15 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
     QFont labelFont;
     labelFont.setFamilies({QString::fromUtf8("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho")});
     labelFont.setPixelSize(12);
-    axisX_ = new QValueAxis;
+    axisX_ = new QCategoryAxis;
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axisY_ = new QValueAxis;
-    for (QValueAxis* axis : {axisX_, axisY_}) {
+    axisY_->setLabelFormat(QStringLiteral("%d"));
+    axisY_->setTickType(QValueAxis::TicksDynamic);
+    axisY_->setTickAnchor(0);
+    for (QValueAxis* axis : {static_cast<QValueAxis*>(axisX_), axisY_}) {
         axis->setLabelsFont(labelFont);
         axis->setLabelsColor(Qt::black);
-        axis->setLabelFormat(QStringLiteral("%d"));
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);
     }
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
@@ -55,17 +56,15 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
         series->attachAxis(axisY_);
         series_[std::size_t(s)] = series;
     }
+    nameValues(OwnerLook());
     applyPoints();
 }
 
-void ValueChart::setValueNames(const std::vector<QString>& names)
+void ValueChart::nameValues(const OwnerLook& look)
 {
     for (int s = 0; s < kSeriesCount; ++s)
         // The chart's key reads its labels as rich text: a name is shown as it is written.
-        series_[std::size_t(s)]->setName(std::size_t(s) < names.size() ? names[std::size_t(s)].toHtmlEscaped()
-                                                                       : QString());
-    chart()->legend()->setVisible(!names.empty());
-    chart()->legend()->setAlignment(Qt::AlignBottom);
+        series_[std::size_t(s)]->setName(look.valueName(s).toHtmlEscaped());
 }
 
 void ValueChart::emptySeries()
@@ -106,7 +105,8 @@ void ValueChart::applyPoints()
         // No points: the axes keep a plain range of their own.
         for (QLineSeries* series : series_)
             series->clear();
-        setAxisRange(axisX_, 0, 1);
+        axisX_->setRange(0, 1);
+        labelYears();
         setAxisRange(axisY_, 0, 1);
         return;
     }
@@ -129,7 +129,8 @@ void ValueChart::applyPoints()
     // which costs little while the series are still empty.
     for (QLineSeries* series : series_)
         series->clear();
-    setAxisRange(axisX_, 0, std::max(last_, 1));
+    axisX_->setRange(0, std::max(last_, 1));
+    labelYears();
     setAxisRange(axisY_, low, high);
     for (int s = 0; s < kSeriesCount; ++s)
         series_[std::size_t(s)]->replace(points[std::size_t(s)]);
@@ -148,37 +149,20 @@ void ValueChart::setAxisRange(QValueAxis* axis, double low, double high)
         axis->setTickInterval(step);
 }
 
-void ValueChart::setBackgroundPicture(const QImage& picture)
+void ValueChart::labelYears()
 {
-    copyPicture(background_, picture);
-    chart()->setBackgroundVisible(false);
-    viewport()->update();
-}
-
-void ValueChart::removeBackgroundPicture()
-{
-    background_ = QImage();
-    chart()->setBackgroundVisible(true);
-    viewport()->update();
-}
-
-void ValueChart::drawBackground(QPainter* painter, const QRectF& rect)
-{
-    if (background_.isNull()) {
-        QChartView::drawBackground(painter, rect);
+    // Named again only when the records reach another year: every change of
+    // the labels lays the chart out again.
+    const QList<std::pair<QString, int>> years = yearLabels(last_ + 1);
+    QStringList labels;
+    for (const auto& year : years)
+        labels << year.first;
+    if (labels == axisX_->categoriesLabels())
         return;
-    }
-    // Behind the axes, the plot area and the lines, at the largest whole
-    // zoom that fits the chart, every pixel a sharp square, as the map view
-    // shows it; around it, the chart's own colour.
-    const QRectF scene = sceneRect();
-    const int zoom =
-        std::max(1, int(std::min(scene.width() / background_.width(), scene.height() / background_.height())));
-    painter->save();
-    painter->fillRect(scene, chart()->backgroundBrush());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->drawImage(QRectF(scene.topLeft(), QSizeF(background_.size() * zoom)), background_);
-    painter->restore();
+    for (const QString& label : axisX_->categoriesLabels())
+        axisX_->remove(label);
+    for (const auto& [year, record] : years)
+        axisX_->append(year, record);
 }
 
 }  // namespace senki

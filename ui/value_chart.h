@@ -1,22 +1,23 @@
 #pragma once
 // The value chart: three lines over the records from the first one up to the
-// one shown, on the chart's panel colour or on a background picture stretched
-// over the whole chart; a key names the lines once the player has named the
-// values.
+// one shown, the years along its time axis, and under it a key that names
+// the lines as the player named the values ("値 1" unnamed).
 
 #include "history/history_store.h"
 
 #include <QChartView>
-#include <QImage>
 
 #include <array>
 #include <span>
 #include <vector>
 
+class QCategoryAxis;
 class QLineSeries;
 class QValueAxis;
 
 namespace senki {
+
+class OwnerLook;
 
 // The three values of every record, one span a series.
 using SeriesValues = std::array<std::span<const std::int32_t>, kSeriesCount>;
@@ -38,28 +39,21 @@ public:
     void emptySeries();
     void fillSeries(const SeriesValues& values, int last);
 
-    // The background becomes an independent copy of `picture`.
-    void setBackgroundPicture(const QImage& picture);
-    void removeBackgroundPicture();
-    const QImage& backgroundPicture() const { return background_; }
-
     // Shown again, the chart lays out the lines it was given while hidden.
     void setVisible(bool visible) override;
 
-    // The lines' names, in a key under the chart; no key without names.
-    void setValueNames(const std::vector<QString>& names);
-
-protected:
-    void drawBackground(QPainter* painter, const QRectF& rect) override;
+    // The lines' names in the key, as `look` names the values.
+    void nameValues(const OwnerLook& look);
 
 private:
     void setAxisRange(QValueAxis* axis, double low, double high);
     void applyPoints();
 
     std::array<QLineSeries*, kSeriesCount> series_{};
-    QValueAxis* axisX_ = nullptr;
+    void labelYears();
+
+    QCategoryAxis* axisX_ = nullptr;  // the years, each at the record of its January
     QValueAxis* axisY_ = nullptr;
-    QImage background_;
     std::array<std::vector<std::int32_t>, kSeriesCount> values_;  // of records 0..last_
     int last_ = 0;
     bool pending_ = false;  // points given while hidden, not laid out yet

@@ -183,9 +183,7 @@ TEST_F(ComparisonTest, ZoomRedrawsTheComparisonAtTheNewZoom)
     compareWith(0);
     action("zoom2Action")->trigger();
     QCoreApplication::processEvents();
-    const QImage expected = expectedPicture(comparison(0, 1), 2);
-    const QImage grabbed = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(grabbed.copy(QRect(QPoint(), expected.size())) == expected);
+    EXPECT_TRUE(viewShows(expectedPicture(comparison(0, 1), 2)));
     EXPECT_TRUE(comparing());
 }
 

@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QValueAxis>
 
+#include <cmath>
 #include <fstream>
 
 namespace senki {
@@ -102,46 +104,41 @@ TEST_F(LongWarTest, JumpsLandWhereTheMapChanges)
     EXPECT_EQ(caption(), utf8(recordCaption(3)));
 }
 
-TEST_F(LongWarTest, ZoomShowsEverySquareOfTheMapAtTwiceAndOnce)
+// Fitted (the default) the whole map fills its view; a whole zoom shows every
+// square of the map, scrolling where the map is larger than the view, and
+// the window keeps its size: no zoom is refused.
+TEST_F(LongWarTest, EveryZoomShowsTheMapAndTheWindowKeepsItsSize)
 {
     window.show();
     open(save(20));
     const QImage map = window.maps().workMap();
-    for (const int zoom : {2, 1}) {
+    const QSize size = window.size();
+    EXPECT_TRUE(action("fitZoomAction")->isChecked());
+    const double fitted = view()->zoom();
+    EXPECT_GT(fitted, 1.0) << "the map grows with the window";
+    EXPECT_TRUE(std::abs(fitted * map.width() - view()->viewport()->width()) < 1 ||
+                std::abs(fitted * map.height() - view()->viewport()->height()) < 1)
+        << "it fills the view's width or height";
+    for (const int zoom : {3, 2, 1}) {
         action(("zoom" + std::to_string(zoom) + "Action").c_str())->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(view()->zoom(), zoom);
-        const QImage shown = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage expected = map.scaled(map.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                    .convertToFormat(QImage::Format_RGB32);
-        ASSERT_GE(shown.width(), expected.width());
-        ASSERT_GE(shown.height(), expected.height());
-        EXPECT_TRUE(shown.copy(0, 0, expected.width(), expected.height()) == expected) << "zoom " << zoom;
+        EXPECT_TRUE(viewShows(map.scaled(map.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation)))
+            << "zoom " << zoom;
+        EXPECT_EQ(window.size(), size) << "zoom " << zoom;
+        EXPECT_EQ(view()->horizontalScrollBar()->maximum() > 0, map.width() * zoom > view()->viewport()->width())
+            << "zoom " << zoom << ": it scrolls where it is larger than its view";
     }
-}
-
-// On a 1600 × 1000 screen the map three times over (1680 × 1125) does not
-// fit: the window grows to the screen's edges and no further, stays on it,
-// and the map is shown twice over; a smaller zoom leaves the window as it is.
-TEST_F(LongWarTest, ZoomKeepsTheWindowOnTheScreen)
-{
-    window.show();
-    open(save(600));
-    const QRect screen = window.screen()->availableGeometry();
-    ASSERT_EQ(screen.size(), QSize(1600, 1000)) << "the tests' screen";
+    // Hovering still names the province under the pointer, however scrolled.
     action("zoom3Action")->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(screen.contains(window.frameGeometry())) << "the window stays inside the screen";
-    EXPECT_EQ(view()->zoom(), 2);
-    EXPECT_TRUE(status().contains(QStringLiteral("2 倍で表示しています"))) << status().toStdString();
-    EXPECT_TRUE(slider()->isVisible() && window.statusBar()->isVisible());
-    EXPECT_LE(slider()->mapTo(&window, QPoint(0, slider()->height())).y(), window.height());
+    view()->horizontalScrollBar()->setValue(view()->horizontalScrollBar()->maximum());
+    hoverProvince(40);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("州 40 — "))) << status().toStdString();
 
-    const QSize large = window.size();
-    action("zoom1Action")->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.size(), large) << "a smaller zoom does not shrink the window";
-    EXPECT_EQ(view()->zoom(), 1);
+    action("fitZoomAction")->trigger();
+    EXPECT_DOUBLE_EQ(view()->zoom(), fitted);
+    EXPECT_EQ(view()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view()->verticalScrollBar()->maximum(), 0);
 }
 
 // The date shown large beside the timeline, the play button naming what it

@@ -9,9 +9,12 @@
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdlib>
 
 namespace senki {
 namespace {
@@ -35,8 +38,15 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
 {
     window.show();
     EXPECT_EQ(caption(), QString::fromUtf8("トルメリア 戦記"));
-    EXPECT_EQ(window.pos(), QPoint(197, 122));
-    EXPECT_EQ(view()->size(), QSize(560, 375)) << "the whole map at its own size";
+    // Most of the screen, in its middle, the map fitted to its view and
+    // larger than its own size.
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window.geometry()));
+    EXPECT_GT(window.width(), screen.width() * 3 / 4);
+    EXPECT_GT(window.height(), screen.height() * 3 / 4);
+    EXPECT_LE(std::abs(window.geometry().center().x() - screen.center().x()), 1);
+    EXPECT_TRUE(action("fitZoomAction")->isChecked());
+    EXPECT_GT(view()->zoom(), 1.0);
     EXPECT_GT(window.maximumSize().width(), window.minimumSize().width()) << "the window can be resized";
     EXPECT_EQ(view()->picture(), loadBaseMap().value());
     EXPECT_EQ(position(), 0);
@@ -63,7 +73,7 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
               QStringList({"開く", "最近使ったファイル", "今のマップを保存", "ムービーで保存", "共有用に書き出す...",
                            "HTMLで書き出す...", "-", "名前ファイルを開く...", "名前ファイルを保存...", "-", "終了"}));
     EXPECT_EQ(items("viewMenu"), QStringList({"マップ", "表", "マップ+表", "勢力", "-", "変化を強調", "前線を強調", "-",
-                                              "等倍", "2 倍", "3 倍"}));
+                                              "画面に合わせる", "等倍", "2 倍", "3 倍"}));
     EXPECT_TRUE(action("mapViewAction")->isChecked());
     EXPECT_FALSE(action("chartViewAction")->isChecked() || action("mapAndChartViewAction")->isChecked());
     // The items the window always had keep no shortcut; none has a mnemonic or is disabled.
@@ -82,6 +92,7 @@ TEST_F(MainWindowTest, StartsWithItsDesign)
         {"playPauseAction", "Space"},
         {"slowerAction", "["},
         {"fasterAction", "]"},
+        {"fitZoomAction", "Ctrl+0"},
         {"zoom1Action", "Ctrl+1"},
         {"zoom2Action", "Ctrl+2"},
         {"zoom3Action", "Ctrl+3"},

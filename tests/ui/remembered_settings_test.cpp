@@ -1,11 +1,13 @@
 // What the window remembers between runs: where its file dialogs start, the
-// saves opened last, and its size and view.
+// saves opened last, the record each showed last, and its size and view.
 
+#include "history/calendar.h"
 #include "ui/app_settings.h"
 #include "window_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 
 #include <filesystem>
@@ -134,12 +136,65 @@ TEST_F(RememberedSettingsTest, TheNextWindowOpensWithTheSizeAndViewOfTheLast)
     EXPECT_TRUE(next.findChild<QAction*>(QStringLiteral("highlightChangesAction"))->isChecked());
     EXPECT_FALSE(next.findChild<QWidget*>(QStringLiteral("mapView"))->isVisible());
 
-    // Nothing remembered: the window as it always opened.
+    // Nothing remembered: the window as it first opens.
     QSettings().clear();
     MainWindow first(dialogs, loadBaseMap().value());
+    const QSize firstSize = first.size();
     first.restoreLayout();
-    EXPECT_EQ(first.pos(), QPoint(197, 122));
+    EXPECT_EQ(first.size(), firstSize);
     EXPECT_TRUE(first.findChild<QAction*>(QStringLiteral("mapViewAction"))->isChecked());
+}
+
+// A save opened again offers the record it showed last, in the status bar,
+// until another record is shown; one that never left its first record, or
+// whose record is past its history now, offers nothing.
+TEST_F(RememberedSettingsTest, ASaveOpenedAgainOffersTheRecordItShowedLast)
+{
+    window.show();
+    const std::string first = save(40, 1);
+    const std::string second = save(12, 2);
+    auto* offer = window.findChild<QPushButton*>(QStringLiteral("lastShownButton"));
+    open(first);
+    EXPECT_FALSE(offer->isVisibleTo(&window)) << "never shown before";
+    slider()->setValue(30);
+    open(second);  // the first is remembered at 30 as another is opened
+    EXPECT_FALSE(offer->isVisibleTo(&window));
+
+    open(first);
+    EXPECT_EQ(slider()->value(), 0) << "the save opens at its first record";
+    const QString date = testing::utf8(recordDateText(30));
+    EXPECT_TRUE(offer->isVisibleTo(&window));
+    EXPECT_EQ(offer->text(), QStringLiteral("前回の続き（%1）").arg(date));
+    EXPECT_EQ(status(), QStringLiteral("前回は %1 を表示していました。").arg(date));
+    open(second);  // the offer not taken: still the record to offer next time
+    open(first);
+    offer->click();
+    EXPECT_EQ(slider()->value(), 30);
+    EXPECT_FALSE(offer->isVisibleTo(&window)) << "the offer has had its answer";
+
+    slider()->setValue(35);
+    window.close();  // remembered as the window closes
+    EXPECT_EQ(rememberedRecord(QString::fromStdString(first)), 35);
+    EXPECT_EQ(rememberedRecord(QString::fromStdString(second)), 0);
+
+    // The history is shorter now: record 35 is not there to offer.
+    std::filesystem::copy_file(second, first, std::filesystem::copy_options::overwrite_existing);
+    MainWindow next(dialogs, loadBaseMap().value());
+    dialogs.fileAnswers.push_back(QString::fromStdString(first));
+    next.findChild<QAction*>(QStringLiteral("openAction"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&next] { return !next.readingSave(); }, 60000));
+    EXPECT_FALSE(next.findChild<QPushButton*>(QStringLiteral("lastShownButton"))->isVisibleTo(&next));
+}
+
+TEST_F(RememberedSettingsTest, TheRecordsOfTheLastFiftySavesShownAreKept)
+{
+    for (int save = 0; save <= kRememberedSaves; ++save)
+        rememberRecord(QStringLiteral("/saves/%1.sav").arg(save), save);
+    rememberRecord(QStringLiteral("/saves/1.sav"), 7);  // shown again: the latest
+    EXPECT_EQ(rememberedRecord(QStringLiteral("/saves/0.sav")), std::nullopt) << "the one shown longest ago";
+    EXPECT_EQ(rememberedRecord(QStringLiteral("/saves/1.sav")), 7);
+    EXPECT_EQ(rememberedRecord(QStringLiteral("/saves/2.sav")), 2);
+    EXPECT_EQ(rememberedRecord(QStringLiteral("/saves/50.sav")), 50);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "history/calendar.h"
 #include "window_fixture.h"
 
+#include "map/owner_look.h"
+#include "ui/axis_steps.h"
+
+#include <QCategoryAxis>
+#include <QLegend>
 #include <QLineSeries>
 #include <QSlider>
 #include <QValueAxis>
@@ -40,31 +45,29 @@ protected:
         return {int(chart()->series(0)->count()), int(chart()->series(1)->count()), int(chart()->series(2)->count())};
     }
     std::vector<int> counts(int n) const { return {n, n, n}; }
-    bool showsMap() const { return !view()->isHidden() && chart()->isHidden(); }
-    bool showsChart() const { return view()->isHidden() && !chart()->isHidden(); }
+    bool showsMap() const { return view()->isVisibleTo(&window) && !chart()->isVisibleTo(&window); }
+    bool showsChart() const { return !view()->isVisibleTo(&window) && chart()->isVisibleTo(&window); }
+    ValueChart* mapChart() const { return window.findChild<ValueChart*>(QStringLiteral("mapChart")); }
     QRgb panelColour() const { return chart()->chart()->backgroundBrush().color().rgb() & 0xFFFFFF; }
 };
 
 TEST_F(ValueChartTest, ViewsBeforeAnyLoad)
 {
     EXPECT_TRUE(showsMap());
-    EXPECT_TRUE(chart()->backgroundPicture().isNull());
+    EXPECT_FALSE(mapChart()->isVisibleTo(&window));
 
-    action("chartViewAction")->trigger();  // 表: an empty chart on the panel colour
+    action("chartViewAction")->trigger();  // 表: an empty chart on the panel colour, with its key
     EXPECT_TRUE(showsChart());
     EXPECT_TRUE(action("chartViewAction")->isChecked());
     EXPECT_FALSE(action("mapViewAction")->isChecked() || action("mapAndChartViewAction")->isChecked());
     EXPECT_EQ(pointCounts(), counts(0));
-    QImage shot = grab(chart());
+    const QImage shot = grab(chart());
     EXPECT_EQ(at(shot, 3, 3), panelColour());
-    EXPECT_FALSE(hasColour(shot, kRed));
+    EXPECT_FALSE(hasColour(shot.copy(0, 0, shot.width(), shot.height() / 2), kRed)) << "no line";
 
-    action("mapAndChartViewAction")->trigger();  // マップ+表: the clean map behind the empty chart
+    action("mapAndChartViewAction")->trigger();  // マップ+表: the map, and the empty chart beside or under it
     EXPECT_TRUE(action("mapAndChartViewAction")->isChecked());
-    EXPECT_EQ(chart()->backgroundPicture(), window.maps().baseMap());
-    EXPECT_EQ(window.maps().chartBackMap(), window.maps().baseMap());
-    shot = grab(chart());
-    EXPECT_EQ(at(shot, 3, 3), at(window.maps().baseMap(), 3, 3));
+    EXPECT_TRUE(view()->isVisibleTo(&window) && mapChart()->isVisibleTo(&window));
 
     action("mapViewAction")->trigger();
     EXPECT_TRUE(showsMap());
@@ -120,61 +123,61 @@ TEST_F(ValueChartTest, TheChartIsRefilledWhileHidden)
     EXPECT_TRUE(hasColour(shot, kYellow));
 }
 
-TEST_F(ValueChartTest, TheBackgroundFollowsTheViewAndTheRecordShown)
+// マップ+表 lays the chart beside a wide map page and under a tall one, never
+// over the map, the lines reaching the record shown.
+TEST_F(ValueChartTest, MapAndChartLaysTheChartBesideOrUnderTheMap)
 {
+    window.show();
     open(save(40, 3));
-    slider()->setValue(4);
-
-    action("chartViewAction")->trigger();  // Map → Table: no background
-    EXPECT_TRUE(chart()->backgroundPicture().isNull());
-
-    action("mapAndChartViewAction")->trigger();  // Table → Map+Table: the current map
-    EXPECT_EQ(chart()->backgroundPicture(), window.maps().workMap());
-    EXPECT_EQ(window.maps().chartBackMap(), window.maps().workMap());
-
-    slider()->setValue(30);  // every record shown renews it
-    EXPECT_EQ(chart()->backgroundPicture(), window.maps().workMap());
-
-    action("mapViewAction")->trigger();  // Map+Table → Map → another record → Map+Table
-    slider()->setValue(9);
-    EXPECT_NE(chart()->backgroundPicture(), window.maps().workMap()) << "left as it was in the Map view";
     action("mapAndChartViewAction")->trigger();
-    EXPECT_EQ(chart()->backgroundPicture(), window.maps().workMap());
-    EXPECT_TRUE(action("mapAndChartViewAction")->isChecked());
-
-    // Choosing it again copies the current map again and keeps the mark.
-    action("mapAndChartViewAction")->trigger();
-    EXPECT_TRUE(action("mapAndChartViewAction")->isChecked());
-    EXPECT_EQ(window.maps().chartBackMap(), window.maps().workMap());
-
-    // The view's copies are independent of the maps they came from.
-    EXPECT_NE(chart()->backgroundPicture().constBits(), window.maps().workMap().constBits());
-    EXPECT_NE(chart()->backgroundPicture().constBits(), window.maps().chartBackMap().constBits());
+    slider()->setValue(30);
+    EXPECT_EQ(mapChart()->series(0)->count(), 31);
+    struct Case {
+        QSize window;
+        bool beside;
+    };
+    for (const Case c : {Case{{1500, 700}, true}, Case{{700, 1000}, false}}) {
+        window.resize(c.window);
+        QCoreApplication::processEvents();
+        const QRect map = view()->geometry();
+        const QRect chart = mapChart()->geometry();
+        EXPECT_FALSE(map.intersects(chart)) << c.window.width();
+        EXPECT_TRUE(c.beside ? chart.left() > map.right() : chart.top() > map.bottom()) << c.window.width();
+        EXPECT_GT(chart.width() * chart.height(), 0);
+    }
+    action("mapViewAction")->trigger();
+    EXPECT_FALSE(mapChart()->isVisibleTo(&window));
+    EXPECT_EQ(view()->geometry().size(), view()->parentWidget()->size()) << "the map has its page again";
 }
 
-TEST(ValueChartDrawingTest, TheBackgroundIsStretchedBehindEverything)
+// The key names the three values as the player named them, "値 N" the
+// others; the time axis names the years the lines have reached.
+TEST_F(ValueChartTest, TheKeyNamesTheValuesAndTheTimeAxisTheYears)
 {
-    // Blue above, green below: the 375 rows go into the chart's 374.
-    QImage picture(560, 375, QImage::Format_RGB32);
-    picture.fill(qRgb(0, 0, 255));
-    for (int y = 188; y < 375; ++y)
-        for (int x = 0; x < 560; ++x)
-            picture.setPixel(x, y, qRgb(0, 200, 0));
     ValueChart chart;
-    chart.resize(560, 374);
-    chart.setBackgroundPicture(picture);
-    picture.fill(Qt::white);  // the chart holds its own copy
-    QImage drawn = grab(&chart);
-    ASSERT_EQ(drawn.size(), QSize(560, 374));
-    EXPECT_EQ(at(drawn, 1, 1), 0x0000FFu) << "outside the axes too";
-    EXPECT_EQ(at(drawn, 558, 1), 0x0000FFu);
-    EXPECT_EQ(at(drawn, 280, 100), 0x0000FFu) << "the plot area is not filled";
-    EXPECT_EQ(at(drawn, 280, 250), 0x00C800u);
-    EXPECT_EQ(at(drawn, 1, 372), 0x00C800u);
+    EXPECT_TRUE(chart.chart()->legend()->isVisible());
+    EXPECT_EQ(chart.series(0)->name(), QStringLiteral("値 1"));
+    OwnerNames names;
+    names.values = {QStringLiteral("兵力"), QStringLiteral("<b>")};
+    chart.nameValues(OwnerLook(names));
+    EXPECT_EQ(chart.series(0)->name(), QStringLiteral("兵力"));
+    EXPECT_EQ(chart.series(1)->name(), QStringLiteral("&lt;b&gt;")) << "shown as it is written";
+    EXPECT_EQ(chart.series(2)->name(), QStringLiteral("値 3"));
 
-    chart.removeBackgroundPicture();
-    drawn = grab(&chart);
-    EXPECT_EQ(at(drawn, 1, 1), chart.chart()->backgroundBrush().color().rgb() & 0xFFFFFF);
+    open(save(300, 6));
+    action("chartViewAction")->trigger();
+    auto* years = qobject_cast<QCategoryAxis*>(this->chart()->chart()->axes(Qt::Horizontal).first());
+    ASSERT_NE(years, nullptr);
+    for (const int record : {299, 30, 0}) {
+        window.showRecord(record);
+        QStringList expected;
+        for (const auto& [year, january] : yearLabels(record + 1))
+            expected << year;
+        EXPECT_EQ(years->categoriesLabels(), expected) << record;
+        if (record == 299) {
+            EXPECT_FALSE(expected.isEmpty()) << "twelve years of war";
+        }
+    }
 }
 
 }  // namespace

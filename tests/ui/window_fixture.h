@@ -77,9 +77,22 @@ protected:
     // The pointer moved onto province `province`'s seed on the map view.
     void hoverProvince(int province) const
     {
-        const QPointF at(provinceSeed(province).x, provinceSeed(province).y);
-        QMouseEvent move(QEvent::MouseMove, at, view()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view(), &move);
+        // The middle of the seed's pixel, at any zoom.
+        const QPointF at =
+            view()->viewportPointOf(QPointF(provinceSeed(province).x + 0.5, provinceSeed(province).y + 0.5));
+        QMouseEvent move(QEvent::MouseMove, at, view()->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view()->viewport(), &move);
+    }
+    // Whether the map view shows `expected` (the picture at the zoom in
+    // force) where it places it, as far as it is in view.
+    bool viewShows(const QImage& expected) const
+    {
+        const QImage shown = view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = view()->viewportPointOf(QPointF(0, 0)).toPoint();
+        const QRect visible = QRect(origin, expected.size()) & shown.rect();
+        return !visible.isEmpty() &&
+               shown.copy(visible) == expected.convertToFormat(QImage::Format_RGB32).copy(visible.translated(-origin));
     }
     QAction* action(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
     QMenu* menu(const char* name) const { return window.findChild<QMenu*>(QLatin1String(name)); }
