@@ -1,6 +1,7 @@
 #include "codec/gif_encoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace senki {
 
@@ -31,11 +32,14 @@ void appendComment(std::string& out, const std::string& text)
     out += '\0';
 }
 
-// Whether `count` pixels hold the same four bytes each, a block of them a
-// step: compilers make that vector compares, where the WebAssembly core's
-// memcmp would take a byte at a time.
+// Whether `count` pixels hold the same four bytes each. The C library's
+// memcmp where it is fast; the WebAssembly core's takes a byte at a time, so
+// there a block of pixels a step, which the compiler makes vector compares.
 bool samePixels(const std::uint32_t* a, const std::uint32_t* b, int count)
 {
+#ifndef __wasi__
+    return std::memcmp(a, b, std::size_t(count) * sizeof(std::uint32_t)) == 0;
+#else
     constexpr int kBlock = 16;
     int x = 0;
     for (; x + kBlock <= count; x += kBlock) {
@@ -49,6 +53,7 @@ bool samePixels(const std::uint32_t* a, const std::uint32_t* b, int count)
         if (a[x] != b[x])
             return false;
     return true;
+#endif
 }
 
 const std::uint32_t* rowOf(PixelRows picture, int y)
