@@ -20,10 +20,11 @@
 # WebAssembly by a configure of its own, not a library of the program):
 #
 #   base → history → core → web
+#   the encoders of codec, the size estimate of export ──┘
 set(SENKI_LAYERS
   "base:"
   "history:base"
-  "core:base history"
+  "core:base history codec export"
   "map:base history"
   "chronicle:base history map"
   "container:base"

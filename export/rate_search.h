@@ -7,6 +7,8 @@
 // no more however much it is given (the best quality fits), or after
 // kMaxTries.
 
+#include "export/facts.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -14,7 +16,7 @@ namespace senki {
 
 class RateSearch {
 public:
-    static constexpr int kMaxTries = 6;
+    static constexpr int kMaxTries = kMaxRateTries;
 
     // For a movie of `seconds` that must fit in `targetBytes`.
     RateSearch(std::int64_t targetBytes, double seconds);

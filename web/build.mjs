@@ -13,12 +13,9 @@ import * as esbuild from 'esbuild';
 import { startCoreNow } from './src/core.mjs';
 import { pageHtml, pagePolicy } from './src/page_file.mjs';
 
-// The licences of what the bundle carries: mediabunny's source is the npm
-// package of that name (MPL-2.0); gifenc's licence goes along in full (MIT).
-const gifencLicence = await readFile(new URL('node_modules/gifenc/LICENSE.md', import.meta.url), 'utf8');
-const kBanner = `/* Senki's page. Includes mediabunny 1.x (MPL-2.0; source: the npm package "mediabunny")
-and gifenc (npm package "gifenc"):
-${gifencLicence.trim()} */`;
+// The licence of what the bundle carries: mediabunny's source is the npm
+// package of that name (MPL-2.0).
+const kBanner = '/* Senki\'s page. Includes mediabunny 1.x (MPL-2.0; source: the npm package "mediabunny") */';
 
 const outDir = process.argv[2];
 if (!outDir) {

@@ -16,7 +16,10 @@
 // 3) at ×1 and ×3 in Chromium and in Firefox, made in the page's exports'
 // worker with the save open, against `senki-export movie … -o war.gif
 // --scale N` (the whole command: starting, reading the save, the GIF) and
-// against the same GIF made in senki-bench's process with the save read.
+// against the same GIF made in senki-bench's process with the save read;
+// --gif-war KIND makes that war of another kind (random: every province
+// changing hands at each record, the changes spread over the whole map),
+// which senki-bench's process does not make.
 // With --names, the page's main thread taking the names files of
 // senki-bench's bmReadNamesFile through window.senki.names as Blobs (each
 // at the size limit: its bytes fetched, then read or refused; limit 200 ms).
@@ -286,8 +289,9 @@ async function longMovie() {
 // The median of three GIFs of a 600-record war at each scale, in each
 // browser and by senki-export.
 async function longGif() {
+    const kind = option('--gif-war') ?? 'plausible';
     const war = scratch.file('war600.sav');
-    run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', '--seed', '3', war]);
+    run(path.join(buildDir, 'tools/savegen/senki-makesave'), ['--records', '600', '--seed', '3', '--war', kind, war]);
     const scales = [1, 3];
     const program = {};
     for (const scale of scales) {
@@ -299,10 +303,12 @@ async function longGif() {
         });
         program[scale] = { ms: median(times), bytes: statSync(out).size };
     }
-    const benchmark = JSON.parse(execFileSync(path.join(buildDir, 'bench/senki-bench'),
-        ['--benchmark_filter=bmGifOfASixHundredRecordWar', '--benchmark_format=json'], { encoding: 'utf8' }));
-    for (const scale of scales)
-        program[scale].inProcessMs = benchmark.benchmarks.find((b) => b.name.includes(`/${scale}/`)).real_time;
+    if (kind === 'plausible') {
+        const benchmark = JSON.parse(execFileSync(path.join(buildDir, 'bench/senki-bench'),
+            ['--benchmark_filter=bmGifOfASixHundredRecordWar', '--benchmark_format=json'], { encoding: 'utf8' }));
+        for (const scale of scales)
+            program[scale].inProcessMs = benchmark.benchmarks.find((b) => b.name.includes(`/${scale}/`)).real_time;
+    }
     for (const name of ['chromium', 'firefox']) {
         const browser = await launch(name, { protocolTimeout: 0 });
         try {
@@ -318,9 +324,10 @@ async function longGif() {
                     }, scale));
                 const pageMs = median(runs.map((r) => r.ms));
                 const { ms, inProcessMs, bytes } = program[scale];
-                console.log(`600-record GIF at ×${scale} in ${name}: ${pageMs.toFixed(0)} ms, senki-export ` +
-                    `${ms.toFixed(0)} ms (ratio ${(pageMs / ms).toFixed(2)}), in senki-bench's process ` +
-                    `${inProcessMs.toFixed(0)} ms (ratio ${(pageMs / inProcessMs).toFixed(2)}); ` +
+                const inProcess = inProcessMs === undefined ? ''
+                    : `, in senki-bench's process ${inProcessMs.toFixed(0)} ms (ratio ${(pageMs / inProcessMs).toFixed(2)})`;
+                console.log(`600-record ${kind} GIF at ×${scale} in ${name}: ${pageMs.toFixed(0)} ms, senki-export ` +
+                    `${ms.toFixed(0)} ms (ratio ${(pageMs / ms).toFixed(2)})${inProcess}; ` +
                     `${runs[0].bytes} against ${bytes} bytes`);
             }
         } finally {

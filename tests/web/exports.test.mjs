@@ -1,15 +1,15 @@
 // What the exports decide before they draw anything: the request, a GIF's
-// timing and what changed between two pictures, and the page's file.
+// timing, the GIF encoder's binding, and the page's file.
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
+import { GifFile, gifFrameDelays } from '../../web/src/core_encoders.mjs';
 import { avcCodecString, avcConfigFromKeyFrame } from '../../web/src/exports/avc.mjs';
 import { i420Of } from '../../web/src/exports/i420.mjs';
 import { contentProblem, gifDelays, movieRequest } from '../../web/src/frames.mjs';
 import { codecFacts } from '../../web/src/facts.mjs';
-import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
 import { captionsAt, fittedEventText } from '../../web/src/movie_captions.mjs';
 import { noOwnerNames } from '../../web/src/names.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
@@ -89,89 +89,36 @@ test('a GIF\'s pictures last their frames in hundredths, rounded without driftin
         if (refused)
             assert.throws(() => gifDelays(request), /2\/100 秒/, JSON.stringify(options));
         else
-            assert.deepEqual(gifDelays(request), delays, JSON.stringify(options));
+            assert.deepEqual(gifDelays(request).map(gifFrameDelays), delays, JSON.stringify(options));
     }
     const second = gifDelays(movieRequest(war, { to: 39, framesPerRecord: 1, fps: 30 }));
-    assert.equal(second.flat().reduce((a, b) => a + b), 100, 'thirty frames make a second');
+    assert.equal(second.reduce((a, b) => a + b), 100, 'thirty frames make a second');
 });
 
-test('the rectangle that changed between two pictures', () => {
-    const before = Uint8Array.from([0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]); // 4 × 3
-    const cases = [
-        [[], null],
-        [[5], { x: 1, y: 1, width: 1, height: 1 }],
-        [[3, 8], { x: 0, y: 0, width: 4, height: 3 }],
-        [[6, 11], { x: 2, y: 1, width: 2, height: 2 }],
-    ];
-    for (const [changes, area] of cases) {
-        const after = before.slice();
-        for (const i of changes)
-            after[i] = 1;
-        assert.deepEqual(changedArea(before, after, 4, 3), area, `changes at ${changes}`);
-    }
-});
-
-test('a GIF\'s colours: the palette in the order of their values, every pixel its index, no more than a GIF holds', () => {
-    const pixels = (...rgbs) => Uint32Array.from(rgbs, pixelValue);
-    const table = new ColourTable();
-    assert.ok(table.add(pixels(0xffffff, 0x123456, 0x123456, 0x000001)));
-    assert.ok(table.add(pixels(0x123457, 0xffffff)));
-    assert.deepEqual(table.palette(), [0x000001, 0x123456, 0x123457, 0xffffff]);
-    assert.deepEqual([...table.indexes(pixels(0x123457, 0x000001, 0xffffff, 0x123456))], [2, 0, 3, 1]);
-    assert.throws(() => table.indexes(pixels(0x654321)), /パレットにない色/);
-
-    const crowded = new ColourTable();
-    assert.ok(crowded.add(Uint32Array.from({ length: codecFacts.kMaxGifColours }, (_, i) => pixelValue(i))));
-    assert.equal(crowded.add(pixels(0xabcdef)), false, 'one colour more than a GIF holds');
-});
-
-test('a GIF file: header, the palette, a loop, the pictures, the title as a comment', () => {
-    const gif = new GifFile(4, 3, [0xff0000, 0x00ff00], 'war');
-    gif.addPicture(new Uint8Array(12), [50]);
-    gif.addPicture(Uint8Array.from([0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0]), [25]);
+// The program's GIF encoder, from the page's canvas pixels: the palette in
+// the colours' own channels, in the order they came.
+test('a GIF from the core: header, palette, only the rectangle that changed, the title; no more colours than a GIF holds', () => {
+    const gif = new GifFile(4, 3, 'war');
+    gif.addPicture(new Uint32Array(12).fill(pixelValue(0xff8000)), 50);
+    const changed = new Uint32Array(12).fill(pixelValue(0xff8000));
+    changed[5] = changed[6] = pixelValue(0x0000ff);
+    gif.addPicture(changed, 25);
     const bytes = gif.finish();
     const text = new TextDecoder('latin1').decode(bytes);
     assert.ok(text.startsWith('GIF89a'));
-    assert.deepEqual([...bytes.subarray(13, 19)], [255, 0, 0, 0, 255, 0], 'the palette first');
-    assert.ok(text.includes('NETSCAPE2.0'));
+    assert.deepEqual([...bytes.subarray(13, 19)], [0xff, 0x80, 0, 0, 0, 0xff], 'the palette as the colours came');
     const second = text.indexOf('\x21\xf9\x04', text.indexOf('\x21\xf9\x04') + 1);
-    assert.deepEqual([...bytes.subarray(second + 3, second + 7)], [0x05, 25, 0, 2],
-        'kept for the next picture, shown 25 hundredths, the free entry transparent');
+    assert.deepEqual([...bytes.subarray(second + 3, second + 7)], [0x05, 25, 0, 255],
+        'kept for the next picture, shown 25 hundredths, the last entry transparent');
     assert.deepEqual([...bytes.subarray(second + 9, second + 17)], [1, 0, 1, 0, 2, 0, 1, 0], 'only what changed');
     assert.ok(text.endsWith('\x21\xfe\x03war\x00\x3b'));
-    assert.throws(() => new GifFile(1, 1, new Array(256).fill(0)), /1〜255 色/);
-});
 
-test('a GIF of pictures written at ×2 is byte for byte the GIF of the pictures made twice as large', () => {
-    const pictures = [ // 3 × 2: a first picture, one pixel changed, nothing changed, the corner changed
-        [0, 1, 0, 1, 0, 1], [0, 1, 0, 1, 1, 1], [0, 1, 0, 1, 1, 1], [1, 1, 0, 1, 1, 1],
-    ].map((p) => Uint8Array.from(p));
-    const doubled = (picture) => Uint8Array.from({ length: 24 }, (_, i) => picture[Math.floor((i % 6) / 2) + 3 * Math.floor(i / 12)]);
-    const scaled = new GifFile(3, 2, [0xff0000, 0x00ff00], 'war', 2);
-    const large = new GifFile(6, 4, [0xff0000, 0x00ff00], 'war');
-    for (const picture of pictures) {
-        scaled.addPicture(picture, [10, 65535]);
-        large.addPicture(doubled(picture), [10, 65535]);
-    }
-    assert.deepEqual(scaled.finish(), large.finish());
-});
-
-test('a GIF picture longer than a GIF frame lasts: the frames after its first only say that nothing changes', () => {
-    const frames = (bytes) => {
-        const text = new TextDecoder('latin1').decode(bytes);
-        const found = [];
-        for (let at = text.indexOf('\x21\xf9\x04'); at >= 0; at = text.indexOf('\x21\xf9\x04', at + 1))
-            found.push({ delay: bytes[at + 4] | (bytes[at + 5] << 8), area: [...bytes.subarray(at + 9, at + 17)] });
-        return found;
-    };
-    const gif = new GifFile(64, 64, [0xff0000, 0x00ff00]);
-    gif.addPicture(new Uint8Array(64 * 64).fill(1), [65535, 65535, 7]);
-    const bytes = gif.finish();
-    const whole = [0, 0, 0, 0, 64, 0, 64, 0], pixel = [0, 0, 0, 0, 1, 0, 1, 0];
-    assert.deepEqual(frames(bytes), [{ delay: 65535, area: whole }, { delay: 65535, area: pixel }, { delay: 7, area: pixel }]);
-    const single = new GifFile(64, 64, [0xff0000, 0x00ff00]);
-    single.addPicture(new Uint8Array(64 * 64).fill(1), [65535]);
-    assert.ok((bytes.length - single.finish().length) / 2 < 30, 'a few bytes a repeat');
+    const crowded = new GifFile(16, 16);
+    const colours = Uint32Array.from({ length: 256 }, (_, i) => pixelValue(Math.min(i, codecFacts.kMaxGifColours - 1)));
+    crowded.addPicture(colours, 10);
+    colours[255] = pixelValue(0xabcdef);
+    assert.throws(() => crowded.addPicture(colours, 10), /この動画の色は GIF に収まりません（最大 255 色）/);
+    crowded.close();
 });
 
 test('a movie\'s pictures in BT.601 colours of limited range, each colour sample the mean of its four pixels', () => {

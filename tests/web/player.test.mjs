@@ -10,13 +10,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
+import { RateSearch, estimatedBytes } from '../../web/src/core_encoders.mjs';
 import { keptPicture, showAgain, vp9CodecString } from '../../web/src/exports/vp9.mjs';
 import { exportFileName, timeLeftText } from '../../web/src/page/export_panel.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { pngBytes } from '../../web/src/png_file.mjs';
-import { RateSearch, kMaxTries } from '../../web/src/rate_search.mjs';
 import { exportFacts } from '../../web/src/facts.mjs';
-import { estimatedBytes } from '../../web/src/size_estimate.mjs';
 
 test('an export\'s file is named by its dates, and the time left as a player reads it', () => {
     // The table that the window's save dialogs are held to as well.
@@ -46,11 +45,11 @@ test('a size to fit is found in a few tries, ends when the encoder spends no mor
         ['power law', (rate) => 40 * (rate * seconds) ** 0.8], ['steep', (rate) => 4e-6 * (rate * seconds) ** 1.9]]) {
         const { best, tries } = search(bytesAt);
         assert.ok(best >= 0.97 * target && best <= target, `${name}: ${best} bytes`);
-        assert.ok(tries <= kMaxTries, `${name}: ${tries} tries`);
+        assert.ok(tries <= exportFacts.kMaxRateTries, `${name}: ${tries} tries`);
     }
     const saturated = search((rate) => Math.min(rate * seconds, 900_000));
     assert.deepEqual(saturated, { best: 900_000, tries: 2 }, 'at its best quality after two tries');
-    assert.deepEqual(search((rate) => 3 * target + rate), { best: 0, tries: kMaxTries }, 'never fits');
+    assert.deepEqual(search((rate) => 3 * target + rate), { best: 0, tries: exportFacts.kMaxRateTries }, 'never fits');
 });
 
 test('the window\'s estimate: the size to fit as it is, the legend\'s column as wide as it is, changes that cost', () => {

@@ -17,7 +17,7 @@ const {
     kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate, kMinBitsPerSecond,
     kMovieLegendWidth,
 } = exportFacts;
-const { kMaxGifDelay, kMinGifDelay } = codecFacts;
+const { kMinGifDelay } = codecFacts;
 
 /**
  * @import { WarEvent } from './chronicle.mjs'
@@ -162,14 +162,13 @@ export function totalFrames(request) {
     return recordCount(request) * request.framesPerRecord + holdFrames(request);
 }
 
-// How long each record's picture lasts in a GIF, as the delays of its GIF
-// frames in hundredths of a second: from its first frame's time to the next
-// picture's, both rounded, so that the times add up without drifting; a
-// picture longer than one GIF frame holds is shown again by further frames.
-// Throws when a picture would last no time at all.
+// How long each record's picture lasts in a GIF, in hundredths of a second:
+// from its first frame's time to the next picture's, both rounded, so that
+// the times add up without drifting (the GIF encoder splits what one GIF
+// frame cannot hold). Throws when a picture would last no time at all.
 /**
  * @param {MovieRequest} request
- * @returns {number[][]}
+ * @returns {number[]}
  */
 export function gifDelays(request) {
     if (request.framesPerRecord * 100 < kMinGifDelay * request.fps)
@@ -179,17 +178,7 @@ export function gifDelays(request) {
     let first = 0;
     for (let record = request.from; record <= request.to; ++record) {
         const next = first + framesOf(request, record);
-        const total = centisecond(next) - centisecond(first);
-        const parts = Array(Math.floor(total / kMaxGifDelay)).fill(kMaxGifDelay);
-        let rest = total % kMaxGifDelay;
-        // What remains is never too short a frame of its own: the frame before gives it a little.
-        if (rest > 0 && rest < kMinGifDelay && parts.length > 0) {
-            parts[parts.length - 1] -= kMinGifDelay - rest;
-            rest = kMinGifDelay;
-        }
-        if (rest > 0)
-            parts.push(rest);
-        delays.push(parts);
+        delays.push(centisecond(next) - centisecond(first));
         first = next;
     }
     return delays;

@@ -30,21 +30,6 @@ declare module '*.html' {
     export default text;
 }
 
-// The parts of gifenc that the GIF writer uses.
-declare module 'gifenc/src/stream.js' {
-    export interface ByteStream {
-        writeByte(byte: number): void;
-        writeBytesView(bytes: Uint8Array): void;
-        bytes(): Uint8Array<ArrayBuffer>;
-    }
-    export default function createStream(initialCapacity?: number): ByteStream;
-}
-
-declare module 'gifenc/src/lzwEncode.js' {
-    export default function lzwEncode(width: number, height: number, pixels: Uint8Array, colorDepth: number,
-        stream: import('gifenc/src/stream.js').ByteStream, accum: Uint8Array, htab: Int32Array, codetab: Int32Array): void;
-}
-
 // The File System Access API where the browser has it (Chromium), and the
 // page's scripting interface.
 interface FilePickerOptions {

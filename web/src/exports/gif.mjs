@@ -1,25 +1,23 @@
-// The war as an animated GIF, as `senki-export movie … -o war.gif` writes it:
-// a first pass finds every colour of the pictures (the legend's and the
-// captions' included), the second writes them, both at the pictures' own
-// size: scaling adds no colour, and the file's writer makes each pixel a
-// square. A plain map's picture is made from the one before, and only where
-// it can differ is looked at: the provinces that changed hands and the
-// date's strip. A movie to share (legend, captions, front lines) has each
-// picture composed whole.
+// The war as an animated GIF, as `senki-export movie … -o war.gif` writes it,
+// by the program's own GIF encoder in the core: the pictures go in at their
+// own size, and the encoder makes each pixel a square. A plain map's picture
+// is made from the one before, repainted only where it can differ: the
+// provinces that changed hands and the date's strip. A movie to share
+// (legend, captions, front lines) has each picture composed whole.
 
 import { recordDateText } from '../calendar.mjs';
-import { codecFacts } from '../facts.mjs';
+import { GifFile } from '../core_encoders.mjs';
 import { FrameComposer, gifDelays, pictureSize, recordCount } from '../frames.mjs';
-import { ColourTable, GifFile } from '../gif_file.mjs';
 import { drawDateOverlayOutlined } from '../letters.mjs';
 import { formatMeta } from './meta.mjs';
 import { nextFrame } from './turns.mjs';
 
 /**
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
- * @import { Area } from '../gif_file.mjs'
  * @import { War } from '../war.mjs'
  */
+
+/** @typedef {{ x: number, y: number, width: number, height: number }} Area */
 
 const meta = formatMeta('gif');
 
@@ -30,8 +28,7 @@ export function featureTest() {
 
 // The pictures of records in turn, at the map's own size, each made from
 // the one before: the map repainted where provinces changed hands, the date
-// (and title) drawn anew on its strip. Each comes with the area outside
-// which it is the picture before; null for the first, which is new as a whole.
+// (and title) drawn anew on its strip.
 class RecordPictures {
     /**
      * @param {ExportContext} context
@@ -54,18 +51,13 @@ class RecordPictures {
         this.stripTop = Math.max(0, this.height - letters.bottomMargin - 1);
     }
 
-    /**
-     * @param {number} record
-     * @returns {{ pixels: Uint32Array, changed: Area | null }}
-     */
+    /** @param {number} record */
     next(record) {
         const { width, height, stripTop } = this;
         const owners = this.war.ownersOf(record);
-        /** @type {Area | null} */
-        let changed = null;
         if (this.owners) {
             const repainted = this.painter.repaint(this.owners, owners, this.map);
-            changed = repainted.width > 0 ? union(repainted, { x: 0, y: stripTop, width, height: height - stripTop })
+            const changed = repainted.width > 0 ? union(repainted, { x: 0, y: stripTop, width, height: height - stripTop })
                 : { x: 0, y: stripTop, width, height: height - stripTop };
             for (let r = changed.y; r < changed.y + changed.height; ++r)
                 this.picture.set(this.map.subarray(r * width + changed.x, r * width + changed.x + changed.width), r * width + changed.x);
@@ -76,12 +68,11 @@ class RecordPictures {
         this.owners = owners.slice();
         drawDateOverlayOutlined({ pixels: this.picture, width, height }, this.letters, recordDateText(record), this.title,
             this.rasterise);
-        return { pixels: this.picture, changed };
+        return this.picture;
     }
 }
 
-// The pictures of records in turn, at their own size, each composed whole:
-// the area that may differ from the one before is all of it.
+// The pictures of records in turn, at their own size, each composed whole.
 class ComposedPictures {
     /**
      * @param {ExportContext} context
@@ -95,12 +86,9 @@ class ComposedPictures {
         this.height = height;
     }
 
-    /**
-     * @param {number} record
-     * @returns {{ pixels: Uint32Array, changed: Area | null }}
-     */
+    /** @param {number} record */
     next(record) {
-        return { pixels: this.composer.compose(record), changed: null };
+        return this.composer.compose(record);
     }
 }
 
@@ -136,29 +124,16 @@ function union(a, b) {
  */
 export async function encode(signal, context, war, request, progress) {
     const delays = gifDelays(request);
-    const steps = 2 * recordCount(request);
-    let done = 0;
-
-    const colours = new ColourTable();
-    const first = recordPictures(context, war, request);
-    const { width, height } = first;
-    for (let record = request.from; record <= request.to; ++record) {
-        const { pixels, changed } = first.next(record);
-        if (!colours.add(pixels, width, changed))
-            throw new Error(`この動画の色は GIF に収まりません（最大 ${codecFacts.kMaxGifColours} 色）`);
-        progress(++done / steps);
-        await nextFrame(signal);
+    const pictures = recordPictures(context, war, request);
+    const gif = new GifFile(pictures.width, pictures.height, request.title, request.scale);
+    try {
+        for (let record = request.from; record <= request.to; ++record) {
+            gif.addPicture(pictures.next(record), delays[record - request.from]);
+            progress((record - request.from + 1) / recordCount(request));
+            await nextFrame(signal);
+        }
+        return new Blob([gif.finish()], { type: meta.mime });
+    } finally {
+        gif.close();
     }
-    const palette = colours.palette();
-
-    const gif = new GifFile(width, height, palette, request.title, request.scale);
-    const second = recordPictures(context, war, request);
-    const indexes = new Uint8Array(width * height);
-    for (let record = request.from; record <= request.to; ++record) {
-        const { pixels, changed } = second.next(record);
-        gif.addPicture(colours.indexes(pixels, indexes, width, changed), delays[record - request.from], changed);
-        progress(++done / steps);
-        await nextFrame(signal);
-    }
-    return new Blob([gif.finish()], { type: meta.mime });
 }

@@ -21,9 +21,9 @@ import {
     BufferTarget, EncodedPacket, EncodedVideoPacketSource, Mp4OutputFormat, Output, StreamTarget, WebMOutputFormat,
 } from 'mediabunny';
 
-import { codecFacts } from '../facts.mjs';
+import { RateSearch } from '../core_encoders.mjs';
+import { codecFacts, exportFacts } from '../facts.mjs';
 import { FrameComposer, framesOf, pictureSize, totalFrames } from '../frames.mjs';
-import { RateSearch, kMaxTries } from '../rate_search.mjs';
 import { avcCodecString, avcConfigFromKeyFrame } from './avc.mjs';
 import { i420Of } from './i420.mjs';
 import { formatMeta } from './meta.mjs';
@@ -364,7 +364,7 @@ function videoFormat(meta, videoCodec) {
                     const tries = search.tries;
                     let made;
                     try {
-                        made = await writeAnyway(signal, context, war, request, (done) => progress((tries + done) / kMaxTries),
+                        made = await writeAnyway(signal, context, war, request, (done) => progress((tries + done) / exportFacts.kMaxRateTries),
                             () => new BufferTarget(), { bitrate });
                     } catch (error) {
                         if (/** @type {Error} */ (error).name !== 'NotSupportedError' || tries === 0)

@@ -13,9 +13,9 @@ import { parseRecord, recordDateText, recordFileText } from '../calendar.mjs';
 import { formatMeta, kFormatMetas } from '../exports/meta.mjs';
 import { rasteriseTitle } from '../exports/title_letters.mjs';
 import { exportFacts, format as formatText, uiFacts } from '../facts.mjs';
-import { contentProblem, kNoChaptersText, movieRequest } from '../frames.mjs';
+import { estimatedBytes } from '../core_encoders.mjs';
+import { contentProblem, kNoChaptersText, movieRequest, totalFrames } from '../frames.mjs';
 import { textShape } from '../letters.mjs';
-import { durationSeconds, estimatedBytes, pictureWidth } from '../size_estimate.mjs';
 import { element, elementOf, inputElement, showNotice } from './dom.mjs';
 import { chooseFile, saveBlob, savedText } from './file_saving.mjs';
 
@@ -118,12 +118,12 @@ export function estimateOf(war, changes, options, maxScale, shares = []) {
     if (request.maxBytes > 0 && !meta.streams)
         throw new Error('サイズの上限を指定できるのは MP4 と WebM だけです');
     const records = request.to - request.from + 1;
-    const width = pictureWidth(request) * request.scale;
+    const width = (kMapWidth + (request.legend ? exportFacts.kMovieLegendWidth : 0)) * request.scale;
     const height = kMapHeight * request.scale;
     if (meta.format === 'png' || meta.format === 'html')
         return { width: kMapWidth * request.scale, height, seconds: null, bytes: null, records };
     const sized = { ...request, format: meta.format };
-    const seconds = durationSeconds(request);
+    const seconds = totalFrames(request) / request.fps;
     return {
         width,
         height: meta.format === 'gif' ? height : height + (height % 2), // the encoders' 4:2:0 pictures are of even height
