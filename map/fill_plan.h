@@ -7,9 +7,7 @@
 // are not BorderColour around the seed. One pass over the base map labels
 // every such region, and each fill becomes a handful of row spans.
 
-#include "map/province_tables.h"
-
-#include <QImage>
+#include "map/pixels.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +23,7 @@ struct RowSpan {
 class MapAreas {
 public:
     // Labels every area of `map` (colours compared on 24 bits).
-    explicit MapAreas(const QImage& map);
+    explicit MapAreas(const Pixels& map);
 
     int count() const { return int(areas_.size()); }
     // The area that a fill from `seed` reaches, or -1 for a seed outside the

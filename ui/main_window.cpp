@@ -3,6 +3,7 @@
 #include "history/calendar.h"
 #include "history/history_loader.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "ui/app_settings.h"
 #include "ui/chronicle_panel.h"
 #include "ui/command_guard.h"
@@ -621,11 +622,12 @@ void MainWindow::showRecord(std::int32_t index)
     mapView_->setPicture(maps_->workMap());
     // On the view's own copy: the snapshot and the movies keep the plain map.
     if (frontLinesAction_->isChecked())
-        maps_->painter().drawFrontLines(mapView_->picture(), history_.readRecord(index).ownerCodes);
+        maps_->painter().drawFrontLines(viewOf(mapView_->picture()), history_.readRecord(index).ownerCodes);
     if (highlightChangesAction_->isChecked())
-        maps_->painter().drawOutlines(mapView_->picture(), summary_.changedProvinces(history_, index), qRgb(255, 0, 0));
+        maps_->painter().drawOutlines(viewOf(mapView_->picture()), summary_.changedProvinces(history_, index),
+                                      0xFF0000);
     if (const std::optional<WarEvent> event = chronicle_->chosen(); event && event->from == index)
-        maps_->painter().drawOutlines(mapView_->picture(), event->provinces, 0xFF000000 | kEventMarkColour);
+        maps_->painter().drawEventRing(viewOf(mapView_->picture()), event->provinces);
     mapView_->update();
     if (mapAndChartViewAction_->isChecked())
         valueChart_->setBackgroundPicture(maps_->workMap());
