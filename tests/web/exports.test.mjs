@@ -12,7 +12,7 @@ import { codecFacts } from '../../web/src/facts.mjs';
 import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
 import { captionsAt, fittedEventText } from '../../web/src/movie_captions.mjs';
 import { noOwnerNames } from '../../web/src/names.mjs';
-import { pixelValue } from '../../web/src/painter.mjs';
+import { pixelValue } from '../../web/src/pixels.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 
 const war = { first: 10, last: 40 };

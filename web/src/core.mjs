@@ -110,7 +110,7 @@ function importsOf(module) {
     return { wasi_snapshot_preview1: wasi };
 }
 
-function core() {
+export function core() {
     if (!running)
         throw new Error('the core was not started');
     return running;

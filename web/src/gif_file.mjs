@@ -9,7 +9,7 @@ import lzwEncode from 'gifenc/src/lzwEncode.js';
 import createStream from 'gifenc/src/stream.js';
 
 import { codecFacts } from './facts.mjs';
-import { colourKey, pixelValue, rgbOfPixel } from './painter.mjs';
+import { colourKey, pixelValue, rgbOfPixel } from './pixels.mjs';
 
 const { kMaxGifColours } = codecFacts;
 
