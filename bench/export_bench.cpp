@@ -45,7 +45,7 @@ void bmExportFrameLoopAgainstBareWriting(benchmark::State& state)
     writer.setFileName(movie);
     writer.setWidth(560);
     writer.setHeight(375);
-    const QImage picture = painter.baseMap();
+    const QImage picture = senki::imageOf(painter.baseMap());
     const int records = history.lastIndex() + 1;
 
     double exportSeconds = 0, bareSeconds = 0;

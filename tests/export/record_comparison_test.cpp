@@ -132,7 +132,7 @@ TEST_F(RecordComparisonTest, ThePictureShowsTheChangesAtTheSecondRecordAndMutesT
         EXPECT_EQ(at(picture, 50), 0xFFFFFFFFu) << "white stays white";
     }
     // Owner 200 has no colour: the province that it takes keeps the base map's look.
-    EXPECT_EQ(at(comparisonPicture(compare(0, 1), painter), 90), at(painter.baseMap(), 90));
+    EXPECT_EQ(at(comparisonPicture(compare(0, 1), painter), 90), at(imageOf(painter.baseMap()), 90));
 }
 
 TEST_F(RecordComparisonTest, NothingChangedMutesEveryProvince)
