@@ -10,6 +10,7 @@
 #include "map/pixels.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace senki {
@@ -32,11 +33,19 @@ public:
     // The area's pixels as row spans, top row first, left to right.
     const std::vector<RowSpan>& spans(int area) const { return areas_[std::size_t(area)]; }
 
-private:
+    // A span of pixels off the borders, and its area.
     struct Run {
         RowSpan span;
         int area;
     };
+    // Row y's runs, left to right.
+    std::span<const Run> row(int y) const
+    {
+        return std::span(runs_).subspan(rowStarts_[std::size_t(y)],
+                                        rowStarts_[std::size_t(y) + 1] - rowStarts_[std::size_t(y)]);
+    }
+
+private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Run> runs_;               // every row's runs of pixels off the borders, in reading order

@@ -92,17 +92,12 @@ TerritoryPainter::TerritoryPainter(Pixels baseMap, const std::vector<PaintedPiec
         if (area >= 0)
             painted[std::size_t(area)] = true;
     }
-    // The painted areas' spans gathered row by row: areas never overlap, so
-    // each row's runs sort by their first pixel.
-    std::vector<std::vector<PaintRun>> rows(std::size_t(baseMap_.height));
-    for (int area = 0; area < areas_.count(); ++area)
-        if (painted[std::size_t(area)])
-            for (const RowSpan& span : areas_.spans(area))
-                rows[std::size_t(span.y)].push_back({span.x0, span.x1, area});
-    for (std::vector<PaintRun>& row : rows) {
-        std::sort(row.begin(), row.end(), [](const PaintRun& a, const PaintRun& b) { return a.x0 < b.x0; });
+    // The painted areas' runs, row by row, left to right.
+    for (int y = 0; y < baseMap_.height; ++y) {
         rowStarts_.push_back(runs_.size());
-        runs_.insert(runs_.end(), row.begin(), row.end());
+        for (const MapAreas::Run& run : areas_.row(y))
+            if (painted[std::size_t(run.area)])
+                runs_.push_back({run.span.x0, run.span.x1, run.area});
     }
     rowStarts_.push_back(runs_.size());
 
@@ -125,10 +120,12 @@ TerritoryPainter::TerritoryPainter(Pixels baseMap, const std::vector<PaintedPiec
                     if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height)
                         if (const std::uint8_t province =
                                 provinceOfPixel_[std::size_t(y + dy) * std::size_t(width) + std::size_t(x + dx)];
-                            province != kNoProvince &&
-                            std::find(around.begin(), around.end(), province) == around.end())
-                            around.push_back(province);
-            std::sort(around.begin(), around.end());
+                            province != kNoProvince) {
+                            // Kept in increasing order, each once.
+                            const auto at = std::lower_bound(around.begin(), around.end(), province);
+                            if (at == around.end() || *at != province)
+                                around.insert(at, province);
+                        }
             for (std::size_t i = 0; i < around.size(); ++i)
                 for (std::size_t j = i + 1; j < around.size(); ++j)
                     borderPixels_.push_back({y * width + x, around[i], around[j]});
