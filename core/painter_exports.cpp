@@ -56,9 +56,11 @@ SENKI_EXPORT("painter_close") void painterClose(PagePainter* painter)
     delete painter;
 }
 
-// Owner `owner` (below kOwnerPaletteSize) painted in 0xRRGGBB from now on.
+// Owner `owner` painted in 0xRRGGBB from now on; a code past the palette paints no colour.
 SENKI_EXPORT("painter_set_colour") void painterSetColour(PagePainter* painter, std::int32_t owner, std::uint32_t rgb)
 {
+    if (owner < 0 || owner >= senki::kOwnerPaletteSize)
+        return;
     senki::OwnerPalette palette = painter->painter.palette();
     palette[std::size_t(owner)] = rgb & 0xFFFFFFu;
     painter->painter.setPalette(palette);

@@ -57,10 +57,6 @@ struct PixelRect {
 // made, and setting it to zero first would cost a third of a painting.
 template <typename T>
 struct UnsetAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UnsetAllocator<U>;
-    };
     UnsetAllocator() = default;
     template <typename U>
     UnsetAllocator(const UnsetAllocator<U>&) noexcept
