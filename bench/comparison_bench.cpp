@@ -10,6 +10,7 @@
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/owner_look.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -49,7 +50,7 @@ void compareOnce(const senki::TerritoryPainter& painter, std::int32_t from, std:
 void bmCompareTwoRecords(benchmark::State& state)
 {
     const bool freshMaps = state.range(0) == 1;
-    const QImage baseMap = senki::loadBaseMap().value();
+    const senki::Pixels baseMap = senki::pixelsOf(senki::loadBaseMap().value());
     const senki::TerritoryPainter kept(baseMap);
     compareOnce(kept, 0, 1);  // the date's font is looked up once per process
     std::int32_t from = 0;

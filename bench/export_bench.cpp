@@ -6,6 +6,7 @@
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "movie/avi_writer.h"
 #include "tools/savegen/synthetic_save.h"
@@ -39,12 +40,12 @@ void bmExportFrameLoopAgainstBareWriting(benchmark::State& state)
     }
     senki::HistoryStore history;
     history.replace(senki::readSaveFile(save)->historyArea);
-    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::pixelsOf(senki::loadBaseMap().value()));
     senki::AviWriter writer;
     writer.setFileName(movie);
     writer.setWidth(560);
     writer.setHeight(375);
-    const QImage picture = painter.baseMap();
+    const QImage picture = senki::imageOf(painter.baseMap());
     const int records = history.lastIndex() + 1;
 
     double exportSeconds = 0, bareSeconds = 0;

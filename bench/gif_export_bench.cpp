@@ -8,6 +8,7 @@
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -29,7 +30,7 @@ void bmGifOfASixHundredRecordWar(benchmark::State& state)
     senki::savegen::writeSaveFile(save, options, error);
     senki::HistoryStore history;
     history.replace(senki::readSaveFile(save)->historyArea);
-    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::pixelsOf(senki::loadBaseMap().value()));
 
     senki::MovieRequest request;
     request.output = scratch() / "war.gif";

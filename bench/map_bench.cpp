@@ -2,6 +2,7 @@
 // that every painting starts from: both make a new picture.
 
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -9,10 +10,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A new picture holding the base map: the floor, an allocation and a copy.
+senki::Pixels copyOf(const senki::Pixels& base)
+{
+    senki::Pixels copy(base.width, base.height, base.order);
+    std::memcpy(copy.pixels.data(), base.pixels.data(), base.pixels.size() * sizeof(std::uint32_t));
+    return copy;
+}
 
 // The war of the demo save.
 const std::vector<senki::HistoryRecord>& demoWar()
@@ -23,10 +33,10 @@ const std::vector<senki::HistoryRecord>& demoWar()
 
 void bmCopyBaseMap(benchmark::State& state)
 {
-    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::pixelsOf(senki::loadBaseMap().value()));
     for (auto _ : state) {
-        const QImage copy = painter.baseMap().copy();
-        benchmark::DoNotOptimize(copy.constBits());
+        const senki::Pixels copy = copyOf(painter.baseMap());
+        benchmark::DoNotOptimize(copy.pixels.data());
         benchmark::ClobberMemory();
     }
 }
@@ -38,7 +48,7 @@ BENCHMARK(bmCopyBaseMap)->Unit(benchmark::kMicrosecond);
 // a batch down), and paint_per_copy is their ratio.
 void bmPaintMap(benchmark::State& state)
 {
-    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::pixelsOf(senki::loadBaseMap().value()));
     const auto& war = demoWar();
     constexpr int kBatch = 50;
     std::size_t next = 0;
@@ -51,14 +61,14 @@ void bmPaintMap(benchmark::State& state)
     };
     for (auto _ : state) {
         bestCopyNs = std::min(bestCopyNs, batchNs([&] {
-                                  const QImage copy = painter.baseMap().copy();
-                                  benchmark::DoNotOptimize(copy.constBits());
+                                  const senki::Pixels copy = copyOf(painter.baseMap());
+                                  benchmark::DoNotOptimize(copy.pixels.data());
                                   benchmark::ClobberMemory();
                               }));
         bestPaintNs = std::min(bestPaintNs, batchNs([&] {
-                                   const QImage picture = painter.paint(war[next].ownerCodes);
+                                   const senki::Pixels picture = painter.paint(war[next].ownerCodes);
                                    next = (next + 1) % war.size();
-                                   benchmark::DoNotOptimize(picture.constBits());
+                                   benchmark::DoNotOptimize(picture.pixels.data());
                                    benchmark::ClobberMemory();
                                }));
     }

@@ -9,6 +9,7 @@
 #include "history/history_loader.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "tools/savegen/synthetic_save.h"
 
@@ -51,7 +52,7 @@ double secondsSince(Clock::time_point start)
 void bmMp4ExportAgainstTool(benchmark::State& state)
 {
     const senki::HistoryStore history = demoWar(144);
-    const senki::TerritoryPainter painter(senki::loadBaseMap().value());
+    const senki::TerritoryPainter painter(senki::pixelsOf(senki::loadBaseMap().value()));
     senki::MovieRequest request;
     request.last = history.lastIndex();
     // The tool's input: the same frames, uncompressed, made once.

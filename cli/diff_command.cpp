@@ -11,6 +11,7 @@
 #include "export/movie_request.h"
 #include "export/record_comparison.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 
 #include <cstdio>
@@ -88,7 +89,7 @@ int runDiff(const Arguments& arguments)
         const Result<QImage> baseMap = loadBaseMap();
         if (!baseMap)
             return reportFailure(baseMap.error().message);
-        TerritoryPainter painter(*baseMap);
+        TerritoryPainter painter(pixelsOf(*baseMap));
         painter.setPalette(war->look.palette());
         const QImage comparisonMap = command.isSet(kSheet)
                                          ? comparisonSheet(*comparison, painter, war->look, int(*scale))

@@ -9,6 +9,7 @@
 #include "container/fourcc.h"
 #include "export/movie_export.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 
 #include <cstdio>
@@ -243,7 +244,7 @@ int runMovie(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return reportFailure(baseMap.error().message);
-    TerritoryPainter painter(*baseMap);
+    TerritoryPainter painter(pixelsOf(*baseMap));
     painter.setPalette(war->look.palette());
     if (interruption())
         return interruptedExitCode();

@@ -6,7 +6,10 @@
 #include "base/atomic_file.h"
 #include "export/map_snapshot.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
+
+#include <utility>
 
 namespace senki::cli {
 
@@ -47,12 +50,13 @@ int runSnapshot(const Arguments& arguments)
     const Result<QImage> baseMap = loadBaseMap();
     if (!baseMap)
         return reportFailure(baseMap.error().message);
-    TerritoryPainter painter(*baseMap);
+    TerritoryPainter painter(pixelsOf(*baseMap));
     painter.setPalette(war->look.palette());
     const HistoryRecord shown = war->history.readRecord(*record);
-    QImage map = painter.paint(shown.ownerCodes);
+    Pixels painted = painter.paint(shown.ownerCodes);
     if (command.isSet(kFrontLinesOption))
-        painter.drawFrontLines(map, shown.ownerCodes);
+        painter.drawFrontLines(painted.view(), shown.ownerCodes);
+    const QImage map = imageOf(std::move(painted));
     if (interruption())
         return interruptedExitCode();
     const Result<> written = writeMapSnapshot(map, *output, *format, [](int) { return interruption() == 0; });

@@ -16,16 +16,17 @@
 #
 #   map, export's drawing → tools/webassets → web → export (the war page)
 #
-# The page runs the history's rules from core (C ABI over history, built to
-# WebAssembly by a configure of its own, not a library of the program):
+# The page runs the history's and the map's rules from core (C ABI over
+# history and map's painter, built to WebAssembly by a configure of its own,
+# not a library of the program):
 #
-#   base → history → core → web
+#   base → history → map → core → web
 #   the encoders of codec, the size estimate of export ──┘
 set(SENKI_LAYERS
   "base:"
   "history:base"
-  "core:base history codec export"
   "map:base history"
+  "core:base history map codec export"
   "chronicle:base history map"
   "container:base"
   "codec:base container"

@@ -3,8 +3,8 @@
 #include "export/date_overlay.h"
 #include "export/record_comparison.h"
 #include "map/owner_look.h"
+#include "map/pixel_image.h"
 #include "map/province_tables.h"
-#include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
 
 #include <QFontMetrics>
@@ -114,7 +114,7 @@ QImage comparisonSheet(const RecordComparison& comparison, const TerritoryPainte
                        int scale)
 {
     const ProvinceSet unchanged = ~comparison.holdings.changedProvinces();
-    const QImage map = scaledSharp(painter.paint(comparison.holdings.toOwners, unchanged), scale);
+    const QImage map = scaledSharp(imageOf(painter.paint(comparison.holdings.toOwners, unchanged)), scale);
 
     // Letters that grow with the map, less quickly.
     const int textPixels = std::min(13 + 2 * scale, 24);

@@ -7,7 +7,7 @@
 #include "history/calendar.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
-#include "map/scaled_sharp.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 
 #include <QFontMetrics>
@@ -66,9 +66,10 @@ std::vector<const WarEvent*> FrameComposer::captionsAt(std::int32_t record) cons
 QImage FrameComposer::compose(std::int32_t record) const
 {
     const HistoryRecord shown = history_.readRecord(record);
-    QImage map = painter_.paint(shown.ownerCodes);
+    Pixels painted = painter_.paint(shown.ownerCodes);
     if (content_.frontLines)
-        painter_.drawFrontLines(map, shown.ownerCodes);
+        painter_.drawFrontLines(painted.view(), shown.ownerCodes);
+    QImage map = imageOf(std::move(painted));
     const QString date = QString::fromStdString(recordDateText(record));
     if (content_.letters == DateLetters::Outlined)
         drawDateOverlayOutlined(map, date, content_.title);

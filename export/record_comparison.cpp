@@ -3,7 +3,7 @@
 #include "export/date_overlay.h"
 #include "history/calendar.h"
 #include "history/history_store.h"
-#include "map/scaled_sharp.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 
 #include <string>
@@ -30,7 +30,7 @@ QString comparisonDates(const RecordComparison& comparison)
 
 QImage comparisonPicture(const RecordComparison& comparison, const TerritoryPainter& painter, int scale)
 {
-    QImage picture = painter.paint(comparison.holdings.toOwners, ~comparison.holdings.changedProvinces());
+    QImage picture = imageOf(painter.paint(comparison.holdings.toOwners, ~comparison.holdings.changedProvinces()));
     drawDateOverlayOutlined(picture, comparisonDates(comparison));
     return scaledSharp(picture, scale);
 }

@@ -17,23 +17,21 @@ int rootOf(std::vector<int>& parent, int run)
 
 }  // namespace
 
-MapAreas::MapAreas(const QImage& map) : width_(map.width()), height_(map.height())
+MapAreas::MapAreas(const Pixels& map) : width_(map.width), height_(map.height)
 {
-    const QImage rgb = map.format() == QImage::Format_RGB32 || map.format() == QImage::Format_ARGB32
-                           ? map
-                           : map.convertToFormat(QImage::Format_RGB32);
+    const std::uint32_t border = pixelOf(kBorderColour, map.order) & 0xFFFFFFu;
     // The runs of each row, between border pixels.
     rowStarts_.reserve(std::size_t(height_) + 1);
     for (int y = 0; y < height_; ++y) {
         rowStarts_.push_back(runs_.size());
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const std::uint32_t* row = map.pixels.data() + std::size_t(y) * std::size_t(width_);
         for (int x = 0; x < width_;) {
-            if ((row[x] & 0xFFFFFF) == kBorderColour) {
+            if ((row[x] & 0xFFFFFFu) == border) {
                 ++x;
                 continue;
             }
             const int x0 = x;
-            while (x < width_ && (row[x] & 0xFFFFFF) != kBorderColour)
+            while (x < width_ && (row[x] & 0xFFFFFFu) != border)
                 ++x;
             runs_.push_back({{y, x0, x}, -1});
         }

@@ -7,11 +7,10 @@
 // are not BorderColour around the seed. One pass over the base map labels
 // every such region, and each fill becomes a handful of row spans.
 
-#include "map/province_tables.h"
-
-#include <QImage>
+#include "map/pixels.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace senki {
@@ -25,7 +24,7 @@ struct RowSpan {
 class MapAreas {
 public:
     // Labels every area of `map` (colours compared on 24 bits).
-    explicit MapAreas(const QImage& map);
+    explicit MapAreas(const Pixels& map);
 
     int count() const { return int(areas_.size()); }
     // The area that a fill from `seed` reaches, or -1 for a seed outside the
@@ -34,11 +33,19 @@ public:
     // The area's pixels as row spans, top row first, left to right.
     const std::vector<RowSpan>& spans(int area) const { return areas_[std::size_t(area)]; }
 
-private:
+    // A span of pixels off the borders, and its area.
     struct Run {
         RowSpan span;
         int area;
     };
+    // Row y's runs, left to right.
+    std::span<const Run> row(int y) const
+    {
+        return std::span(runs_).subspan(rowStarts_[std::size_t(y)],
+                                        rowStarts_[std::size_t(y) + 1] - rowStarts_[std::size_t(y)]);
+    }
+
+private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Run> runs_;               // every row's runs of pixels off the borders, in reading order

@@ -4,20 +4,24 @@
 
 namespace senki {
 
-QImage scaledSharp(const QImage& picture, int factor)
+void scaleSharp(const std::uint32_t* in, int width, int height, int factor, std::uint32_t* out)
+{
+    const std::size_t scaledWidth = std::size_t(width) * std::size_t(factor);
+    for (int y = 0; y < height; ++y, in += width) {
+        std::uint32_t* first = out + std::size_t(y) * std::size_t(factor) * scaledWidth;
+        for (int x = 0; x < width; ++x)
+            std::fill_n(first + std::size_t(x) * std::size_t(factor), factor, in[x]);
+        for (int repeat = 1; repeat < factor; ++repeat)
+            std::copy_n(first, scaledWidth, first + std::size_t(repeat) * scaledWidth);
+    }
+}
+
+Pixels scaledSharp(const Pixels& picture, int factor)
 {
     if (factor == 1)
         return picture;
-    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
-    QImage scaled(source.size() * factor, QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* first = reinterpret_cast<QRgb*>(scaled.scanLine(y * factor));
-        for (int x = 0; x < source.width(); ++x)
-            std::fill_n(first + x * factor, factor, in[x]);
-        for (int repeat = 1; repeat < factor; ++repeat)
-            std::copy_n(first, scaled.width(), reinterpret_cast<QRgb*>(scaled.scanLine(y * factor + repeat)));
-    }
+    Pixels scaled(picture.width * factor, picture.height * factor, picture.order);
+    scaleSharp(picture.pixels.data(), picture.width, picture.height, factor, scaled.pixels.data());
     return scaled;
 }
 

@@ -1,17 +1,20 @@
 #include "map/territory_maps.h"
 
+#include "map/pixel_image.h"
+
 namespace senki {
 
 TerritoryMaps::TerritoryMaps(const QImage& baseMap)
-    : painter_(baseMap),
-      workMap_(painter_.baseMap().copy()),
-      chartBackMap_(painter_.baseMap().copy())
+    : painter_(pixelsOf(baseMap)),
+      baseMap_(imageOf(painter_.baseMap())),
+      workMap_(baseMap_.copy()),
+      chartBackMap_(baseMap_.copy())
 {
 }
 
 void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted)
 {
-    workMap_ = painter_.paint(ownerCodes, muted);
+    workMap_ = imageOf(painter_.paint(ownerCodes, muted));
 }
 
 void TerritoryMaps::copyWorkMapToChartBack()

@@ -1,7 +1,8 @@
 #pragma once
 // The window's three map bitmaps: BaseMap, WorkMap (the record shown) and
 // ChartBackMap (the chart's background), painted by a TerritoryPainter that
-// the exports and the comparison share without changing what is shown.
+// the exports and the comparison share without changing what is shown. The
+// window shows them as Qt images, each over the painter's pixels.
 
 #include "map/territory_painter.h"
 
@@ -16,7 +17,7 @@ public:
     explicit TerritoryMaps(const QImage& baseMap);
 
     const TerritoryPainter& painter() const { return painter_; }
-    const QImage& baseMap() const { return painter_.baseMap(); }
+    const QImage& baseMap() const { return baseMap_; }
     const QImage& workMap() const { return workMap_; }
     const QImage& chartBackMap() const { return chartBackMap_; }
 
@@ -30,6 +31,7 @@ public:
 
 private:
     TerritoryPainter painter_;
+    QImage baseMap_;
     QImage workMap_;
     QImage chartBackMap_;
 };

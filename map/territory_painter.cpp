@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace senki {
 
@@ -20,9 +21,9 @@ constexpr int kBlock = 16;
 
 // A block is four stores written out: the compiler would otherwise keep a
 // loop of four inside the loop of blocks, which costs a tenth of the paint.
-inline void fillBlocks(QRgb* out, QRgb colour, int count)
+inline void fillBlocks(std::uint32_t* out, std::uint32_t colour, int count)
 {
-    const QRgb four[4] = {colour, colour, colour, colour};
+    const std::uint32_t four[4] = {colour, colour, colour, colour};
     int i = 0;
     do {
         std::memcpy(out + i, four, sizeof four);
@@ -35,35 +36,35 @@ inline void fillBlocks(QRgb* out, QRgb colour, int count)
 
 // Fills exactly `count` pixels, four at a time, the last four overlapping
 // the ones before.
-inline void fillExactly(QRgb* out, QRgb colour, int count)
+inline void fillExactly(std::uint32_t* out, std::uint32_t colour, int count)
 {
     if (count < 4) {
         for (int i = 0; i < count; ++i)
             out[i] = colour;
         return;
     }
-    const QRgb four[4] = {colour, colour, colour, colour};
+    const std::uint32_t four[4] = {colour, colour, colour, colour};
     for (int i = 0; i + 4 <= count; i += 4)
         std::memcpy(out + i, four, sizeof four);
     std::memcpy(out + count - 4, four, sizeof four);
 }
 
-inline void copyBlocks(QRgb* out, const QRgb* in, int count)
+inline void copyBlocks(std::uint32_t* out, const std::uint32_t* in, int count)
 {
     // Two gaps in three are the border between two provinces, one to four
     // pixels: reading a whole block of the base map for them was the
     // largest cost left.
     if (count <= 4) {
-        std::memcpy(out, in, 4 * sizeof(QRgb));
+        std::memcpy(out, in, 4 * sizeof(std::uint32_t));
         return;
     }
     if (count > 4 * kBlock) {  // the sea: the C library copies long stretches fastest
-        std::memcpy(out, in, std::size_t(count) * sizeof(QRgb));
+        std::memcpy(out, in, std::size_t(count) * sizeof(std::uint32_t));
         return;
     }
     int i = 0;
     do {
-        std::memcpy(out + i, in + i, kBlock * sizeof(QRgb));
+        std::memcpy(out + i, in + i, kBlock * sizeof(std::uint32_t));
         i += kBlock;
     } while (i < count);
 }
@@ -80,43 +81,38 @@ Rgb mutedColour(Rgb colour)
     return muted;
 }
 
-TerritoryPainter::TerritoryPainter(const QImage& baseMap)
-    : baseMap_(baseMap.convertToFormat(QImage::Format_RGB32)),
+TerritoryPainter::TerritoryPainter(Pixels baseMap, const std::vector<PaintedPiece>& pieces)
+    : baseMap_(std::move(baseMap)),
       areas_(baseMap_)
 {
     std::vector<bool> painted(std::size_t(areas_.count()), false);
-    for (const PaintedPiece& piece : piecesInPaintingOrder()) {
+    for (const PaintedPiece& piece : pieces) {
         const int area = areas_.areaAt(piece.seed);
         pieces_.push_back({piece.province, area});
         if (area >= 0)
             painted[std::size_t(area)] = true;
     }
-    // The painted areas' spans gathered row by row: areas never overlap, so
-    // each row's runs sort by their first pixel.
-    std::vector<std::vector<PaintRun>> rows(std::size_t(baseMap_.height()));
-    for (int area = 0; area < areas_.count(); ++area)
-        if (painted[std::size_t(area)])
-            for (const RowSpan& span : areas_.spans(area))
-                rows[std::size_t(span.y)].push_back({span.x0, span.x1, area});
-    for (std::vector<PaintRun>& row : rows) {
-        std::sort(row.begin(), row.end(), [](const PaintRun& a, const PaintRun& b) { return a.x0 < b.x0; });
+    // The painted areas' runs, row by row, left to right.
+    for (int y = 0; y < baseMap_.height; ++y) {
         rowStarts_.push_back(runs_.size());
-        runs_.insert(runs_.end(), row.begin(), row.end());
+        for (const MapAreas::Run& run : areas_.row(y))
+            if (painted[std::size_t(run.area)])
+                runs_.push_back({run.span.x0, run.span.x1, run.area});
     }
     rowStarts_.push_back(runs_.size());
 
-    provinceOfPixel_.assign(std::size_t(baseMap_.width()) * std::size_t(baseMap_.height()), kNoProvince);
+    provinceOfPixel_.assign(baseMap_.pixels.size(), kNoProvince);
     for (const Piece& piece : pieces_)
         if (piece.area >= 0)
             for (const RowSpan& span : areas_.spans(piece.area))
-                std::fill_n(provinceOfPixel_.begin() + std::ptrdiff_t(span.y) * baseMap_.width() + span.x0,
+                std::fill_n(provinceOfPixel_.begin() + std::ptrdiff_t(span.y) * baseMap_.width + span.x0,
                             span.x1 - span.x0, std::uint8_t(piece.province));
 
     // The outline pixels with the painted provinces around them, for the front lines.
-    const int width = baseMap_.width(), height = baseMap_.height();
+    const int width = baseMap_.width, height = baseMap_.height;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            if ((baseMap_.pixel(x, y) & 0xFFFFFFu) != kBorderColour)
+            if (rgbOf(baseMap_.at(x, y), baseMap_.order) != kBorderColour)
                 continue;
             std::vector<std::uint8_t> around;
             for (int dy = -1; dy <= 1; ++dy)
@@ -124,46 +120,71 @@ TerritoryPainter::TerritoryPainter(const QImage& baseMap)
                     if (x + dx >= 0 && y + dy >= 0 && x + dx < width && y + dy < height)
                         if (const std::uint8_t province =
                                 provinceOfPixel_[std::size_t(y + dy) * std::size_t(width) + std::size_t(x + dx)];
-                            province != kNoProvince &&
-                            std::find(around.begin(), around.end(), province) == around.end())
-                            around.push_back(province);
-            std::sort(around.begin(), around.end());
+                            province != kNoProvince) {
+                            // Kept in increasing order, each once.
+                            const auto at = std::lower_bound(around.begin(), around.end(), province);
+                            if (at == around.end() || *at != province)
+                                around.insert(at, province);
+                        }
             for (std::size_t i = 0; i < around.size(); ++i)
                 for (std::size_t j = i + 1; j < around.size(); ++j)
                     borderPixels_.push_back({y * width + x, around[i], around[j]});
         }
 }
 
-QImage TerritoryPainter::paint(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted) const
+Pixels TerritoryPainter::paint(OwnerCodes ownerCodes, const ProvinceSet& muted) const
 {
-    // Each area takes the colour of the last piece painted on it; 0 leaves
-    // it as the base map draws it.
-    std::vector<QRgb> colourOfArea(std::size_t(areas_.count()), 0);
+    Pixels picture(baseMap_.width, baseMap_.height, baseMap_.order);
+    paint(ownerCodes, muted, picture.view());
+    return picture;
+}
+
+std::vector<std::uint32_t> TerritoryPainter::areaColours(OwnerCodes ownerCodes, const ProvinceSet& muted) const
+{
+    // Each area takes the colour of the last piece painted on it.
+    std::vector<std::uint32_t> colourOfArea(std::size_t(areas_.count()), 0);
     for (const Piece& piece : pieces_) {
         const std::uint8_t owner = ownerCodes[std::size_t(piece.province)];
         if (piece.area < 0 || owner >= kOwnerPaletteSize)
             continue;
         const Rgb plain = palette_[owner];
         colourOfArea[std::size_t(piece.area)] =
-            0xFF000000u | (muted[std::size_t(piece.province)] ? mutedColour(plain) : plain);
+            pixelOf(muted[std::size_t(piece.province)] ? mutedColour(plain) : plain, baseMap_.order);
     }
+    return colourOfArea;
+}
+
+PixelRect TerritoryPainter::changedArea(OwnerCodes before, OwnerCodes after) const
+{
+    const std::vector<std::uint32_t> was = areaColours(before, {}), is = areaColours(after, {});
+    int x0 = baseMap_.width, y0 = baseMap_.height, x1 = 0, y1 = 0;
+    for (std::size_t area = 0; area < was.size(); ++area)
+        if (was[area] != is[area])
+            for (const RowSpan& span : areas_.spans(int(area))) {
+                x0 = std::min(x0, span.x0);
+                x1 = std::max(x1, span.x1);
+                y0 = std::min(y0, span.y);
+                y1 = std::max(y1, span.y + 1);
+            }
+    return x1 > x0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
+void TerritoryPainter::paint(OwnerCodes ownerCodes, const ProvinceSet& muted, PixelView picture) const
+{
+    const std::vector<std::uint32_t> colourOfArea = areaColours(ownerCodes, muted);
 
     // Row by row: the base map between the painted runs, and each run in
     // its colour. Each row ends in an exact copy, which the blocks before it
     // never pass: they stop short of the row's last block.
-    QImage picture(baseMap_.size(), QImage::Format_RGB32);
-    const int width = baseMap_.width(), height = baseMap_.height();
-    const uchar* base = baseMap_.constBits();
-    uchar* pixels = picture.bits();
-    const qsizetype baseStride = baseMap_.bytesPerLine(), stride = picture.bytesPerLine();
+    const int width = baseMap_.width, height = baseMap_.height;
     const PaintRun* runs = runs_.data();
     for (int y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(base + y * baseStride);
-        auto* out = reinterpret_cast<QRgb*>(pixels + y * stride);
+        const std::uint32_t* in = baseMap_.pixels.data() + std::size_t(y) * std::size_t(width);
+        std::uint32_t* out = &picture.at(0, y);
         int written = 0;
         for (std::size_t r = rowStarts_[std::size_t(y)], end = rowStarts_[std::size_t(y) + 1]; r < end; ++r) {
             const PaintRun run = runs[r];
-            const QRgb colour = colourOfArea[std::size_t(run.area)];
+            const std::uint32_t colour = colourOfArea[std::size_t(run.area)];
             if (colour == 0 || run.x1 > width - kBlock)
                 continue;
             if (run.x0 > written)
@@ -171,53 +192,79 @@ QImage TerritoryPainter::paint(const OwnerCodeArray& ownerCodes, const ProvinceS
             fillBlocks(out + run.x0, colour, run.x1 - run.x0);
             written = run.x1;
         }
-        std::memcpy(out + written, in + written, std::size_t(width - written) * sizeof(QRgb));
+        std::memcpy(out + written, in + written, std::size_t(width - written) * sizeof(std::uint32_t));
         // The runs in the row's last block, over the copy.
         for (std::size_t r = rowStarts_[std::size_t(y) + 1]; r-- > rowStarts_[std::size_t(y)];) {
             const PaintRun run = runs[r];
             if (run.x1 <= width - kBlock)
                 break;
-            if (const QRgb colour = colourOfArea[std::size_t(run.area)])
+            if (const std::uint32_t colour = colourOfArea[std::size_t(run.area)])
                 fillExactly(out + run.x0, colour, run.x1 - run.x0);
         }
     }
-    return picture;
 }
 
 int TerritoryPainter::provinceAt(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= baseMap_.width() || y >= baseMap_.height())
+    if (x < 0 || y < 0 || x >= baseMap_.width || y >= baseMap_.height)
         return -1;
-    const std::uint8_t province = provinceOfPixel_[std::size_t(y) * std::size_t(baseMap_.width()) + std::size_t(x)];
+    const std::uint8_t province = provinceOfPixel_[std::size_t(y) * std::size_t(baseMap_.width) + std::size_t(x)];
     return province == kNoProvince ? -1 : province;
 }
 
-void TerritoryPainter::drawFrontLines(QImage& picture, const OwnerCodeArray& ownerCodes) const
+void TerritoryPainter::drawFrontLines(PixelView picture, OwnerCodes ownerCodes) const
 {
-    const int width = baseMap_.width();
+    const std::uint32_t front = pixelOf(kFrontLineColour, picture.order);
     for (const BorderPixel& border : borderPixels_)
         if (ownerCodes[border.a] != ownerCodes[border.b])
-            reinterpret_cast<QRgb*>(picture.scanLine(border.index / width))[border.index % width] =
-                0xFF000000u | kFrontLineColour;
+            picture.pixels[border.index] = front;
 }
 
-void TerritoryPainter::drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const
+bool TerritoryPainter::inside(int x, int y, int province) const
 {
-    const int width = baseMap_.width(), height = baseMap_.height();
-    auto inside = [&](int x, int y, int province) {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               provinceOfPixel_[std::size_t(y) * std::size_t(width) + std::size_t(x)] == province;
-    };
+    return x >= 0 && y >= 0 && x < baseMap_.width && y < baseMap_.height &&
+           provinceOfPixel_[std::size_t(y) * std::size_t(baseMap_.width) + std::size_t(x)] == province;
+}
+
+bool TerritoryPainter::onOutline(int x, int y, int province) const
+{
+    return !inside(x - 1, y, province) || !inside(x + 1, y, province) || !inside(x, y - 1, province) ||
+           !inside(x, y + 1, province);
+}
+
+void TerritoryPainter::drawOutlines(PixelView picture, const std::vector<int>& provinces, Rgb colour) const
+{
+    const std::uint32_t pixel = pixelOf(colour, picture.order);
     for (const Piece& piece : pieces_) {
         if (piece.area < 0 || std::find(provinces.begin(), provinces.end(), piece.province) == provinces.end())
             continue;
-        for (const RowSpan& span : areas_.spans(piece.area)) {
-            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(span.y));
+        for (const RowSpan& span : areas_.spans(piece.area))
             for (int x = span.x0; x < span.x1; ++x)
-                if (!inside(x - 1, span.y, piece.province) || !inside(x + 1, span.y, piece.province) ||
-                    !inside(x, span.y - 1, piece.province) || !inside(x, span.y + 1, piece.province))
-                    row[x] = colour;
-        }
+                if (onOutline(x, span.y, piece.province))
+                    picture.at(x, span.y) = pixel;
+    }
+}
+
+void TerritoryPainter::drawEventRing(PixelView picture, const std::vector<int>& provinces) const
+{
+    const std::uint32_t light = pixelOf(kEventRingLightColour, picture.order);
+    const std::uint32_t dark = pixelOf(kEventRingDarkColour, picture.order);
+    for (const Piece& piece : pieces_) {
+        if (piece.area < 0 || std::find(provinces.begin(), provinces.end(), piece.province) == provinces.end())
+            continue;
+        const int province = piece.province;
+        auto besideOutline = [&](int x, int y) {
+            return (inside(x - 1, y, province) && onOutline(x - 1, y, province)) ||
+                   (inside(x + 1, y, province) && onOutline(x + 1, y, province)) ||
+                   (inside(x, y - 1, province) && onOutline(x, y - 1, province)) ||
+                   (inside(x, y + 1, province) && onOutline(x, y + 1, province));
+        };
+        for (const RowSpan& span : areas_.spans(piece.area))
+            for (int x = span.x0; x < span.x1; ++x)
+                if (onOutline(x, span.y, province))
+                    picture.at(x, span.y) = light;
+                else if (besideOutline(x, span.y))
+                    picture.at(x, span.y) = dark;
     }
 }
 

@@ -6,18 +6,20 @@
 
 #include "history/history_record.h"
 #include "map/fill_plan.h"
+#include "map/pixels.h"
 #include "map/province_tables.h"
-
-#include <QImage>
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace senki {
 
 using OwnerCodeArray = std::array<std::uint8_t, kProvinceCount>;
+// A record's owner codes, wherever they are kept.
+using OwnerCodes = std::span<const std::uint8_t, kProvinceCount>;
 // A set of provinces: bit p stands for province p.
 using ProvinceSet = std::bitset<kProvinceCount>;
 
@@ -28,10 +30,13 @@ Rgb mutedColour(Rgb colour);
 
 class TerritoryPainter {
 public:
-    explicit TerritoryPainter(const QImage& baseMap);
+    // Pictures are painted in the base map's pixel order. `pieces` are the
+    // areas that painting fills, in painting order: the map's own, or a
+    // test's on a map of its own.
+    explicit TerritoryPainter(Pixels baseMap, const std::vector<PaintedPiece>& pieces = piecesInPaintingOrder());
 
-    // The base map as RGB32 (the fourth byte of a pixel carries no meaning).
-    const QImage& baseMap() const { return baseMap_; }
+    // The base map (the alpha of a pixel carries no meaning).
+    const Pixels& baseMap() const { return baseMap_; }
     // The owners' colours: the game's palette unless the player gave others.
     const OwnerPalette& palette() const { return palette_; }
     void setPalette(const OwnerPalette& palette) { palette_ = palette; }
@@ -41,18 +46,30 @@ public:
     // later piece paints over an earlier one where their areas meet. An
     // owner code past the palette (33..255) leaves its piece as it was. The
     // provinces in `muted` take the mutedColour of their owner's colour.
-    QImage paint(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted = {}) const;
+    Pixels paint(OwnerCodes ownerCodes, const ProvinceSet& muted = {}) const;
+    // The same painting into `picture`, of the map's size and order.
+    void paint(OwnerCodes ownerCodes, const ProvinceSet& muted, PixelView picture) const;
+
+    // The smallest rectangle that holds every pixel whose colour differs
+    // between the paintings of `before` and `after` (none muted); empty when
+    // the two look the same.
+    PixelRect changedArea(OwnerCodes before, OwnerCodes after) const;
 
     // The painted province whose area holds pixel (x, y) of the map, or -1.
     int provinceAt(int x, int y) const;
     // Draws on `picture` (of the map's size) the outline of each province of
     // `provinces`: the pixels of its areas that touch another area or a border.
-    void drawOutlines(QImage& picture, const std::vector<int>& provinces, QRgb colour) const;
+    void drawOutlines(PixelView picture, const std::vector<int>& provinces, Rgb colour) const;
+    // Rings each province of `provinces` on `picture` in two tones, so that
+    // the ring shows on every owner's colour: its outline (as drawOutlines
+    // finds it) in kEventRingLightColour, and the pixels just inside that
+    // touch the outline in kEventRingDarkColour.
+    void drawEventRing(PixelView picture, const std::vector<int>& provinces) const;
     // Draws the front lines on `picture` (of the map's size): each outline
     // pixel of the base map that touches (of its eight neighbours) two
     // painted provinces whose owners in `ownerCodes` differ takes
     // kFrontLineColour; an outline within one owner's land stays as it is.
-    void drawFrontLines(QImage& picture, const OwnerCodeArray& ownerCodes) const;
+    void drawFrontLines(PixelView picture, OwnerCodes ownerCodes) const;
 
 private:
     struct Piece {
@@ -66,7 +83,14 @@ private:
         std::int32_t area;
     };
 
-    QImage baseMap_;
+    // The pixel that each area is painted in, or 0 where the base map shows.
+    std::vector<std::uint32_t> areaColours(OwnerCodes ownerCodes, const ProvinceSet& muted) const;
+    // Whether pixel (x, y) lies in `province`'s areas.
+    bool inside(int x, int y, int province) const;
+    // Whether pixel (x, y) of `province` touches, of its four neighbours, one outside it.
+    bool onOutline(int x, int y, int province) const;
+
+    Pixels baseMap_;
     OwnerPalette palette_ = kOwnerPalette;
     MapAreas areas_;
     std::vector<Piece> pieces_;                  // in painting order

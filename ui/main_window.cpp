@@ -3,6 +3,7 @@
 #include "history/calendar.h"
 #include "history/history_loader.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "ui/app_settings.h"
 #include "ui/chronicle_panel.h"
 #include "ui/command_guard.h"
@@ -741,11 +742,11 @@ void MainWindow::paintRecord(std::int32_t index)
     mapView_->setPicture(maps_->workMap());
     // On the view's own copy: the snapshot and the movies keep the plain map.
     if (viewer_->marks().frontLines)
-        maps_->painter().drawFrontLines(mapView_->picture(), history.readRecord(index).ownerCodes);
+        maps_->painter().drawFrontLines(viewOf(mapView_->picture()), history.readRecord(index).ownerCodes);
     if (viewer_->marks().changes)
-        maps_->painter().drawOutlines(mapView_->picture(), summary.changedProvinces(history, index), qRgb(255, 0, 0));
+        maps_->painter().drawOutlines(viewOf(mapView_->picture()), summary.changedProvinces(history, index), 0xFF0000);
     if (const std::optional<WarEvent> event = chronicle_->chosen(); event && event->from == index)
-        maps_->painter().drawOutlines(mapView_->picture(), event->provinces, 0xFF000000 | kEventMarkColour);
+        maps_->painter().drawEventRing(viewOf(mapView_->picture()), event->provinces);
     mapView_->update();
     holdingsChart_->markRecord(index);
     legend_->showOwners(summary.ownersAt(index));

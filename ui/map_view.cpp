@@ -1,6 +1,6 @@
 #include "ui/map_view.h"
 
-#include "map/scaled_sharp.h"
+#include "map/pixel_image.h"
 #include "ui/picture_copy.h"
 
 #include <QMouseEvent>

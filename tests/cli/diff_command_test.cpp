@@ -5,6 +5,7 @@
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/owner_look.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "support/known_changes.h"
 #include "support/movie_probe.h"
@@ -67,7 +68,7 @@ TEST_F(DiffCommandTest, PrintsTheTableOrTheJsonOfTheTwoRecords)
 
 TEST_F(DiffCommandTest, WritesThePictureOfTheComparisonAtTheSecondRecord)
 {
-    const TerritoryPainter painter(loadBaseMap().value());
+    const TerritoryPainter painter(pixelsOf(loadBaseMap().value()));
     const auto png = diff("--from 0 --to 1 -o '" + dir.file("diff.png") + "' --scale 2");
     ASSERT_EQ(png.exitCode, 0) << png.err;
     EXPECT_EQ(png.out, comparisonTable(compare(0, 1), {})) << "the table is printed as well";

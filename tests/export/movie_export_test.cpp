@@ -12,6 +12,7 @@
 #include "history/calendar.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "support/dated_map.h"
 #include "support/movie_probe.h"
@@ -30,7 +31,7 @@ constexpr int kRecords = 40;
 
 class MovieExportTest : public ::testing::Test {
 protected:
-    MovieExportTest() : war_(savegen::syntheticWar(kRecords, 7)), painter_(loadBaseMap().value())
+    MovieExportTest() : war_(savegen::syntheticWar(kRecords, 7)), painter_(pixelsOf(loadBaseMap().value()))
     {
         history_.replace(testing::historyAreaOf(war_));
     }

@@ -4,6 +4,7 @@
 #include "export/movie_export.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "support/headless_browser.h"
 #include "support/save_files.h"
@@ -41,7 +42,7 @@ TEST(MoviePlaybackBrowserTest, EachFormatPlaysInChromium)
     testing::TempDir dir;
     HistoryStore history;
     history.replace(testing::historyAreaOf(savegen::syntheticWar(6, 3)));
-    const TerritoryPainter painter(loadBaseMap().value());
+    const TerritoryPainter painter(pixelsOf(loadBaseMap().value()));
     for (const char* name : {"war.mp4", "war.webm", "war.gif"}) {
         MovieRequest request;
         request.output = dir.file(name);

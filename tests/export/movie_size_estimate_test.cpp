@@ -9,6 +9,7 @@
 #include "export/video_file_sink.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "map/war_summary.h"
 #include "support/save_files.h"
@@ -44,7 +45,7 @@ TEST(MovieSizeEstimateTest, WithinAThirdOfTheFileWritten)
 {
     const HistoryStore demo = historyOf(144, 1939);  // as the demo save
     const HistoryStore longWar = historyOf(600, 600);
-    const TerritoryPainter painter(loadBaseMap().value());
+    const TerritoryPainter painter(pixelsOf(loadBaseMap().value()));
     const struct {
         const char* war;
         const char* name;

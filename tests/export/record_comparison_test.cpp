@@ -5,8 +5,8 @@
 #include "history/history_store.h"
 #include "map/base_map.h"
 #include "map/owner_look.h"
+#include "map/pixel_image.h"
 #include "map/province_tables.h"
-#include "map/scaled_sharp.h"
 #include "map/territory_painter.h"
 #include "support/known_changes.h"
 #include "support/reference_fill.h"
@@ -30,7 +30,7 @@ protected:
     // province but the changed ones muted, with the dates written in.
     QImage expectedPicture(const RecordComparison& comparison) const
     {
-        QImage picture = testing::referencePaint(painter.baseMap(), war[std::size_t(comparison.to)].ownerCodes,
+        QImage picture = testing::referencePaint(imageOf(painter.baseMap()), war[std::size_t(comparison.to)].ownerCodes,
                                                  ~comparison.holdings.changedProvinces());
         drawDateOverlayOutlined(picture, comparisonDates(comparison));
         return picture;
@@ -38,13 +38,14 @@ protected:
     QRgb plainAt(std::int32_t record, int province) const
     {
         const SeedPoint seed = provinceSeed(province);
-        return testing::referencePaint(painter.baseMap(), war[std::size_t(record)].ownerCodes).pixel(seed.x, seed.y) |
+        return testing::referencePaint(imageOf(painter.baseMap()), war[std::size_t(record)].ownerCodes)
+                   .pixel(seed.x, seed.y) |
                0xFF000000u;
     }
 
     const std::vector<HistoryRecord> war = testing::knownChangesWar();
     HistoryStore history;
-    TerritoryPainter painter{loadBaseMap().value()};
+    TerritoryPainter painter{pixelsOf(loadBaseMap().value())};
 };
 
 QRgb at(const QImage& picture, int province)
@@ -131,7 +132,7 @@ TEST_F(RecordComparisonTest, ThePictureShowsTheChangesAtTheSecondRecordAndMutesT
         EXPECT_EQ(at(picture, 50), 0xFFFFFFFFu) << "white stays white";
     }
     // Owner 200 has no colour: the province that it takes keeps the base map's look.
-    EXPECT_EQ(at(comparisonPicture(compare(0, 1), painter), 90), at(painter.baseMap(), 90));
+    EXPECT_EQ(at(comparisonPicture(compare(0, 1), painter), 90), at(imageOf(painter.baseMap()), 90));
 }
 
 TEST_F(RecordComparisonTest, NothingChangedMutesEveryProvince)
@@ -152,7 +153,7 @@ TEST_F(RecordComparisonTest, TheDatesAreWrittenBottomLeftAndTheScaleRepeatsEachP
     const RecordComparison comparison = compare(0, 1);
     EXPECT_EQ(comparisonDates(comparison), QStringLiteral("1939/09/下旬 → 1939/10/上旬"));
     const QImage picture = comparisonPicture(comparison, painter);
-    const QImage map = painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces());
+    const QImage map = imageOf(painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces()));
     int white = 0;
     for (int y = 0; y < kMapHeight; ++y)
         for (int x = 0; x < kMapWidth; ++x)
@@ -174,8 +175,9 @@ TEST_F(RecordComparisonTest, TheDatesAreWrittenBottomLeftAndTheScaleRepeatsEachP
 TEST_F(RecordComparisonTest, TheSheetHoldsTheMapTheCaptionAndAColouredRowForEveryOwner)
 {
     const RecordComparison comparison = compare(0, 1);
-    const QImage map = scaledSharp(painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces()), 2)
-                           .convertToFormat(QImage::Format_RGB32);
+    const QImage map =
+        scaledSharp(imageOf(painter.paint(war[1].ownerCodes, ~comparison.holdings.changedProvinces())), 2)
+            .convertToFormat(QImage::Format_RGB32);
     const QImage sheet = comparisonSheet(comparison, painter, OwnerLook(), 2).convertToFormat(QImage::Format_RGB32);
 
     QPoint mapAt(-1, -1);

@@ -5,6 +5,7 @@
 #include "export/war_page.h"
 #include "history/calendar.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "support/headless_browser.h"
 #include "support/temp_dir.h"
@@ -61,7 +62,7 @@ protected:
 
     QImage paintedMap(std::int32_t record)
     {
-        return TerritoryPainter(loadBaseMap().value()).paint(history.readRecord(record).ownerCodes);
+        return imageOf(TerritoryPainter(pixelsOf(loadBaseMap().value())).paint(history.readRecord(record).ownerCodes));
     }
 
     testing::TempDir dir;

@@ -1,6 +1,7 @@
 #include "map/base_map.h"
 #include "map/facts.h"
 #include "map/fill_plan.h"
+#include "map/pixel_image.h"
 #include "map/territory_maps.h"
 #include "support/reference_fill.h"
 #include "tools/savegen/synthetic_save.h"
@@ -121,7 +122,7 @@ TEST_F(TerritoryMapsTest, UnpaintedProvincesAndUnknownOwnersChangeNoPixel)
 
     owners[40] = 33;  // past the palette: the province keeps the base map's pixels
     maps.paintMap(owners);
-    const MapAreas areas(maps.baseMap());
+    const MapAreas areas(maps.painter().baseMap());
     const int area = areas.areaAt(provinceSeed(40));
     ASSERT_GE(area, 0);
     for (const RowSpan& span : areas.spans(area)) {
@@ -135,11 +136,11 @@ TEST_F(TerritoryMapsTest, UnpaintedProvincesAndUnknownOwnersChangeNoPixel)
 TEST(TerritoryPainterTest, PaintingChangesNothingShared)
 {
     const QImage baseMap = loadBaseMap().value().convertToFormat(QImage::Format_RGB32);
-    const TerritoryPainter painter(baseMap);
+    const TerritoryPainter painter(pixelsOf(baseMap));
     const auto war = savegen::syntheticWar(60, 3);
-    const QImage first = painter.paint(war[59].ownerCodes);
-    const QImage kept = first.copy();
-    std::vector<QImage> painted(war.size());
+    const Pixels first = painter.paint(war[59].ownerCodes);
+    const Pixels kept = first;
+    std::vector<Pixels> painted(war.size());
     std::thread other([&] {
         for (std::size_t r = 0; r < war.size(); r += 2)
             painted[r] = painter.paint(war[r].ownerCodes, ProvinceSet().set());
@@ -148,10 +149,11 @@ TEST(TerritoryPainterTest, PaintingChangesNothingShared)
         painted[r] = painter.paint(war[r].ownerCodes);
     other.join();
     EXPECT_EQ(first, kept);
-    EXPECT_EQ(painter.baseMap(), baseMap);
+    EXPECT_EQ(painter.baseMap(), pixelsOf(baseMap));
     for (std::size_t r = 0; r < war.size(); ++r) {
         const ProvinceSet muted = r % 2 == 0 ? ProvinceSet().set() : ProvinceSet();
-        ASSERT_TRUE(testing::sameColours(painted[r], testing::referencePaint(baseMap, war[r].ownerCodes, muted)))
+        ASSERT_TRUE(
+            testing::sameColours(imageOf(painted[r]), testing::referencePaint(baseMap, war[r].ownerCodes, muted)))
             << "record " << r;
     }
 }
@@ -178,15 +180,15 @@ TEST_F(TerritoryMapsTest, FrontLinesFollowTheOwnersAndNothingElse)
     const QImage base = maps.baseMap().convertToFormat(QImage::Format_RGB32);
     OwnerCodeArray owners{};
     owners.fill(8);
-    QImage oneOwner = maps.painter().paint(owners);
+    QImage oneOwner = imageOf(maps.painter().paint(owners));
     const QImage plain = oneOwner.copy();
-    maps.painter().drawFrontLines(oneOwner, owners);
+    maps.painter().drawFrontLines(viewOf(oneOwner), owners);
     EXPECT_EQ(oneOwner, plain) << "no front within one owner's land";
 
     owners[50] = 4;
-    QImage twoOwners = maps.painter().paint(owners);
+    QImage twoOwners = imageOf(maps.painter().paint(owners));
     const QImage painted = twoOwners.copy();
-    maps.painter().drawFrontLines(twoOwners, owners);
+    maps.painter().drawFrontLines(viewOf(twoOwners), owners);
     int front = 0;
     for (int y = 0; y < base.height(); ++y)
         for (int x = 0; x < base.width(); ++x) {
@@ -205,6 +207,66 @@ TEST_F(TerritoryMapsTest, FrontLinesFollowTheOwnersAndNothingElse)
     EXPECT_GT(front, 20) << "province 50's outline toward its neighbours";
 }
 
+// The event's ring: the province's outline light, the pixels just inside
+// it dark, so that it shows on a light owner as on a dark one; nothing else
+// changes.
+TEST_F(TerritoryMapsTest, TheEventRingHasALightOutlineAndADarkLineInside)
+{
+    OwnerCodeArray owners{};
+    owners.fill(8);
+    const Pixels plain = maps.painter().paint(owners);
+    Pixels ringed = plain;
+    maps.painter().drawEventRing(ringed.view(), {50, 61});
+    int light = 0, dark = 0;
+    for (int y = 0; y < kMapHeight; ++y)
+        for (int x = 0; x < kMapWidth; ++x) {
+            if (ringed.at(x, y) == plain.at(x, y))
+                continue;
+            const int province = maps.painter().provinceAt(x, y);
+            ASSERT_TRUE(province == 50 || province == 61) << x << "," << y;
+            bool outline = false, besideOutline = false;
+            for (const auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                outline = outline || maps.painter().provinceAt(x + dx, y + dy) != province;
+                besideOutline =
+                    besideOutline || rgbOf(ringed.at(x + dx, y + dy), ringed.order) == kEventRingLightColour;
+            }
+            const Rgb colour = rgbOf(ringed.at(x, y), ringed.order);
+            if (outline) {
+                ++light;
+                ASSERT_EQ(colour, kEventRingLightColour) << x << "," << y;
+            } else {
+                ++dark;
+                ASSERT_EQ(colour, kEventRingDarkColour) << x << "," << y;
+                ASSERT_TRUE(besideOutline) << x << "," << y;
+            }
+        }
+    EXPECT_GT(light, 40);
+    EXPECT_GT(dark, 30);
+}
+
+// The page's pictures: a base map in ImageData's byte order paints the same
+// colours, fills, front lines and rings, in that order.
+TEST(TerritoryPainterTest, PaintsInTheBaseMapsPixelOrder)
+{
+    const Pixels argb = pixelsOf(loadBaseMap().value());
+    Pixels abgr = argb;
+    abgr.order = PixelOrder::Abgr;
+    for (std::uint32_t& pixel : abgr.pixels)
+        pixel = pixelOf(rgbOf(pixel, PixelOrder::Argb), PixelOrder::Abgr);
+    const TerritoryPainter painter(argb), pagePainter(abgr);
+    const auto war = savegen::syntheticWar(12, 5);
+    for (const HistoryRecord& record : war) {
+        Pixels expected = painter.paint(record.ownerCodes, ProvinceSet().set(40));
+        Pixels painted = pagePainter.paint(record.ownerCodes, ProvinceSet().set(40));
+        for (auto [picture, by] : {std::pair{&expected, &painter}, {&painted, &pagePainter}}) {
+            by->drawFrontLines(picture->view(), record.ownerCodes);
+            by->drawEventRing(picture->view(), {45});
+        }
+        for (std::size_t i = 0; i < painted.pixels.size(); ++i)
+            ASSERT_EQ(rgbOf(painted.pixels[i], PixelOrder::Abgr), rgbOf(expected.pixels[i], PixelOrder::Argb)) << i;
+    }
+}
+
 TEST(MapAreasTest, FollowTheFourNeighbourBorderRule)
 {
     // A 6 × 5 picture: two areas that touch only at a corner, a pixel of pure
@@ -216,7 +278,7 @@ TEST(MapAreasTest, FollowTheFourNeighbourBorderRule)
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
             image.setPixel(x, y, rows[y][x] == '#' ? 0x7F010101u : rows[y][x] == 'K' ? 0xFF000000u : 0xFFF2FFE8u);
-    const MapAreas areas(image);
+    const MapAreas areas(pixelsOf(image));
     auto pixels = [&](SeedPoint seed) {
         int count = 0;
         for (const RowSpan& span : areas.spans(areas.areaAt(seed)))

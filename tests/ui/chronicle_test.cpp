@@ -40,11 +40,13 @@ TEST_F(ChronicleTest, TheEventsAreListedAndEachLeadsToItsRecord)
     EXPECT_EQ(slider()->value(), found[1].from);
     const QImage shown = view()->picture();
     EXPECT_NE(shown, window.maps().workMap()) << "the event's provinces are marked on the view";
-    bool marked = false;
-    for (int y = 0; y < shown.height() && !marked; ++y)
-        for (int x = 0; x < shown.width() && !marked; ++x)
-            marked = (shown.pixel(x, y) | 0xFF000000u) == 0xFFFFD000u;
-    EXPECT_TRUE(marked);
+    bool light = false, dark = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            light = light || (shown.pixel(x, y) & 0xFFFFFFu) == kEventRingLightColour;
+            dark = dark || (shown.pixel(x, y) & 0xFFFFFFu) == kEventRingDarkColour;
+        }
+    EXPECT_TRUE(light && dark) << "a ring in two tones";
 
     // Enter on the first; then the keys, from the record shown.
     chronicle()->setCurrentIndex(row(0));

@@ -6,6 +6,7 @@
 #include "export/record_comparison.h"
 #include "history/calendar.h"
 #include "map/owner_look.h"
+#include "map/pixel_image.h"
 #include "support/known_changes.h"
 #include "support/reference_fill.h"
 #include "support/save_files.h"
@@ -93,7 +94,7 @@ protected:
     QString heading() const { return window.findChild<QLabel*>(QStringLiteral("comparisonHeading"))->text(); }
 
 private:
-    TerritoryPainter painter_{loadBaseMap().value()};
+    TerritoryPainter painter_{pixelsOf(loadBaseMap().value())};
 };
 
 TEST_F(ComparisonTest, ShowsThePictureAndTheTableFromTheEarlierRecordToTheLater)

@@ -5,6 +5,7 @@
 #include "export/movie_size_estimate.h"
 #include "history/history_store.h"
 #include "map/base_map.h"
+#include "map/pixel_image.h"
 #include "map/territory_painter.h"
 #include "map/war_summary.h"
 #include "support/known_changes.h"
@@ -45,7 +46,7 @@ protected:
 
     HistoryStore history;
     WarSummary summary;
-    TerritoryPainter painter{loadBaseMap().value()};
+    TerritoryPainter painter{pixelsOf(loadBaseMap().value())};
 };
 
 TEST_F(ShareMovieDialogTest, VideoFormatsTakeTheSharpScaleAndTheSizeWrittenIsNamed)

@@ -12,7 +12,7 @@ import { contentProblem, gifDelays, movieRequest } from '../../web/src/frames.mj
 import { codecFacts } from '../../web/src/facts.mjs';
 import { captionsAt, fittedEventText } from '../../web/src/movie_captions.mjs';
 import { noOwnerNames } from '../../web/src/names.mjs';
-import { pixelValue } from '../../web/src/painter.mjs';
+import { pixelValue } from '../../web/src/pixels.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 
 const war = { first: 10, last: 40 };

@@ -1,5 +1,5 @@
-// The fill, the painting, and what the controls and the comparison derive
-// from the owners, on small hand-made maps.
+// The core's painting as the page calls it, and what the controls and the
+// comparison derive from the owners, on small hand-made maps.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -7,11 +7,12 @@ import { describe, test } from 'node:test';
 import { axisLabel, linePoints } from '../../web/src/chart_lines.mjs';
 import { compareOwners } from '../../web/src/comparison.mjs';
 import { legendEntries, mapChanges, nearestChange } from '../../web/src/map_changes.mjs';
-import { Painter, fillArea, mutedColour, pixelValue, rgbOfPixel, scaledSharp } from '../../web/src/painter.mjs';
+import { Painter, scaledSharp } from '../../web/src/core_painter.mjs';
+import { mapFacts } from '../../web/src/facts.mjs';
+import { pixelValue, rgbOfPixel } from '../../web/src/pixels.mjs';
 import { War } from '../../web/src/war.mjs';
 
-const kBorder = 0x010101;
-const kColours = { '#': kBorder, '.': 0xffffff, '~': 0x4070c0, '+': 0x010102 };
+const kColours = { '#': mapFacts.kBorderColour, '.': 0xffffff, '~': 0x4070c0, '+': 0x010102 };
 
 // An RGBA image from rows of characters, one pixel a character.
 function image(rows) {
@@ -24,14 +25,14 @@ function image(rows) {
     return { rgba, width, height };
 }
 
-function spans(area) {
-    const list = [];
-    for (let i = 0; i < area.length; i += 3)
-        list.push([area[i], area[i + 1], area[i + 2]]);
-    return list;
-}
+// A record's owners: provinces 1, 2... held by the codes given, the rest by 0.
+const record = (...owners) => Object.assign(new Uint8Array(110), Object.fromEntries(owners.map((o, i) => [i + 1, o])));
 
-describe('the fill', () => {
+// The pixels of `picture` (of `map`'s size) for which `is` holds, as rows of '*' and '.'.
+const rows = (map, picture, is) => Array.from({ length: map.height }, (_, y) => Array.from({ length: map.width },
+    (_, x) => (is(picture[y * map.width + x]) ? '*' : '.')).join(''));
+
+describe('the painting', () => {
     const map = image([
         '..#~~~',
         '..#~##',
@@ -39,75 +40,69 @@ describe('the fill', () => {
         '~~~#..',
         '~~#...',
     ]);
-    const fill = (x, y, border = kBorder) => spans(fillArea(map.rgba, map.width, map.height, [x, y], border));
+    const red = pixelValue(0xff0000);
 
-    test('four neighbours up to the border colour, as row spans', () => {
-        assert.deepEqual(fill(0, 0), [[0, 0, 2], [1, 0, 2]]);
-        assert.deepEqual(fill(3, 1), [[0, 3, 6], [1, 3, 4], [2, 3, 4]]);
-        assert.deepEqual(fill(0, 3), [[3, 0, 3], [4, 0, 2]], 'no way through a diagonal gap');
-        assert.deepEqual(fill(5, 4), [[2, 5, 6], [3, 4, 6], [4, 3, 6]], 'no way through a diagonal gap');
+    test('a piece fills its four-neighbour area up to the border colour', () => {
+        // Province 1 alone, seeded at `x`, `y`, painted red.
+        const area = (x, y) => rows(map, new Painter(map, [[1, x, y]], [0xff0000]).paint(record(0)), (p) => p === red);
+        assert.deepEqual(area(0, 0), ['**....', '**....', '......', '......', '......']);
+        assert.deepEqual(area(3, 1), ['...***', '...*..', '...*..', '......', '......']);
+        assert.deepEqual(area(0, 3), ['......', '......', '......', '***...', '**....'], 'no way through a diagonal gap');
+        assert.deepEqual(area(5, 4), ['......', '......', '.....*', '....**', '...***'], 'no way through a diagonal gap');
         for (const [x, y] of [[2, 0], [-1, 0], [0, 5], [6, 0]])
-            assert.deepEqual(fill(x, y), [], `no area from ${x},${y}`);
+            assert.deepEqual(area(x, y).join(''), '.'.repeat(30), `no area from ${x},${y}`);
     });
 
     test('colours compared on 24 bits, alpha ignored', () => {
-        const tinted = image(['.+.']);
-        assert.deepEqual(spans(fillArea(tinted.rgba, 3, 1, [0, 0], kBorder)), [[0, 0, 3]], '0x010102 is no border');
-        tinted.rgba[7] = 0;
-        assert.deepEqual(spans(fillArea(tinted.rgba, 3, 1, [0, 0], 0x010102)), [[0, 0, 1]]);
+        const near = image(['.+.']);
+        assert.deepEqual(rows(near, new Painter(near, [[1, 0, 0]], [0xff0000]).paint(record(0)), (p) => p === red),
+            ['***'], '0x010102 is no border');
+        const clear = image(['.#.']);
+        clear.rgba[7] = 0;
+        assert.deepEqual(rows(clear, new Painter(clear, [[1, 0, 0]], [0xff0000]).paint(record(0)), (p) => p === red),
+            ['*..'], 'a border pixel of any alpha');
     });
 
-    test('painting: owners in order, a later piece over an earlier one, unknown owners leave the base map, muted provinces', () => {
+    test('owners in order, a later piece over an earlier one, unknown owners leave the base map, muted provinces', () => {
         // Provinces 3 and 4 share the left area; province 4's second piece is the right area.
         const pieces = [[3, 0, 0], [4, 1, 1], [4, 5, 4], [5, 3, 0]];
-        const palette = [0xff0000, 0x00ff00, 0x0000ff];
-        const painter = new Painter(map, pieces, palette, kBorder);
+        const painter = new Painter(map, pieces, [0xff0000, 0x00ff00, 0x0000ff]);
         const base = new Uint32Array(map.rgba.buffer);
-        const owners = new Uint8Array(110);
-        owners[3] = 0;
-        owners[4] = 1;
-        owners[5] = 33;
+        const owners = record(0, 0, 0, 1, 33);
         const painted = painter.paint(owners);
         const at = (x, y) => painted[y * map.width + x];
         assert.equal(at(0, 0), pixelValue(0x00ff00), 'province 4 painted after province 3');
         assert.equal(at(5, 3), pixelValue(0x00ff00), 'the second piece');
         assert.equal(at(3, 0), base[3], 'owner 33 has no colour');
         assert.equal(at(2, 0), base[2], 'borders stay');
-        const muted = painter.paint(owners, undefined, (province) => province === 4);
+        const muted = painter.paint(owners, (province) => province === 4);
         assert.equal(muted[0], pixelValue(0xaaffaa), 'two thirds of the way to white');
         assert.deepEqual([painter.provinceAt(0, 0), painter.provinceAt(3, 0), painter.provinceAt(2, 0),
             painter.provinceAt(5, 4), painter.provinceAt(6, 0)], [4, 5, -1, 4, -1]);
         assert.deepEqual(painter.provinces, [3, 4, 5]);
+        assert.throws(() => painter.paint(new Uint8Array(5)), RangeError, 'a record holds every province\'s owner');
+        assert.throws(() => new Painter(map, [[110, 0, 0]], []), RangeError, 'no such province');
     });
 
-    test('painting again only what changed gives the picture of the new owners', () => {
-        const apart = new Painter(map, [[3, 0, 0], [4, 5, 4], [5, 3, 0]], [0xff0000, 0x00ff00], kBorder);
-        assert.ok(apart.areasApart);
-        const owners = (a, b, c) => Object.assign(new Uint8Array(110), { 3: a, 4: b, 5: c });
+    test('the area that changed between two records: where the picture\'s colours differ', () => {
+        const painter = new Painter(map, [[3, 0, 0], [4, 5, 4], [5, 3, 0], [6, 1, 1]], [0xff0000, 0x00ff00]);
+        const owners = (a, b, c) => record(0, 0, a, b, c, 0);
         const cases = [
             [owners(0, 0, 0), owners(0, 1, 0), { x: 3, y: 2, width: 3, height: 3 }],
-            [owners(0, 1, 40), owners(40, 1, 0), { x: 0, y: 0, width: 6, height: 3 }],
+            [owners(0, 1, 40), owners(40, 1, 0), { x: 3, y: 0, width: 3, height: 3 }],
             [owners(0, 1, 40), owners(0, 1, 41), { x: 0, y: 0, width: 0, height: 0 }],
+            [owners(0, 0, 0), owners(1, 0, 0), { x: 0, y: 0, width: 0, height: 0 }], // under province 6, painted later
         ];
-        for (const [before, after, area] of cases) {
-            const target = apart.paint(before);
-            assert.deepEqual(apart.repaint(before, after, target), area);
-            assert.deepEqual(target, apart.paint(after));
-        }
-        const overlapping = new Painter(map, [[3, 0, 0], [4, 1, 1]], [0xff0000, 0x00ff00], kBorder);
-        assert.ok(!overlapping.areasApart);
-        const target = overlapping.paint(owners(0, 0, 0));
-        assert.deepEqual(overlapping.repaint(owners(0, 0, 0), owners(1, 0, 0), target), { x: 0, y: 0, width: 6, height: 5 });
-        assert.deepEqual(target, overlapping.paint(owners(1, 0, 0)), 'where fills overlap, the whole picture');
+        for (const [before, after, area] of cases)
+            assert.deepEqual(painter.changedArea(before, after), area);
     });
 
-    test('pixels: opaque, in the byte order of ImageData, and back; muted colours; sharp scaling', () => {
-        const pixel = new Uint8Array(Uint32Array.of(pixelValue(0x123456)).buffer);
-        assert.deepEqual([...pixel], [0x12, 0x34, 0x56, 0xff]);
-        assert.equal(rgbOfPixel(pixelValue(0x123456)), 0x123456);
-        assert.deepEqual([0xffffff, 0x000000, 0x326598].map(mutedColour), [0xffffff, 0xaaaaaa, 0xbbccdd]);
+    test('sharp scaling', () => {
         assert.deepEqual([...scaledSharp(Uint32Array.of(1, 2, 3, 4), 2, 2, 2)],
             [1, 1, 2, 2, 1, 1, 2, 2, 3, 3, 4, 4, 3, 3, 4, 4]);
+        const painter = new Painter(map, [[1, 0, 0]], [0xff0000]);
+        const twice = scaledSharp(painter.paint(record(0)), 6, 5, 2);
+        assert.deepEqual([twice[0], twice[13], twice[4]], [red, red, pixelValue(mapFacts.kBorderColour)], 'the picture where it lies');
     });
 });
 
@@ -181,38 +176,49 @@ describe('what the map may show besides its owners', () => {
         '#########',
         '.....#...',
     ]);
-    const painter = new Painter(map, [[1, 0, 0], [2, 6, 0], [3, 0, 4], [4, 6, 4]], [0, 0x111111, 0x222222, 0x333333],
-        kBorder);
-    const front = 0xd00000, mark = 0xffd000;
-    // Where `draw` put `colour` in a picture of `owners`, as rows of '*' and '.'.
+    const painter = new Painter(map, [[1, 0, 0], [2, 6, 0], [3, 0, 4], [4, 6, 4]], [0, 0x111111, 0x222222, 0x333333]);
+    // Where `draw` put `colour` in the picture of `owners`, as rows of '*' and '.'.
     const drawn = (owners, draw, colour) => {
-        const picture = painter.paint(owners);
-        draw(picture);
-        return Array.from({ length: map.height }, (_, y) => Array.from({ length: map.width },
-            (_, x) => (rgbOfPixel(picture[y * map.width + x]) === colour ? '*' : '.')).join(''));
+        painter.paint(owners);
+        draw();
+        return rows(map, painter.picture(), (p) => rgbOfPixel(p) === colour);
     };
 
     test('a front line: each outline pixel with provinces of two owners among its eight neighbours', () => {
         // 1 and 2 held by one owner, 3 and 4 by others: the line between 1 and 2 is no front.
-        const owners = [0, 1, 1, 2, 3];
-        assert.deepEqual(drawn(owners, (p) => painter.drawFrontLines(owners, p, front), front), [
+        const owners = record(1, 1, 2, 3);
+        assert.deepEqual(drawn(owners, () => painter.drawFrontLines(owners), mapFacts.kFrontLineColour), [
             '.........',
             '.........',
             '.........',
             '*********',
             '.....*...',
         ]);
-        const none = [0, 1, 1, 1, 1];
-        assert.deepEqual(drawn(none, (p) => painter.drawFrontLines(none, p, front), front).join(''), '.'.repeat(45),
-            'one owner, no front');
+        const none = record(1, 1, 1, 1);
+        assert.deepEqual(drawn(none, () => painter.drawFrontLines(none), mapFacts.kFrontLineColour).join(''),
+            '.'.repeat(45), 'one owner, no front');
     });
 
-    test('a province ringed: its pixels with a side-neighbour outside it', () => {
-        const owners = [0, 1, 2, 3, 3];
-        assert.deepEqual(drawn(owners, (p) => painter.drawOutlines(p, [1], mark), mark), [
+    test('a province ringed: its pixels with a side-neighbour outside it; the event\'s ring a dark line inside that', () => {
+        const owners = record(1, 2, 3, 3);
+        assert.deepEqual(drawn(owners, () => painter.drawOutlines([1], 0xff0000), 0xff0000), [
             '*****....',
             '*...*....',
             '*****....',
+            '.........',
+            '.........',
+        ]);
+        assert.deepEqual(drawn(owners, () => painter.drawEventRing([1]), mapFacts.kEventRingLightColour), [
+            '*****....',
+            '*...*....',
+            '*****....',
+            '.........',
+            '.........',
+        ]);
+        assert.deepEqual(drawn(owners, () => painter.drawEventRing([1]), mapFacts.kEventRingDarkColour), [
+            '.........',
+            '.***.....',
+            '.........',
             '.........',
             '.........',
         ]);
@@ -220,8 +226,8 @@ describe('what the map may show besides its owners', () => {
 
     test('a painter in other colours shares the map and leaves the first one\'s colours as they were', () => {
         const other = painter.withPalette([0, 0x445566, 0x222222, 0x333333]);
-        assert.equal(rgbOfPixel(other.paint([0, 1, 1, 1, 1])[0]), 0x445566);
-        assert.equal(rgbOfPixel(painter.paint([0, 1, 1, 1, 1])[0]), 0x111111);
-        assert.equal(other.fills, painter.fills);
+        assert.equal(rgbOfPixel(other.paint(record(1, 1, 1, 1))[0]), 0x445566);
+        assert.equal(rgbOfPixel(painter.paint(record(1, 1, 1, 1))[0]), 0x111111);
+        assert.equal(other.handle, painter.handle);
     });
 });

@@ -13,7 +13,7 @@ import { test } from 'node:test';
 import { RateSearch, estimatedBytes } from '../../web/src/core_encoders.mjs';
 import { keptPicture, showAgain, vp9CodecString } from '../../web/src/exports/vp9.mjs';
 import { exportFileName, timeLeftText } from '../../web/src/page/export_panel.mjs';
-import { pixelValue } from '../../web/src/painter.mjs';
+import { pixelValue } from '../../web/src/pixels.mjs';
 import { pngBytes } from '../../web/src/png_file.mjs';
 import { exportFacts } from '../../web/src/facts.mjs';
 

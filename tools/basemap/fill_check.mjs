@@ -1,12 +1,12 @@
-// The check of the painted picture before it is written: the page's own
-// four-neighbour fill (web/src/painter.mjs) from every seed, on the pixels
-// that are written, so that what is checked is what the program and the page
+// The check of the painted picture before it is written: the painters'
+// four-neighbour fill (area_fill.mjs) from every seed, on the pixels that
+// are written, so that what is checked is what the program and the page
 // will paint. Every seed must lie off the outlines, in an area of its own of
 // 75 to 7,000 pixels; province 98 must be a framed square; the bottom row an
 // outline; and no pixel pure black.
 
 import { mapFacts } from '../../web/src/facts.mjs';
-import { fillArea } from '../../web/src/painter.mjs';
+import { fillArea } from './area_fill.mjs';
 import { H, N, W } from './raster.mjs';
 
 /** @typedef {import('./pieces.mjs').Piece} Piece */

@@ -98,13 +98,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QJsonObject assets{
-        {"width", senki::kMapWidth},
-        {"height", senki::kMapHeight},
-        {"baseMap", QString::fromLatin1(png->toBase64())},
-        {"border", qint64(senki::kBorderColour)},
-        {"palette", palette()},
-        {"pieces", pieces()},
-        {"letters", letters()},
+        {"width", senki::kMapWidth}, {"height", senki::kMapHeight}, {"baseMap", QString::fromLatin1(png->toBase64())},
+        {"palette", palette()},      {"pieces", pieces()},          {"letters", letters()},
     };
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(assets).toJson(QJsonDocument::Compact)) < 0 ||

@@ -6,12 +6,12 @@
 // front lines, the events under way in words and the legend beside the map.
 
 import { recordDateText } from './calendar.mjs';
-import { codecFacts, exportFacts, mapFacts } from './facts.mjs';
+import { codecFacts, exportFacts } from './facts.mjs';
 import { givenText } from './given_value.mjs';
 import { drawDateOverlayOutlined } from './letters.mjs';
 import { captionsAt, drawCaptions } from './movie_captions.mjs';
 import { drawMovieLegend } from './movie_legend.mjs';
-import { scaledSharp } from './painter.mjs';
+import { scaledSharp } from './core_painter.mjs';
 
 const {
     kMaxScale, kMaxFrameRate, kMaxFramesPerRecord, kMaxHoldSeconds, kDefaultFramesPerRecord, kDefaultFrameRate, kMinBitsPerSecond,
@@ -24,7 +24,7 @@ const { kMinGifDelay } = codecFacts;
  * @import { Letters, Shape } from './letters.mjs'
  * @import { OwnerNames } from './names.mjs'
  * @import { PageParts } from './page_file.mjs'
- * @import { Painter } from './painter.mjs'
+ * @import { Painter } from './core_painter.mjs'
  * @import { War } from './war.mjs'
  * @typedef {{ from: number, to: number, scale: number, framesPerRecord: number, fps: number, holdSeconds: number,
  *             title: string, maxBytes: number, legend: boolean, captions: boolean, chapters: boolean,
@@ -207,39 +207,38 @@ export class FrameComposer {
         this.war = war;
         this.request = request;
         this.scale = scale;
-        const { painter } = context;
-        this.map = new Uint32Array(painter.width * painter.height);
-        const size = pictureSize(painter, request.legend);
-        this.unscaled = request.legend ? new Uint32Array(size.width * size.height) : this.map;
+        const size = pictureSize(context.painter, request.legend);
+        // The map with the legend beside it, when it is asked for: one
+        // picture for every record, as Firefox lets a new one each record
+        // pile up by gigabytes before it collects them.
+        this.unscaled = request.legend ? new Uint32Array(size.width * size.height) : null;
         this.width = size.width * scale;
         this.height = size.height * scale;
-        // One picture for every record: Firefox lets a new one each record
-        // pile up by gigabytes before it collects them.
-        this.picture = scale > 1 ? new Uint32Array(this.width * this.height) : null;
     }
 
-    // The picture of `record`, this.width × this.height pixels, good until
-    // the next record's.
+    // The picture of `record`, this.width × this.height pixels, in the
+    // module's memory until the core is called again.
     /** @param {number} record */
     compose(record) {
         const { painter, letters, rasterise, names, palette, events } = this.context;
         const { width, height } = painter;
+        const date = recordDateText(record); // of the core: before the picture's view is taken
         const owners = this.war.ownersOf(record);
-        const map = { pixels: this.map, width, height };
-        painter.paint(owners, this.map);
+        painter.paint(owners);
         if (this.request.frontLines)
-            painter.drawFrontLines(owners, this.map, mapFacts.kFrontLineColour);
-        drawDateOverlayOutlined(map, letters, recordDateText(record), this.request.title, rasterise);
+            painter.drawFrontLines(owners);
+        const map = { pixels: painter.picture(), width, height };
+        drawDateOverlayOutlined(map, letters, date, this.request.title, rasterise);
         if (this.request.captions)
             drawCaptions(map, letters, captionsAt(events, record), names, rasterise);
-        if (!this.request.legend)
-            return scaledSharp(this.map, width, height, this.scale, this.picture);
+        if (!this.unscaled)
+            return scaledSharp(map.pixels, width, height, this.scale);
 
         const full = pictureSize(painter, true);
         for (let y = 0; y < height; ++y)
-            this.unscaled.set(this.map.subarray(y * width, (y + 1) * width), y * full.width);
+            this.unscaled.set(map.pixels.subarray(y * width, (y + 1) * width), y * full.width);
         drawMovieLegend({ pixels: this.unscaled, ...full }, width, owners, painter.provinces,
             { names, palette, letters, rasterise });
-        return scaledSharp(this.unscaled, full.width, full.height, this.scale, this.picture);
+        return scaledSharp(this.unscaled, full.width, full.height, this.scale);
     }
 }

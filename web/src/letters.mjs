@@ -5,7 +5,7 @@
 // the set lacks is drawn by `rasterise(text)`, which gives the same shape.
 
 import { exportFacts } from './facts.mjs';
-import { pixelValue } from './painter.mjs';
+import { pixelValue } from './pixels.mjs';
 
 const kWhite = pixelValue(0xffffff);
 // The text cell's height, as the program's overlay font has it.

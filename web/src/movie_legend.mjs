@@ -9,7 +9,7 @@ import { exportFacts } from './facts.mjs';
 import { drawOutlinedShape, elidedShape, kCellHeight, shapeOf } from './letters.mjs';
 import { legendEntries } from './map_changes.mjs';
 import { ownerColour, shortOwnerName } from './names.mjs';
-import { pixelValue } from './painter.mjs';
+import { pixelValue } from './pixels.mjs';
 
 /**
  * @import { Letters, Picture, Shape } from './letters.mjs'

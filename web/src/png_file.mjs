@@ -3,7 +3,7 @@
 // pixels as RGB; no chunk but those that decoding needs. The rows are
 // deflated by the browser's own zlib (CompressionStream), in Node as well.
 
-import { colourKey, rgbOfPixel } from './painter.mjs';
+import { colourKey, rgbOfPixel } from './pixels.mjs';
 
 const kSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 

@@ -6,7 +6,6 @@ declare module 'senki:assets' {
         baseMap: string; // base64 of the base map's PNG
         pieces: [number, number, number][]; // province, x, y of each piece, in painting order
         palette: number[]; // 0xRRGGBB of each owner code
-        border: number; // the border's 0xRRGGBB
         letters: import('./letters.mjs').Letters;
     };
     export default assets;

@@ -14,7 +14,7 @@ import { mp4, webm } from './video.mjs';
 
 /**
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
- * @import { Painter } from '../painter.mjs'
+ * @import { Painter } from '../core_painter.mjs'
  * @import { War } from '../war.mjs'
  * @import { FormatMeta } from './meta.mjs'
  * @import { MovieDestination } from './video.mjs'

@@ -56,13 +56,14 @@ class RecordPictures {
         const { width, height, stripTop } = this;
         const owners = this.war.ownersOf(record);
         if (this.owners) {
-            const repainted = this.painter.repaint(this.owners, owners, this.map);
+            const repainted = this.painter.changedArea(this.owners, owners);
+            this.map.set(this.painter.paint(owners));
             const changed = repainted.width > 0 ? union(repainted, { x: 0, y: stripTop, width, height: height - stripTop })
                 : { x: 0, y: stripTop, width, height: height - stripTop };
             for (let r = changed.y; r < changed.y + changed.height; ++r)
                 this.picture.set(this.map.subarray(r * width + changed.x, r * width + changed.x + changed.width), r * width + changed.x);
         } else {
-            this.painter.paint(owners, this.map);
+            this.map.set(this.painter.paint(owners));
             this.picture.set(this.map);
         }
         this.owners = owners.slice();

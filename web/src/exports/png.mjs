@@ -2,8 +2,7 @@
 // with its front lines when they are asked for, written as the program
 // writes its PNGs.
 
-import { mapFacts } from '../facts.mjs';
-import { scaledSharp } from '../painter.mjs';
+import { scaledSharp } from '../core_painter.mjs';
 import { pngBytes } from '../png_file.mjs';
 import { formatMeta } from './meta.mjs';
 
@@ -39,8 +38,10 @@ export async function encode(signal, { painter }, war, request) {
     signal?.throwIfAborted();
     const { width, height } = painter;
     const owners = war.ownersOf(request.from);
-    const map = painter.paint(owners);
+    painter.paint(owners);
     if (request.frontLines)
-        painter.drawFrontLines(owners, map, mapFacts.kFrontLineColour);
-    return pngOf(scaledSharp(map, width, height, request.scale), width * request.scale, height * request.scale);
+        painter.drawFrontLines(owners);
+    // Out of the module's memory: the PNG is made while the core runs on.
+    const map = scaledSharp(painter.picture(), width, height, request.scale).slice();
+    return pngOf(map, width * request.scale, height * request.scale);
 }

@@ -33,7 +33,7 @@ import { keptPicture, showAgain, vp9CodecString } from './vp9.mjs';
 /**
  * @import { OutputFormat, StreamTargetChunk } from 'mediabunny'
  * @import { ExportContext, MovieRequest } from '../frames.mjs'
- * @import { Painter } from '../painter.mjs'
+ * @import { Painter } from '../core_painter.mjs'
  * @import { War } from '../war.mjs'
  * @import { FormatMeta } from './meta.mjs'
  * @typedef {{ width: number, height: number }} FrameSize

@@ -8,7 +8,7 @@
 import { findWarEvents } from '../chronicle.mjs';
 import { startCoreNow } from '../core.mjs';
 import { paletteWith } from '../names.mjs';
-import { Painter } from '../painter.mjs';
+import { Painter } from '../core_painter.mjs';
 import { War } from '../war.mjs';
 import { abilities, kEncoders } from './formats.mjs';
 import { rasteriseTitle } from './title_letters.mjs';
@@ -97,9 +97,9 @@ async function runExport(id, format, request, records, drawing, streams) {
 scope.onmessage = (/** @type {MessageEvent<ToWorker>} */ { data: message }) => {
     switch (message.type) {
     case 'setup': {
-        const { base, pieces, palette, border, letters, pageParts, core } = message.setup;
+        const { base, pieces, palette, letters, pageParts, core } = message.setup;
         startCoreNow(core);
-        const painter = new Painter(base, pieces, palette, border);
+        const painter = new Painter(base, pieces, palette);
         context = { painter, palette, letters, rasterise: rasteriseTitle, pageParts };
         break;
     }

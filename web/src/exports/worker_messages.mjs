@@ -14,7 +14,6 @@
  * @property {{ width: number, height: number, rgba: Uint8ClampedArray }} base the base map's pixels
  * @property {[number, number, number][]} pieces
  * @property {number[]} palette
- * @property {number} border
  * @property {Letters} letters
  * @property {PageParts} pageParts
  * @property {WebAssembly.Module} core the page's compiled core, which the worker starts its own from

@@ -12,7 +12,7 @@ import { kFormatMetas } from '../exports/meta.mjs';
 import { format, uiFacts } from '../facts.mjs';
 import { givenText } from '../given_value.mjs';
 import { pngOf } from '../exports/png.mjs';
-import { Painter, scaledSharp } from '../painter.mjs';
+import { Painter, scaledSharp } from '../core_painter.mjs';
 import { SaveRefusal, readSave } from '../save_reader.mjs';
 import { warOfPageData } from '../war_page_data.mjs';
 import { ownerNamesOfPageData } from '../names.mjs';
@@ -83,7 +83,7 @@ class Page {
     constructor(base, painter) {
         this.painter = painter;
         this.exportWorker = new ExportBridge(workerSource, {
-            base, pieces: assets.pieces, palette: assets.palette, border: assets.border, letters: assets.letters,
+            base, pieces: assets.pieces, palette: assets.palette, letters: assets.letters,
             pageParts: pageParts(), core: coreModule(),
         });
         this.viewer = new Viewer(painter, (war) => this.exportWorker.findEvents(war));
@@ -293,7 +293,9 @@ class Page {
             return; // the player closed the picker
         const { width, height } = this.painter;
         const zoom = Math.max(1, Math.round(this.mapView.zoom));
-        const blob = await pngOf(scaledSharp(this.mapView.pixels, width, height, zoom), width * zoom, height * zoom);
+        // The map on screen, out of the module's memory: the PNG is made while the core runs on.
+        const shown = scaledSharp(this.painter.picture(), width, height, zoom).slice();
+        const blob = await pngOf(shown, width * zoom, height * zoom);
         const { text } = await saveBlob(blob, name, chosen);
         const result = element('compare-result');
         result.textContent = text;
@@ -378,7 +380,7 @@ class Page {
 async function start() {
     try {
         const base = await baseMapPixels(assets.baseMap);
-        const page = new Page(base, new Painter(base, assets.pieces, assets.palette, assets.border));
+        const page = new Page(base, new Painter(base, assets.pieces, assets.palette));
         window.senki = page.api();
         const data = element('war-data').textContent?.trim();
         if (data) {

@@ -14,7 +14,7 @@
 // Says 'zoom' when the size changes.
 
 import { comparisonDates } from '../comparison.mjs';
-import { exportFacts, mapFacts, uiFacts } from '../facts.mjs';
+import { exportFacts } from '../facts.mjs';
 import { drawDateOverlayOutlined } from '../letters.mjs';
 import { element, elementOf } from './dom.mjs';
 
@@ -27,7 +27,6 @@ import { element, elementOf } from './dom.mjs';
 const kWheelStep = 0.002; // the zoom's factor for a pixel of wheel: e^(0.002 × 100) for a notch
 const kMaxZoom = exportFacts.kMaxWarPageZoom;
 // The provinces of the event chosen in the chronicle, as the window rings them.
-const { kEventMarkColour } = uiFacts;
 
 export class MapView extends EventTarget {
     /**
@@ -53,8 +52,6 @@ export class MapView extends EventTarget {
         if (!context)
             throw new Error('the browser gives the map no canvas to paint');
         this.context = context;
-        this.picture = context.createImageData(this.painter.width, this.painter.height);
-        this.pixels = new Uint32Array(this.picture.data.buffer);
         /** @type {[ZoomChoice, HTMLButtonElement][]} */
         this.zoomButtons = [...Array.from({ length: kMaxZoom }, (_, i) => i + 1), /** @type {'fit'} */ ('fit')].map((choice) => {
             const button = document.createElement('button');
@@ -265,16 +262,18 @@ export class MapView extends EventTarget {
         const owners = this.viewer.shownWar.ownersOf(this.viewer.record);
         const plain = !frontLines && !marked;
         if (this.painted && plain) {
-            const { x, y, width, height } = this.painter.repaint(this.painted, owners, this.pixels);
-            if (width > 0)
-                this.context.putImageData(this.picture, 0, 0, x, y, width, height);
+            const { x, y, width, height } = this.painter.changedArea(this.painted, owners);
+            if (width > 0) {
+                this.painter.paint(owners);
+                this.context.putImageData(this.painter.imageData(), 0, 0, x, y, width, height);
+            }
         } else {
-            this.painter.paint(owners, this.pixels);
+            this.painter.paint(owners);
             if (frontLines)
-                this.painter.drawFrontLines(owners, this.pixels, mapFacts.kFrontLineColour);
+                this.painter.drawFrontLines(owners);
             if (marked)
-                this.painter.drawOutlines(this.pixels, marked.provinces, kEventMarkColour);
-            this.context.putImageData(this.picture, 0, 0);
+                this.painter.drawEventRing(marked.provinces);
+            this.context.putImageData(this.painter.imageData(), 0, 0);
         }
         // Only a plain map is painted over by what changed.
         this.painted = plain ? owners.slice() : null;
@@ -299,8 +298,9 @@ export class MapView extends EventTarget {
         const changed = new Set(holdings.changed.map(({ province }) => province));
         const { width, height } = this.painter;
         this.painted = null;
-        this.painter.paint(this.viewer.shownWar.ownersOf(to), this.pixels, (province) => !changed.has(province));
-        drawDateOverlayOutlined({ pixels: this.pixels, width, height }, this.letters, comparisonDates(from, to));
-        this.context.putImageData(this.picture, 0, 0);
+        const dates = comparisonDates(from, to); // of the core: before the picture's view is taken
+        const pixels = this.painter.paint(this.viewer.shownWar.ownersOf(to), (province) => !changed.has(province));
+        drawDateOverlayOutlined({ pixels, width, height }, this.letters, dates);
+        this.context.putImageData(this.painter.imageData(), 0, 0);
     }
 }

@@ -20,7 +20,7 @@ import { noOwnerNames, paletteWith } from '../names.mjs';
  * @import { WarEvent } from '../chronicle.mjs'
  * @import { Holdings } from '../comparison.mjs'
  * @import { OwnerNames } from '../names.mjs'
- * @import { Painter } from '../painter.mjs'
+ * @import { Painter } from '../core_painter.mjs'
  * @import { War } from '../war.mjs'
  * @typedef {{ from: number, to: number, holdings: Holdings }} Comparison
  */
