@@ -16,14 +16,15 @@
 #
 #   map, export's drawing → tools/webassets → web → export (the war page)
 #
-# The page runs the history's rules from core (C ABI over history, built to
-# WebAssembly by a configure of its own, not a library of the program):
+# The page runs the history's and the names file's rules from core (C ABI
+# over history and map, built to WebAssembly by a configure of its own, not a
+# library of the program):
 #
-#   base → history → core → web
+#   base → history → map → core → web
 set(SENKI_LAYERS
   "base:"
   "history:base"
-  "core:base history"
+  "core:base history map"
   "map:base history"
   "chronicle:base history map"
   "container:base"

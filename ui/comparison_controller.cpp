@@ -92,9 +92,11 @@ QString ComparisonController::describeProvince(int province) const
     const std::uint8_t after = shown_.holdings.toOwners[std::size_t(province)];
     const QString dates = comparisonDates(shown_);
     if (before == after)
-        return QString::fromUtf8(kComparedUnchangedText).arg(QString::number(province), look_.name(after), dates);
+        return QString::fromUtf8(kComparedUnchangedText)
+            .arg(QString::number(province), QString::fromStdString(look_.name(after)), dates);
     return QString::fromUtf8(kComparedChangedText)
-        .arg(QString::number(province), look_.name(before), look_.name(after), dates);
+        .arg(QString::number(province), QString::fromStdString(look_.name(before)),
+             QString::fromStdString(look_.name(after)), dates);
 }
 
 void ComparisonController::end()

@@ -52,7 +52,7 @@ void NamesController::takeSave(const QString& save)
             take(std::move(*fromFile));
             return;
         }
-    Result<OwnerNames> kept = readOwnerNames(remembered.text);
+    Result<OwnerNames> kept = readOwnerNames(remembered.text.toStdString());
     take(kept ? std::move(*kept) : OwnerNames());
 }
 
@@ -103,13 +103,13 @@ void NamesController::nameOwner(std::uint8_t owner)
         if (!chosen)
             return;
         naming = *chosen;
-        if (const std::optional<QString> problem = namingProblem(names, owner, naming)) {
-            dialogs_.showWarning(window_, *problem);
+        if (const std::optional<std::string> problem = namingProblem(names, owner, naming)) {
+            dialogs_.showWarning(window_, QString::fromStdString(*problem));
             continue;
         }
         break;
     }
-    if (naming.name.isEmpty() && !naming.colour)
+    if (naming.name.empty() && !naming.colour)
         names.owners.erase(owner);
     else
         names.owners[owner] = naming;
@@ -124,7 +124,7 @@ void NamesController::take(OwnerNames names)
 {
     look_ = OwnerLook(std::move(names));
     if (!save_.isEmpty())
-        rememberNames(save_, {namesFile_, writeOwnerNames(look_.names())});
+        rememberNames(save_, {namesFile_, QByteArray::fromStdString(writeOwnerNames(look_.names()))});
     emit lookChanged();
 }
 
@@ -132,8 +132,8 @@ bool NamesController::write(const QString& file)
 {
     if (!save_.isEmpty() && outputIsAnInput(dialogs_, window_, pathOf(file), {pathOf(save_), {}}))
         return false;
-    const QByteArray text = writeOwnerNames(look_.names());
-    if (Result<> written = writeFileAtomically(pathOf(file), text.data(), std::size_t(text.size())); !written) {
+    const std::string text = writeOwnerNames(look_.names());
+    if (Result<> written = writeFileAtomically(pathOf(file), text.data(), text.size()); !written) {
         dialogs_.showError(window_, QString::fromStdString(written.error().message));
         return false;
     }

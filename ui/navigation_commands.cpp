@@ -168,7 +168,7 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
     const std::uint8_t owner = history_.readRecord(record).ownerCodes[std::size_t(province)];
     // The names in one pass: a name may hold "%1" of its own.
     statusBar()->showMessage(QString::fromUtf8(kProvinceHoverText)
-                                 .arg(QString::number(province), look_.name(owner),
+                                 .arg(QString::number(province), QString::fromStdString(look_.name(owner)),
                                       look_.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText),
                                       QString::fromStdString(recordDateText(summary_.heldSince(province, record)))));
 }

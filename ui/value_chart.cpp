@@ -58,12 +58,12 @@ ValueChart::ValueChart(QWidget* parent) : QChartView(new QChart, parent)
     applyPoints();
 }
 
-void ValueChart::setValueNames(const std::vector<QString>& names)
+void ValueChart::setValueNames(const std::vector<std::string>& names)
 {
     for (int s = 0; s < kSeriesCount; ++s)
         // The chart's key reads its labels as rich text: a name is shown as it is written.
-        series_[std::size_t(s)]->setName(std::size_t(s) < names.size() ? names[std::size_t(s)].toHtmlEscaped()
-                                                                       : QString());
+        series_[std::size_t(s)]->setName(
+            std::size_t(s) < names.size() ? QString::fromStdString(names[std::size_t(s)]).toHtmlEscaped() : QString());
     chart()->legend()->setVisible(!names.empty());
     chart()->legend()->setAlignment(Qt::AlignBottom);
 }

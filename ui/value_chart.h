@@ -11,6 +11,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 class QLineSeries;
@@ -47,7 +48,7 @@ public:
     void setVisible(bool visible) override;
 
     // The lines' names, in a key under the chart; no key without names.
-    void setValueNames(const std::vector<QString>& names);
+    void setValueNames(const std::vector<std::string>& names);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;

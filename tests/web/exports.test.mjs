@@ -11,7 +11,7 @@ import { contentProblem, gifDelays, movieRequest } from '../../web/src/frames.mj
 import { codecFacts } from '../../web/src/facts.mjs';
 import { ColourTable, GifFile, changedArea } from '../../web/src/gif_file.mjs';
 import { captionsAt, fittedEventText } from '../../web/src/movie_captions.mjs';
-import { noOwnerNames } from '../../web/src/names.mjs';
+import { noOwnerNames } from '../../web/src/core_names.mjs';
 import { pixelValue } from '../../web/src/painter.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 

@@ -110,14 +110,15 @@ function importsOf(module) {
     return { wasi_snapshot_preview1: wasi };
 }
 
-function core() {
+/** The started module's functions, for the bindings of other areas (core_<area>.mjs). */
+export function core() {
     if (!running)
         throw new Error('the core was not started');
     return running;
 }
 
 /** @param {number} at a NUL-terminated UTF-8 text of the module's */
-function textAt(at) {
+export function textAt(at) {
     const bytes = new Uint8Array(core().memory.buffer, at);
     return decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
 }
