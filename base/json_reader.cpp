@@ -2,9 +2,10 @@
 
 #include "base/utf8.h"
 
-#include <cstdlib>
+#include <algorithm>
+
 #include <optional>
-#include <unordered_set>
+#include <set>
 
 namespace senki {
 
@@ -14,6 +15,52 @@ const JsonMember* JsonValue::member(std::string_view key) const
         if (member.key == key)
             return &member;
     return nullptr;
+}
+
+std::optional<std::int64_t> JsonValue::wholeNumber() const
+{
+    if (kind != Kind::Number)
+        return std::nullopt;
+    // The digits without the point, and the power of ten that they are multiplied by.
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = std::string_view(text).substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const std::string_view power = std::string_view(text).substr(e + 1);
+        const bool negative = power.front() == '-';
+        for (const char c : power.substr(power.front() == '-' || power.front() == '+' ? 1 : 0)) {
+            exponent = exponent * 10 + (c - '0');
+            if (exponent > 100000)
+                return std::nullopt;  // too large or too small a number to be one of ours
+        }
+        if (negative)
+            exponent = -exponent;
+    }
+    std::string digits;
+    bool afterPoint = false;
+    for (const char c : mantissa) {
+        if (c == '.')
+            afterPoint = true;
+        else if (c != '-') {
+            digits += c;
+            exponent -= afterPoint ? 1 : 0;
+        }
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    if (digits.empty())
+        return 0;
+    if (exponent < 0 || std::int64_t(digits.size()) + exponent > 18)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    for (; exponent > 0; --exponent)
+        value *= 10;
+    return mantissa.front() == '-' ? -value : value;
 }
 
 namespace {
@@ -79,7 +126,7 @@ private:
         skipSpace();
         if (take('}'))
             return true;
-        std::unordered_set<std::string> keys;
+        std::set<std::string, std::less<>> keys;
         do {
             skipSpace();
             JsonMember& member = out.members.emplace_back();
@@ -210,7 +257,6 @@ private:
                 return refuse(JsonError::Problem::Syntax);
         }
         out.text = text_.substr(start, at_ - start);
-        out.number = std::strtod(out.text.c_str(), nullptr);
         return true;
     }
 

@@ -6,6 +6,8 @@
 // so that a reader of a file can name the line of what it refuses.
 
 #include <compare>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,12 +34,14 @@ struct JsonValue {
     Kind kind = Kind::Null;
     JsonPlace place;
     std::string text;                 // a string's characters in UTF-8, or a number as written
-    double number = 0;                // a number's value
     std::vector<JsonValue> items;     // an array's
     std::vector<JsonMember> members;  // an object's, in the order written
 
     // The value of the key `key` of an object, or null.
     const JsonMember* member(std::string_view key) const;
+    // A number's value when it is a whole number of at most 18 digits, however
+    // written: 1, 1.0 and 10e-1 are 1.
+    std::optional<std::int64_t> wholeNumber() const;
 };
 
 struct JsonMember {

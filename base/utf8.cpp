@@ -39,20 +39,6 @@ std::size_t utf8CharacterAt(std::string_view text, std::size_t at, char32_t& cha
     return length;
 }
 
-std::optional<std::u32string> utf8Characters(std::string_view text)
-{
-    std::u32string characters;
-    for (std::size_t at = 0; at < text.size();) {
-        char32_t character = 0;
-        const std::size_t length = utf8CharacterAt(text, at, character);
-        if (length == 0)
-            return std::nullopt;
-        characters += character;
-        at += length;
-    }
-    return characters;
-}
-
 void appendUtf8(std::string& text, char32_t character)
 {
     const auto put = [&](unsigned value) { text += static_cast<char>(value); };

@@ -3,7 +3,6 @@
 // written in its shortest form, never a surrogate.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,6 @@ namespace senki {
 // The length of the character that starts at byte `at` of `text`, with the
 // character in `character`; 0 when the bytes there are no UTF-8.
 std::size_t utf8CharacterAt(std::string_view text, std::size_t at, char32_t& character);
-
-// The characters of `text`, or nothing when it is no UTF-8.
-std::optional<std::u32string> utf8Characters(std::string_view text);
 
 void appendUtf8(std::string& text, char32_t character);
 

@@ -6,6 +6,7 @@
 #include "base/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace senki {
@@ -25,9 +26,15 @@ bool isUnshown(char32_t c)
 // them unshown (a name stands on one line of every listing, the right way round).
 bool isName(std::string_view text)
 {
-    const std::optional<std::u32string> characters = utf8Characters(text);
-    return characters && !characters->empty() && characters->size() <= std::size_t(kMaxOwnerNameLength) &&
-           std::none_of(characters->begin(), characters->end(), isUnshown);
+    int characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        char32_t c = 0;
+        const std::size_t length = utf8CharacterAt(text, at, c);
+        if (length == 0 || isUnshown(c))
+            return false;
+        at += length;
+    }
+    return characters >= 1 && characters <= kMaxOwnerNameLength;
 }
 
 bool isName(const JsonValue& value)
@@ -186,7 +193,7 @@ public:
         if (!kind || kind->value.kind != JsonValue::Kind::String || kind->value.text != kNamesFileKind)
             return failAt(kind ? kind->place : root.place, kNamesNotNamesText);
         const JsonMember* version = root.member("version");
-        if (!version || version->value.kind != JsonValue::Kind::Number || version->value.number != kNamesFileVersion)
+        if (!version || version->value.wholeNumber() != kNamesFileVersion)
             return failAt(version ? version->place : root.place, filledText(kNamesVersionText, {versionText(version)}));
 
         if (const JsonMember* owners = root.member("owners")) {
@@ -262,7 +269,7 @@ private:
     };
 
     OwnerNames names_;
-    std::map<std::uint8_t, JsonPlace> places_;
+    std::array<JsonPlace, 256> places_{};  // of each owner's key
     std::optional<Problem> problem_;
 };
 

@@ -68,7 +68,7 @@ TEST(JsonReaderTest, ReadsValuesWithTheirOrderPlacesAndText)
     EXPECT_EQ(items[1].kind, JsonValue::Kind::Null);
     EXPECT_EQ(items[2].kind, JsonValue::Kind::Number);
     EXPECT_EQ(items[2].text, "-1.5e2");
-    EXPECT_EQ(items[2].number, -150.0);
+    EXPECT_EQ(items[2].wholeNumber(), -150);
     EXPECT_EQ(items[2].place, (JsonPlace{1, 20}));
 
     ASSERT_NE(root.member("a"), nullptr);

@@ -50,7 +50,7 @@ protected:
 TEST(OwnerNamingDialogTest, TheNameFieldHoldsFortyCharactersOfAnyKind)
 {
     const QString emoji = QString::fromUcs4(U"\U0001F600");
-    OwnerNamingDialog dialog(nullptr, 21, {emoji.repeated(40), std::nullopt}, std::nullopt);
+    OwnerNamingDialog dialog(nullptr, 21, {emoji.repeated(40).toStdString(), std::nullopt}, std::nullopt);
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("ownerName"));
     EXPECT_EQ(dialog.naming().name, emoji.repeated(40).toStdString());
     name->setCursorPosition(2);
