@@ -42,7 +42,7 @@ void bmNamedSentencesOfAThousandRecords(benchmark::State& state)
     const std::vector<senki::WarEvent> events = senki::findWarEvents(thousandRecords());
     senki::OwnerNames names;
     for (int owner = 0; owner < 33; ++owner)
-        names.owners[std::uint8_t(owner)].name = QStringLiteral("勢力 %1").arg(owner);
+        names.owners[std::uint8_t(owner)].name = "勢力 " + std::to_string(owner);
     for (auto _ : state) {
         const senki::OwnerLook look(names);
         for (const senki::WarEvent& event : events)

@@ -106,11 +106,11 @@ void bmApplyNamesFileToAThousandRecords(benchmark::State& state)
     ZoomedWindow zoomed;
     senki::OwnerNames names;
     for (int owner = 0; owner < 256; ++owner)
-        names.owners[std::uint8_t(owner)].name = QStringLiteral("勢力 %1").arg(owner);
+        names.owners[std::uint8_t(owner)].name = "勢力 " + std::to_string(owner);
     const std::string file = (std::filesystem::temp_directory_path() / "senki-bench-names.json").string();
-    const QByteArray text = senki::writeOwnerNames(names);
+    const std::string text = senki::writeOwnerNames(names);
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::fwrite(text.data(), 1, std::size_t(text.size()), out);
+    std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
     for (auto _ : state)
         zoomed.window.useNamesFile(QString::fromStdString(file));

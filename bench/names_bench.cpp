@@ -44,7 +44,7 @@ QByteArray namesFile(int shape)
 
 void bmReadNamesFile(benchmark::State& state)
 {
-    const QByteArray file = namesFile(int(state.range(0)));
+    const std::string file = namesFile(int(state.range(0))).toStdString();
     for (auto _ : state)
         benchmark::DoNotOptimize(senki::readOwnerNames(file));
     state.counters["bytes"] = double(file.size());

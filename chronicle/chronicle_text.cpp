@@ -30,8 +30,8 @@ QString warEventText(const WarEvent& event, const OwnerLook& look)
 {
     // Each text filled in one pass: a name may hold "%1" of its own.
     const QString dates = eventDates(event.from, event.to);
-    const QString owner = look.name(event.owner);
-    const QString other = event.fromOwner ? look.name(*event.fromOwner) : QString();
+    const QString owner = QString::fromStdString(look.name(event.owner));
+    const QString other = event.fromOwner ? QString::fromStdString(look.name(*event.fromOwner)) : QString();
     const QString provinces = QString::number(event.provinces.size());
     const QString count = QString::number(event.count);
     switch (event.kind) {

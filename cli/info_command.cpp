@@ -31,7 +31,7 @@ Result<std::vector<OwnerHolding>> ownersAtTheEnd(const std::filesystem::path& pa
 std::string nameOf(const OwnerNames& names, std::uint8_t owner)
 {
     const auto named = names.owners.find(owner);
-    return named == names.owners.end() ? std::string() : named->second.name.toStdString();
+    return named == names.owners.end() ? std::string() : named->second.name;
 }
 
 // "3 on the map: 8 Northland (70 provinces), 4 (7), 2 (1)".

@@ -16,9 +16,10 @@
 #
 #   map, export's drawing → tools/webassets → web → export (the war page)
 #
-# The page runs the history's and the map's rules from core (C ABI over
-# history and map's painter, built to WebAssembly by a configure of its own,
-# not a library of the program):
+# The page runs the rules of the history, the map (the painter, the names
+# file), the GIF encoder and the movie's size from core (a C ABI over them,
+# built to WebAssembly by a configure of its own, not a library of the
+# program):
 #
 #   base → history → map → core → web
 #   the encoders of codec, the size estimate of export ──┘

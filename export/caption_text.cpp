@@ -2,6 +2,8 @@
 
 #include "chronicle/chronicle_text.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace senki {
@@ -12,9 +14,9 @@ namespace {
 OwnerNames cutNames(OwnerNames names, qsizetype characters)
 {
     for (auto& [owner, naming] : names.owners) {
-        const QList<uint> letters = naming.name.toUcs4();
+        const QList<uint> letters = QString::fromStdString(naming.name).toUcs4();
         if (letters.size() > characters)
-            naming.name = QString::fromUcs4(letters.data(), characters) + QStringLiteral("…");
+            naming.name = (QString::fromUcs4(letters.data(), characters) + QStringLiteral("…")).toStdString();
     }
     return names;
 }
@@ -29,7 +31,7 @@ QString fittedEventText(const WarEvent& event, const OwnerLook& look, const std:
     qsizetype longest = 0;
     for (const auto& [owner, naming] : look.names().owners)
         if (owner == event.owner || owner == event.fromOwner)
-            longest = std::max(longest, naming.name.toUcs4().size());
+            longest = std::max(longest, QString::fromStdString(naming.name).toUcs4().size());
     for (qsizetype characters = longest - 1; characters >= 1; --characters) {
         line = warEventText(event, OwnerLook(cutNames(look.names(), characters)));
         if (fits(line))

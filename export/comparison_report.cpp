@@ -32,10 +32,10 @@ namespace {
 namespace {
 
 // The name the player gave `owner`, or nothing.
-const QString* givenName(const OwnerNames& names, std::uint8_t owner)
+const std::string* givenName(const OwnerNames& names, std::uint8_t owner)
 {
     const auto named = names.owners.find(owner);
-    return named == names.owners.end() || named->second.name.isEmpty() ? nullptr : &named->second.name;
+    return named == names.owners.end() || named->second.name.empty() ? nullptr : &named->second.name;
 }
 
 }  // namespace
@@ -62,8 +62,8 @@ std::string comparisonTable(const RecordComparison& comparison, const OwnerNames
     for (const OwnerBalance& owner : holdings.owners) {
         appendf(out, "%5d  %7d  %5d  %+6d  %6d  %4d", owner.owner, owner.atFrom, owner.atTo, owner.atTo - owner.atFrom,
                 owner.gained, owner.lost);
-        if (const QString* name = givenName(names, owner.owner))
-            out += "  " + name->toStdString();
+        if (const std::string* name = givenName(names, owner.owner))
+            out += "  " + *name;
         out += '\n';
     }
     return out;
@@ -92,8 +92,8 @@ std::string comparisonJson(const RecordComparison& comparison, const OwnerNames&
     for (const OwnerBalance& owner : comparison.holdings.owners) {
         json.beginObject();
         json.key("owner").value(owner.owner);
-        if (const QString* name = givenName(names, owner.owner))
-            json.key("name").value(name->toStdString());
+        if (const std::string* name = givenName(names, owner.owner))
+            json.key("name").value(*name);
         json.key("at_from").value(owner.atFrom);
         json.key("at_to").value(owner.atTo);
         json.key("gained").value(owner.gained);

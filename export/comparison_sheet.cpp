@@ -65,8 +65,9 @@ Table ownersTable(const RecordComparison& comparison, const OwnerLook& look, con
     std::transform(kOwnerTableHeadings.begin(), kOwnerTableHeadings.end(), headings.begin(),
                    [](const char* heading) { return QString::fromUtf8(heading); });
     for (const OwnerBalance& owner : comparison.holdings.owners)
-        table.rows.push_back({look.name(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
-                              signedCount(QLatin1Char('+'), owner.gained), signedCount(QChar(0x2212), owner.lost)});
+        table.rows.push_back({QString::fromStdString(look.name(owner.owner)), QString::number(owner.atFrom),
+                              QString::number(owner.atTo), signedCount(QLatin1Char('+'), owner.gained),
+                              signedCount(QChar(0x2212), owner.lost)});
     for (const auto& row : table.rows)
         for (int column = 0; column < Table::kColumns; ++column)
             table.widths[std::size_t(column)] =
@@ -87,9 +88,9 @@ void drawTable(QPainter& painter, const Table& table, const RecordComparison& co
         if (row > 0) {
             const QRect swatch(left, baseline - table.swatch + 1, table.swatch, table.swatch);
             // Framed, and crossed out for an owner that paints none, as in the legend.
-            const std::optional<QColor> colour = look.colour(comparison.holdings.owners[row - 1].owner);
+            const std::optional<Rgb> colour = look.colour(comparison.holdings.owners[row - 1].owner);
             if (colour)
-                painter.fillRect(swatch, *colour);
+                painter.fillRect(swatch, QColor::fromRgb(*colour));
             painter.setPen(QColor::fromRgb(kInk));
             painter.drawRect(swatch.adjusted(0, 0, -1, -1));
             if (!colour)

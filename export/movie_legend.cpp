@@ -51,7 +51,7 @@ QImage movieLegend(const std::vector<OwnerHolding>& owners, const OwnerLook& loo
             // Framed in white; empty for an owner that paints no colour.
             painter.fillRect(swatch, Qt::white);
             painter.fillRect(swatch.adjusted(1, 1, -1, -1),
-                             look.colour(holding.owner).value_or(QColor::fromRgb(kBackground)));
+                             QColor::fromRgb(look.colour(holding.owner).value_or(kBackground)));
         }
     }
     for (int row = 0; row < shown; ++row) {
@@ -60,7 +60,7 @@ QImage movieLegend(const std::vector<OwnerHolding>& owners, const OwnerLook& loo
         const int top = kMovieLegendMargin + row * kRowHeight;
         const QString count = QString::number(holding.provinces);
         const int countLeft = kMovieLegendWidth - kMovieLegendMargin - metrics.horizontalAdvance(count);
-        const QString name = metrics.elidedText(look.shortName(holding.owner), Qt::ElideRight,
+        const QString name = metrics.elidedText(QString::fromStdString(look.shortName(holding.owner)), Qt::ElideRight,
                                                 countLeft - kMovieLegendMargin - textLeft);
         drawOutlinedText(column, QPoint(textLeft, top), name);
         drawOutlinedText(column, QPoint(countLeft, top), count);

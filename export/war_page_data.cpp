@@ -59,16 +59,16 @@ QByteArray warPageData(const HistoryStore& history, std::int32_t first, std::int
         json.key("owners").beginObject();
         for (const auto& [owner, naming] : names.owners) {
             json.key(std::to_string(owner)).beginObject();
-            if (!naming.name.isEmpty())
-                json.key("name").value(naming.name.toStdString());
+            if (!naming.name.empty())
+                json.key("name").value(naming.name);
             if (naming.colour)
-                json.key("colour").value(colourText(*naming.colour).toStdString());
+                json.key("colour").value(colourText(*naming.colour));
             json.endObject();
         }
         json.endObject();
         json.key("values").beginArray();
-        for (const QString& value : names.values)
-            json.value(value.toStdString());
+        for (const std::string& value : names.values)
+            json.value(value);
         json.endArray();
         json.endObject();
     }

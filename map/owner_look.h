@@ -2,15 +2,13 @@
 // How an owner is shown beside the map: its name and its colour, as the
 // player named it (map/owner_names.h) or as the game's codes and palette
 // give them. One look serves the legend, the charts, the comparison, the
-// exports and the command line.
+// exports and the command line. Names are UTF-8.
 
 #include "map/owner_names.h"
 
-#include <QColor>
-#include <QString>
-
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace senki {
 
@@ -25,13 +23,13 @@ public:
     const OwnerPalette& palette() const { return palette_; }
 
     // "北方連合 (21)" for an owner the player named, "所有者 21" otherwise.
-    QString name(std::uint8_t owner) const;
+    std::string name(std::uint8_t owner) const;
     // The name alone where there is no room for the code: "北方連合", or "所有者 21".
-    QString shortName(std::uint8_t owner) const;
+    std::string shortName(std::uint8_t owner) const;
     // The owner's colour on the map; nothing for codes that paint none.
-    std::optional<QColor> colour(std::uint8_t owner) const;
+    std::optional<Rgb> colour(std::uint8_t owner) const;
     // The chart's value `series` (0 to kSeriesCount - 1): its name, or "値 1".
-    QString valueName(int series) const;
+    std::string valueName(int series) const;
 
 private:
     OwnerNames names_;

@@ -1,26 +1,17 @@
 #include "map/owner_names.h"
 
-#include "base/file_kind.h"
+#include "base/filled_text.h"
+#include "base/json_reader.h"
 #include "base/json_writer.h"
-
-#include <QFile>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "base/utf8.h"
 
 #include <algorithm>
-
-#include <sys/stat.h>
+#include <array>
+#include <cstdio>
 
 namespace senki {
 
 namespace {
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A character that a name may not hold and that a refusal shows as its escape.
 bool isUnshown(char32_t c)
@@ -33,214 +24,226 @@ bool isUnshown(char32_t c)
 
 // A name or a value's name: 1 to kMaxOwnerNameLength characters, none of
 // them unshown (a name stands on one line of every listing, the right way round).
-bool isName(const QJsonValue& value)
+bool isName(std::string_view text)
 {
-    if (!value.isString())
-        return false;
-    const QList<uint> characters = value.toString().toUcs4();
-    return !characters.isEmpty() && characters.size() <= kMaxOwnerNameLength &&
-           std::none_of(characters.begin(), characters.end(), [](uint c) { return isUnshown(c); });
+    int characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        char32_t c = 0;
+        const std::size_t length = utf8CharacterAt(text, at, c);
+        if (length == 0 || isUnshown(c))
+            return false;
+        at += length;
+    }
+    return characters >= 1 && characters <= kMaxOwnerNameLength;
+}
+
+bool isName(const JsonValue& value)
+{
+    return value.kind == JsonValue::Kind::String && isName(value.text);
 }
 
 // A file's text as a refusal shows it: an unshown character written as its
 // escape, so that nothing in the message is hidden, turned round, cut short
 // or sent to a terminal as a command.
-QString shownText(const QString& written)
+std::string shownText(std::string_view written)
 {
-    QString shown;
-    for (const QChar c : written) {
-        if (isUnshown(c.unicode()))
-            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
+    std::string shown;
+    for (std::size_t at = 0; at < written.size();) {
+        char32_t c = 0;
+        const std::size_t length = std::max<std::size_t>(utf8CharacterAt(written, at, c), 1);
+        if (isUnshown(c)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            shown += escaped;
+        } else {
+            shown += written.substr(at, length);
+        }
+        at += length;
     }
     return shown;
 }
 
-// Where the keys of a file's objects are written, found in one pass: a
-// refusal names the line of a key, and a file may hold many thousands.
-class KeyLines {
-public:
-    explicit KeyLines(const QByteArray& raw)
-    {
-        lineStarts_.push_back(0);
-        for (qsizetype at = raw.indexOf('\n'); at >= 0; at = raw.indexOf('\n', at + 1))
-            lineStarts_.push_back(at + 1);
-        for (qsizetype at = raw.indexOf('"'); at >= 0; at = raw.indexOf('"', at + 1)) {
-            const qsizetype open = at;
-            for (++at; at < raw.size() && raw[at] != '"'; ++at)
-                if (raw[at] == '\\')
-                    ++at;
-            qsizetype after = at + 1;
-            while (after < raw.size() &&
-                   (raw[after] == ' ' || raw[after] == '\t' || raw[after] == '\r' || raw[after] == '\n'))
-                ++after;
-            if (after < raw.size() && raw[after] == ':')
-                keys_[raw.mid(open + 1, at - open - 1)].push_back(open);
-        }
-    }
-
-    // The line (from 1) at byte `offset`.
-    int lineAt(qsizetype offset) const
-    {
-        return int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - lineStarts_.begin());
-    }
-
-    // The line of the key `key` written plainly, the first from `from`; the
-    // line of `from` when it is not written plainly.
-    int lineOfKey(const QString& key, qsizetype from = 0) const
-    {
-        const auto written = keys_.constFind(key.toUtf8());
-        if (written != keys_.constEnd()) {
-            const auto at = std::lower_bound(written->begin(), written->end(), from);
-            if (at != written->end())
-                return lineAt(*at);
-        }
-        return lineAt(from);
-    }
-
-private:
-    std::vector<qsizetype> lineStarts_;
-    QHash<QByteArray, std::vector<qsizetype>> keys_;  // each key's openings, in order
-};
-
-std::optional<Rgb> colourOf(const QString& written)
+std::string jsonString(std::string_view text)
 {
-    if (written.size() != 7 || written[0] != QLatin1Char('#'))
-        return std::nullopt;
-    bool ok = false;
-    const uint value = written.mid(1).toUInt(&ok, 16);
-    const bool hex = std::all_of(written.begin() + 1, written.end(), [](QChar c) {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-               (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    });
-    return ok && hex ? std::optional<Rgb>(value) : std::nullopt;
+    JsonWriter json;
+    json.value(text);
+    return json.text();
 }
 
-// How a JSON value was written, for a reason: a string as itself; as the
-// reason shows it (shownText).
-QString asWritten(const QJsonValue& value)
+// A value as compact JSON: strings and keys as JsonWriter writes them,
+// numbers as the file writes them.
+void appendCompact(std::string& out, const JsonValue& value)
 {
-    if (value.isString())
-        return shownText(value.toString());
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    return shownText(
-        QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+    switch (value.kind) {
+    case JsonValue::Kind::Null: out += "null"; break;
+    case JsonValue::Kind::False: out += "false"; break;
+    case JsonValue::Kind::True: out += "true"; break;
+    case JsonValue::Kind::Number: out += value.text; break;
+    case JsonValue::Kind::String: out += jsonString(value.text); break;
+    case JsonValue::Kind::Array:
+        out += '[';
+        for (const JsonValue& item : value.items) {
+            if (&item != &value.items.front())
+                out += ',';
+            appendCompact(out, item);
+        }
+        out += ']';
+        break;
+    case JsonValue::Kind::Object:
+        out += '{';
+        for (const JsonMember& member : value.members) {
+            if (&member != &value.members.front())
+                out += ',';
+            out += jsonString(member.key) + ':';
+            appendCompact(out, member.value);
+        }
+        out += '}';
+        break;
+    }
+}
+
+// How a JSON value was written, as a reason shows it (shownText): a string
+// as itself, anything else as compact JSON.
+std::string asWritten(const JsonValue& value)
+{
+    if (value.kind == JsonValue::Kind::String)
+        return shownText(value.text);
+    std::string compact;
+    appendCompact(compact, value);
+    return shownText(compact);
 }
 
 // A version that is not the one read, as the refusal shows it: a text in
 // quotes, so that "1" is not taken for 1; '?' when there is none.
-QString versionText(const QJsonValue& version)
+std::string versionText(const JsonMember* version)
 {
-    if (version.isUndefined())
-        return QStringLiteral("?");
-    return version.isString() ? QLatin1Char('"') + asWritten(version) + QLatin1Char('"') : asWritten(version);
+    if (!version)
+        return "?";
+    const std::string written = asWritten(version->value);
+    return version->value.kind == JsonValue::Kind::String ? '"' + written + '"' : written;
+}
+
+std::optional<Rgb> colourOf(std::string_view written)
+{
+    if (written.size() != 7 || written[0] != '#')
+        return std::nullopt;
+    Rgb colour = 0;
+    for (const char c : written.substr(1)) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return std::nullopt;
+        colour = colour * 16 + Rgb(digit);
+    }
+    return colour;
 }
 
 // The owner code that `key` writes: 0 to 255, in plain decimal.
-std::optional<std::uint8_t> ownerCodeOf(const QString& key)
+std::optional<std::uint8_t> ownerCodeOf(std::string_view key)
 {
-    if (key.isEmpty() || key.size() > 3 || (key.size() > 1 && key[0] == QLatin1Char('0')) ||
-        !std::all_of(key.begin(), key.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+    if (key.empty() || key.size() > 3 || (key.size() > 1 && key[0] == '0') ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const int code = key.toInt();
+    int code = 0;
+    for (const char c : key)
+        code = code * 10 + (c - '0');
     return code <= 255 ? std::optional<std::uint8_t>(std::uint8_t(code)) : std::nullopt;
+}
+
+std::string number(int value)
+{
+    return std::to_string(value);
 }
 
 // Why `colour` cannot be `owner`'s among `palette` (the colours of the
 // other owners as they will be), or nothing.
-std::optional<QString> colourProblem(std::uint8_t owner, Rgb colour, const OwnerPalette& palette)
+std::optional<std::string> colourProblem(std::uint8_t owner, Rgb colour, const OwnerPalette& palette)
 {
     if (owner >= kOwnerPaletteSize)
-        return text(kNamesUnpaintedText).arg(owner);
+        return filledText(kNamesUnpaintedText, {number(owner)});
     if (colour == kBorderColour)
-        return text(kNamesOutlineColourText).arg(owner).arg(colourText(colour));
+        return filledText(kNamesOutlineColourText, {number(owner), colourText(colour)});
     if (colour == kOwnerPalette[owner])
         return std::nullopt;  // its own colour: no change
     for (int other = 0; other < kOwnerPaletteSize; ++other)
         if (other != owner && palette[std::size_t(other)] == colour)
-            return text(kNamesTakenColourText).arg(owner).arg(colourText(colour)).arg(other);
+            return filledText(kNamesTakenColourText, {number(owner), colourText(colour), number(other)});
     return std::nullopt;
 }
 
-// The first problem of a file, by its line.
-struct Problem {
-    int line;
-    QString reason;
-};
+Unexpected failAt(JsonPlace place, std::string_view reason)
+{
+    return fail(filledText(kNamesLineText, {number(place.line), reason}));
+}
 
+// A names file is read whole, and refused for the problem written first.
 class NamesReader {
 public:
-    explicit NamesReader(const QByteArray& raw) : raw_(raw), keyLines_(raw) {}
-
-    Result<OwnerNames> read()
+    Result<OwnerNames> read(std::string_view raw)
     {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(raw_, &error);
-        if (error.error != QJsonParseError::NoError)
-            return failAt(keyLines_.lineAt(error.offset), text(kNamesNotJsonText));
-        const QJsonObject root = document.object();
-        if (!document.isObject() || root.value(QStringLiteral("senki")).toString() != QString::fromUtf8(kNamesFileKind))
-            return failAt(keyLines_.lineOfKey(QStringLiteral("senki")), text(kNamesNotNamesText));
-        const QJsonValue version = root.value(QStringLiteral("version"));
-        if (version != QJsonValue(kNamesFileVersion))
-            return failAt(keyLines_.lineOfKey(QStringLiteral("version")),
-                          text(kNamesVersionText).arg(versionText(version)));
+        std::variant<JsonValue, JsonError> document = readJson(raw);
+        if (const JsonError* error = std::get_if<JsonError>(&document))
+            return error->problem == JsonError::Problem::DuplicateKey
+                       ? failAt(error->place, filledText(kNamesDuplicateKeyText, {shownText(error->key)}))
+                       : failAt(error->place, kNamesNotJsonText);
+        const JsonValue& root = std::get<JsonValue>(document);
+        const JsonMember* kind = root.member("senki");
+        if (!kind || kind->value.kind != JsonValue::Kind::String || kind->value.text != kNamesFileKind)
+            return failAt(kind ? kind->place : root.place, kNamesNotNamesText);
+        const JsonMember* version = root.member("version");
+        if (!version || version->value.wholeNumber() != kNamesFileVersion)
+            return failAt(version ? version->place : root.place, filledText(kNamesVersionText, {versionText(version)}));
 
-        const qsizetype ownersAt = raw_.indexOf("\"owners\"");
-        const QJsonValue owners = root.value(QStringLiteral("owners"));
-        if (!owners.isUndefined() && !owners.isObject())
-            note(keyLines_.lineOfKey(QStringLiteral("owners")), text(kNamesOwnersText));
-        const QJsonObject entries = owners.toObject();
-        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
-            readOwner(entry.key(), entry.value(), keyLines_.lineOfKey(entry.key(), std::max<qsizetype>(ownersAt, 0)));
-        checkColours();
-
-        const QJsonValue values = root.value(QStringLiteral("values"));
-        if (!values.isUndefined()) {
-            const QJsonArray list = values.toArray();
-            if (!values.isArray() || list.size() > kSeriesCount || !std::all_of(list.begin(), list.end(), isName))
-                note(keyLines_.lineOfKey(QStringLiteral("values")), text(kNamesValuesText));
-            for (const QJsonValue& value : list)
-                names_.values.push_back(value.toString());
+        if (const JsonMember* owners = root.member("owners")) {
+            if (owners->value.kind != JsonValue::Kind::Object)
+                note(owners->place, kNamesOwnersText);
+            for (const JsonMember& entry : owners->value.members)
+                readOwner(entry);
+            checkColours();
+        }
+        if (const JsonMember* values = root.member("values")) {
+            const std::vector<JsonValue>& list = values->value.items;
+            if (values->value.kind != JsonValue::Kind::Array || list.size() > std::size_t(kSeriesCount) ||
+                !std::all_of(list.begin(), list.end(), [](const JsonValue& value) { return isName(value); }))
+                note(values->place, kNamesValuesText);
+            for (const JsonValue& value : list)
+                names_.values.push_back(value.text);
         }
         if (problem_)
-            return failAt(problem_->line, problem_->reason);
+            return failAt(problem_->place, problem_->reason);
         return names_;
     }
 
 private:
-    void readOwner(const QString& key, const QJsonValue& value, int line)
+    void readOwner(const JsonMember& entry)
     {
-        // What is wrong on a later line than a problem found is never told: the file is refused all the same.
-        if (problem_ && line >= problem_->line)
-            return;
-        const std::optional<std::uint8_t> owner = ownerCodeOf(key);
+        const std::optional<std::uint8_t> owner = ownerCodeOf(entry.key);
         if (!owner) {
-            note(line, text(kNamesOwnerCodeText).arg(shownText(key)));
+            note(entry.place, filledText(kNamesOwnerCodeText, {shownText(entry.key)}));
             return;
         }
-        const QJsonObject entry = value.toObject();
-        const QJsonValue name = entry.value(QStringLiteral("name"));
-        const QJsonValue colour = entry.value(QStringLiteral("colour"));
-        if (!value.isObject() || (name.isUndefined() && colour.isUndefined())) {
-            note(line, text(kNamesOwnerText).arg(*owner));
+        const JsonMember* name = entry.value.member("name");
+        const JsonMember* colour = entry.value.member("colour");
+        if (entry.value.kind != JsonValue::Kind::Object || (!name && !colour)) {
+            note(entry.place, filledText(kNamesOwnerText, {number(*owner)}));
             return;
         }
         OwnerNaming naming;
-        if (!name.isUndefined()) {
-            if (!isName(name))
-                note(line, text(kNamesNameText).arg(*owner));
-            naming.name = name.toString();
+        if (name) {
+            if (!isName(name->value))
+                note(entry.place, filledText(kNamesNameText, {number(*owner)}));
+            naming.name = name->value.text;
         }
-        if (!colour.isUndefined()) {
-            naming.colour = colour.isString() ? colourOf(colour.toString()) : std::nullopt;
+        if (colour) {
+            if (colour->value.kind == JsonValue::Kind::String)
+                naming.colour = colourOf(colour->value.text);
             if (!naming.colour)
-                note(line, text(kNamesColourText).arg(*owner).arg(asWritten(colour)));
+                note(entry.place, filledText(kNamesColourText, {number(*owner), asWritten(colour->value)}));
         }
         names_.owners[*owner] = naming;
-        lines_[*owner] = line;
+        places_[*owner] = entry.place;
     }
 
     // Each colour against the map as it will be, with every colour given in place.
@@ -249,25 +252,24 @@ private:
         const OwnerPalette palette = names_.palette();
         for (const auto& [owner, naming] : names_.owners)
             if (naming.colour)
-                if (const std::optional<QString> reason = colourProblem(owner, *naming.colour, palette))
-                    note(lines_[owner], *reason);
+                if (const std::optional<std::string> reason = colourProblem(owner, *naming.colour, palette))
+                    note(places_[owner], *reason);
     }
 
-    void note(int line, const QString& reason)
+    // Keeps the problem written first; of one owner's, the first found.
+    void note(JsonPlace place, std::string reason)
     {
-        if (!problem_ || line < problem_->line)
-            problem_ = Problem{line, reason};
+        if (!problem_ || place < problem_->place)
+            problem_ = Problem{place, std::move(reason)};
     }
 
-    static Unexpected failAt(int line, const QString& reason)
-    {
-        return fail(text(kNamesLineText).arg(line).arg(reason).toStdString());
-    }
+    struct Problem {
+        JsonPlace place;
+        std::string reason;
+    };
 
-    const QByteArray& raw_;
-    KeyLines keyLines_;
     OwnerNames names_;
-    std::map<std::uint8_t, int> lines_;
+    std::array<JsonPlace, 256> places_{};  // of each owner's key
     std::optional<Problem> problem_;
 };
 
@@ -282,34 +284,20 @@ OwnerPalette OwnerNames::palette() const
     return colours;
 }
 
-Result<OwnerNames> readOwnerNames(const QByteArray& text)
+Result<OwnerNames> readOwnerNames(std::string_view text)
 {
-    if (text.size() > kMaxNamesFileBytes)
-        return fail(senki::text(kNamesTooLargeText).arg(kMaxNamesFileBytes).toStdString());
+    if (text.size() > std::size_t(kMaxNamesFileBytes))
+        return fail(filledText(kNamesTooLargeText, {number(kMaxNamesFileBytes)}));
     // Editors on Windows start a UTF-8 file with a byte order mark.
-    const QByteArray raw = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
-    return NamesReader(raw).read();
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return NamesReader().read(text);
 }
 
-Result<OwnerNames> loadOwnerNames(const std::filesystem::path& path)
+std::optional<std::string> namingProblem(const OwnerNames& names, std::uint8_t owner, const OwnerNaming& naming)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0)
-        if (Result<> kind = checkNotSpecialFile(path, status.st_mode, "a names file"); !kind)
-            return fail(kind.error());
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail("Cannot open file \"" + path.native() + "\": " + file.errorString().toStdString());
-    Result<OwnerNames> names = readOwnerNames(file.read(kMaxNamesFileBytes + 1));
-    if (!names)
-        return fail(path.native() + ": " + names.error().message);
-    return names;
-}
-
-std::optional<QString> namingProblem(const OwnerNames& names, std::uint8_t owner, const OwnerNaming& naming)
-{
-    if (!naming.name.isEmpty() && !isName(QJsonValue(naming.name)))
-        return text(kNamesNameText).arg(owner);
+    if (!naming.name.empty() && !isName(naming.name))
+        return filledText(kNamesNameText, {number(owner)});
     if (!naming.colour)
         return std::nullopt;
     OwnerNames changed = names;
@@ -317,23 +305,18 @@ std::optional<QString> namingProblem(const OwnerNames& names, std::uint8_t owner
     return colourProblem(owner, *naming.colour, changed.palette());
 }
 
-QByteArray writeOwnerNames(const OwnerNames& names)
+std::string writeOwnerNames(const OwnerNames& names)
 {
-    const auto string = [](const QString& value) {
-        JsonWriter json;
-        json.value(value.toStdString());
-        return json.text();
-    };
-    std::string out = "{\n  \"senki\": " + string(QString::fromUtf8(kNamesFileKind)) +
+    std::string out = "{\n  \"senki\": " + jsonString(kNamesFileKind) +
                       ",\n  \"version\": " + std::to_string(kNamesFileVersion) + ",\n  \"owners\": {";
     bool first = true;
     for (const auto& [owner, naming] : names.owners) {
         JsonWriter entry;
         entry.beginObject();
-        if (!naming.name.isEmpty())
-            entry.key("name").value(naming.name.toStdString());
+        if (!naming.name.empty())
+            entry.key("name").value(naming.name);
         if (naming.colour)
-            entry.key("colour").value(colourText(*naming.colour).toStdString());
+            entry.key("colour").value(colourText(*naming.colour));
         entry.endObject();
         out += (first ? "\n    \"" : ",\n    \"") + std::to_string(owner) + "\": " + entry.text();
         first = false;
@@ -342,18 +325,20 @@ QByteArray writeOwnerNames(const OwnerNames& names)
     if (!names.values.empty()) {
         JsonWriter values;
         values.beginArray();
-        for (const QString& value : names.values)
-            values.value(value.toStdString());
+        for (const std::string& value : names.values)
+            values.value(value);
         values.endArray();
         out += ",\n  \"values\": " + values.text();
     }
     out += "\n}\n";
-    return QByteArray::fromStdString(out);
+    return out;
 }
 
-QString colourText(Rgb colour)
+std::string colourText(Rgb colour)
 {
-    return QStringLiteral("#%1").arg(colour & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06x", unsigned(colour & 0xFFFFFFu));
+    return text;
 }
 
 }  // namespace senki

@@ -70,7 +70,8 @@ void ComparisonPanel::showComparison(const RecordComparison& comparison)
     for (int row = 0; row < int(owners.size()); ++row) {
         const OwnerBalance& owner = owners[std::size_t(row)];
         table_->setItem(row, OwnerColumn,
-                        new QTableWidgetItem(QIcon(ownerSwatch(owner.owner, look_)), look_.name(owner.owner)));
+                        new QTableWidgetItem(QIcon(ownerSwatch(owner.owner, look_)),
+                                             QString::fromStdString(look_.name(owner.owner))));
         table_->setItem(row, EarlierColumn, numberItem(owner.atFrom));
         table_->setItem(row, LaterColumn, numberItem(owner.atTo));
         table_->setItem(row, GainedColumn, numberItem(owner.gained));

@@ -56,9 +56,9 @@ void HoldingsChart::showWar(const WarSummary& summary)
         }
         auto* line = new QLineSeries;
         // The chart's key reads its labels as rich text: a name is shown as it is written.
-        line->setName(look_.name(owner).toHtmlEscaped());
-        const std::optional<QColor> colour = look_.colour(owner);
-        line->setPen(colour ? QPen(*colour, 2) : QPen(Qt::darkGray, 1, Qt::DashLine));
+        line->setName(QString::fromStdString(look_.name(owner)).toHtmlEscaped());
+        const std::optional<Rgb> colour = look_.colour(owner);
+        line->setPen(colour ? QPen(QColor::fromRgb(*colour), 2) : QPen(Qt::darkGray, 1, Qt::DashLine));
         line->replace(points);
         chart()->addSeries(line);
         line->attachAxis(axisX_);

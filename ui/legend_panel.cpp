@@ -21,8 +21,8 @@ constexpr int kOwnerRole = Qt::UserRole;
 QPixmap ownerSwatch(std::uint8_t owner, const OwnerLook& look)
 {
     QPixmap swatch(kSwatch, kSwatch);
-    const std::optional<QColor> colour = look.colour(owner);
-    swatch.fill(colour.value_or(Qt::transparent));
+    const std::optional<Rgb> colour = look.colour(owner);
+    swatch.fill(colour ? QColor::fromRgb(*colour) : QColor(Qt::transparent));
     QPainter painter(&swatch);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, kSwatch - 1, kSwatch - 1);
@@ -55,7 +55,7 @@ void LegendPanel::showOwners(const std::vector<OwnerHolding>& owners)
     clear();
     for (const OwnerHolding& holding : owners) {
         auto* item = new QListWidgetItem(QIcon(ownerSwatch(holding.owner, look_)),
-                                         look_.name(holding.owner) + QStringLiteral(": ") +
+                                         QString::fromStdString(look_.name(holding.owner)) + QStringLiteral(": ") +
                                              QString::fromUtf8(kProvinceCountText).arg(holding.provinces));
         item->setData(kOwnerRole, holding.owner);
         item->setToolTip(QString::fromUtf8(kNamingHintText));
@@ -77,8 +77,9 @@ void LegendPanel::contextMenuEvent(QContextMenuEvent* event)
         return;
     const auto owner = std::uint8_t(item->data(kOwnerRole).toInt());
     QMenu menu(this);
-    menu.addAction(literalMenuText(QStringLiteral("%1 の名前と色...").arg(look_.shortName(owner))), this,
-                   [this, owner] { emit namingRequested(owner); });
+    menu.addAction(
+        literalMenuText(QStringLiteral("%1 の名前と色...").arg(QString::fromStdString(look_.shortName(owner)))), this,
+        [this, owner] { emit namingRequested(owner); });
     menu.exec(event->globalPos());
 }
 

@@ -53,7 +53,7 @@ void NamesController::takeSave(const QString& save)
             take(std::move(*fromFile));
             return;
         }
-    Result<OwnerNames> kept = readOwnerNames(remembered.text);
+    Result<OwnerNames> kept = readOwnerNames(remembered.text.toStdString());
     take(kept ? std::move(*kept) : OwnerNames());
 }
 
@@ -104,13 +104,13 @@ void NamesController::nameOwner(std::uint8_t owner)
         if (!chosen)
             return;
         naming = *chosen;
-        if (const std::optional<QString> problem = namingProblem(names, owner, naming)) {
-            dialogs_.showWarning(window_, *problem);
+        if (const std::optional<std::string> problem = namingProblem(names, owner, naming)) {
+            dialogs_.showWarning(window_, QString::fromStdString(*problem));
             continue;
         }
         break;
     }
-    if (naming.name.isEmpty() && !naming.colour)
+    if (naming.name.empty() && !naming.colour)
         names.owners.erase(owner);
     else
         names.owners[owner] = naming;
@@ -124,7 +124,7 @@ void NamesController::nameOwner(std::uint8_t owner)
 void NamesController::take(OwnerNames names)
 {
     if (!save_.isEmpty())
-        rememberNames(save_, {namesFile_, writeOwnerNames(names)});
+        rememberNames(save_, {namesFile_, QByteArray::fromStdString(writeOwnerNames(names))});
     viewer_.setLook(OwnerLook(std::move(names)));
 }
 
@@ -132,8 +132,8 @@ bool NamesController::write(const QString& file)
 {
     if (!save_.isEmpty() && outputIsAnInput(dialogs_, window_, pathOf(file), {pathOf(save_), {}}))
         return false;
-    const QByteArray text = writeOwnerNames(viewer_.look().names());
-    if (Result<> written = writeFileAtomically(pathOf(file), text.data(), std::size_t(text.size())); !written) {
+    const std::string text = writeOwnerNames(viewer_.look().names());
+    if (Result<> written = writeFileAtomically(pathOf(file), text.data(), text.size()); !written) {
         dialogs_.showError(window_, QString::fromStdString(written.error().message));
         return false;
     }

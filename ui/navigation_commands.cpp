@@ -151,7 +151,7 @@ void MainWindow::showHovered(std::optional<QPoint> pixel)
     // The names in one pass: a name may hold "%1" of its own.
     statusBar()->showMessage(
         QString::fromUtf8(kProvinceHoverText)
-            .arg(QString::number(province), look.name(owner),
+            .arg(QString::number(province), QString::fromStdString(look.name(owner)),
                  look.colour(owner) ? QString() : QString::fromUtf8(kNoColourOnMapText),
                  QString::fromStdString(recordDateText(viewer_->summary().heldSince(province, record)))));
 }

@@ -59,7 +59,7 @@ OwnerNamingDialog::OwnerNamingDialog(QWidget* parent, std::uint8_t owner, const 
 {
     setObjectName(QStringLiteral("ownerNamingDialog"));
     setWindowTitle(QString::fromUtf8(kOwnerNameText).arg(owner));
-    name_ = new QLineEdit(current.name, this);
+    name_ = new QLineEdit(QString::fromStdString(current.name), this);
     name_->setObjectName(QStringLiteral("ownerName"));
     name_->setValidator(new NameLengthValidator(name_));
     name_->setPlaceholderText(QString::fromUtf8(kOwnerNameText).arg(owner));
@@ -102,13 +102,13 @@ void OwnerNamingDialog::showColour()
     QPixmap swatch(16, 16);
     swatch.fill(QColor::fromRgb(shown));
     colour_->setIcon(QIcon(swatch));
-    colour_->setText(colourText(shown));
+    colour_->setText(QString::fromStdString(colourText(shown)));
     gameColourButton_->setEnabled(chosen_.has_value());
 }
 
 OwnerNaming OwnerNamingDialog::naming() const
 {
-    return {name_->text().trimmed(), chosen_};
+    return {name_->text().trimmed().toStdString(), chosen_};
 }
 
 }  // namespace senki

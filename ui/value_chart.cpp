@@ -64,7 +64,7 @@ void ValueChart::nameValues(const OwnerLook& look)
 {
     for (int s = 0; s < kSeriesCount; ++s)
         // The chart's key reads its labels as rich text: a name is shown as it is written.
-        series_[std::size_t(s)]->setName(look.valueName(s).toHtmlEscaped());
+        series_[std::size_t(s)]->setName(QString::fromStdString(look.valueName(s)).toHtmlEscaped());
 }
 
 void ValueChart::emptySeries()

@@ -48,7 +48,8 @@ TEST(WarEventsTest, TheSharedTableOfWars)
                                       {QStringLiteral("version"), 1},
                                       {QStringLiteral("owners"), c[QStringLiteral("names")][QStringLiteral("owners")]}})
                 .toJson();
-        const OwnerLook look(c.contains(QStringLiteral("names")) ? readOwnerNames(namesFile).value() : OwnerNames());
+        const OwnerLook look(c.contains(QStringLiteral("names")) ? readOwnerNames(namesFile.toStdString()).value()
+                                                                 : OwnerNames());
         const std::string json = warEventsJson(findWarEvents(warOf(c)), look);
         const QJsonArray expected = c[QStringLiteral("events")].toArray();
         EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(json)).array(), expected) << json;

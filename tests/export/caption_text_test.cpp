@@ -43,7 +43,8 @@ TEST(CaptionTextTest, TheSharedTableOfCaptionsThatGiveWay)
         OwnerNames names;
         const QJsonObject given = c[QStringLiteral("names")].toObject();
         for (auto name = given.begin(); name != given.end(); ++name)
-            names.owners[std::uint8_t(name.key().toInt())] = OwnerNaming{name.value().toString(), std::nullopt};
+            names.owners[std::uint8_t(name.key().toInt())] =
+                OwnerNaming{name.value().toString().toStdString(), std::nullopt};
         const qsizetype characters = c[QStringLiteral("characters")].toInt();
         const QString told = fittedEventText(event, OwnerLook(names),
                                              [&](const QString& line) { return line.toUcs4().size() <= characters; });

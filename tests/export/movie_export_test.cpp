@@ -177,7 +177,7 @@ TEST_F(MovieExportTest, TheLegendTheCaptionsAndTheChaptersTellTheWar)
     const std::vector<WarEvent> events = findWarEvents(history_);
     ASSERT_FALSE(events.empty());
     OwnerNames names;
-    names.owners[21] = {QStringLiteral("北方連合"), 0x3a6ea5};
+    names.owners[21] = {"北方連合", 0x3a6ea5};
     const OwnerLook look(names);
 
     std::filesystem::create_directory(dir_.path() / "told");
@@ -211,7 +211,7 @@ TEST_F(MovieExportTest, TheLegendTheCaptionsAndTheChaptersTellTheWar)
     longNamed.captions = true;
     longNamed.legend = false;
     for (const WarEvent& event : events)
-        longNamed.names.owners[event.owner] = {QString(40, QLatin1Char('W')), std::nullopt};
+        longNamed.names.owners[event.owner] = {std::string(40, 'W'), std::nullopt};
     MovieRequest unnamed = longNamed;
     unnamed.captions = false;
     const OwnerLook longLook(longNamed.names);

@@ -157,8 +157,8 @@ TEST_F(WarPageTest, TheNamesTravelInTheDataWhateverTheyHold)
 {
     const HistoryStore history = testing::savedHistory(dir.file("war.sav"), 20, 7);
     WarPageOptions options;
-    options.names.owners[3] = {QStringLiteral("</script><!--x"), 0x3a6ea5};
-    options.names.values = {QStringLiteral("工業力")};
+    options.names.owners[3] = {"</script><!--x", 0x3a6ea5};
+    options.names.values = {"工業力"};
     const QByteArray html = page(history, options);
     EXPECT_EQ(html.count("</script>"), 2) << "the data's script and the page's";
     const QJsonObject names = testing::pageData(html)["names"].toObject();

@@ -87,8 +87,8 @@ protected:
     {
         std::vector<QStringList> rows;
         for (const OwnerBalance& owner : comparison.holdings.owners)
-            rows.push_back({OwnerLook().name(owner.owner), QString::number(owner.atFrom), QString::number(owner.atTo),
-                            QString::number(owner.gained), QString::number(owner.lost)});
+            rows.push_back({QString::fromStdString(OwnerLook().name(owner.owner)), QString::number(owner.atFrom),
+                            QString::number(owner.atTo), QString::number(owner.gained), QString::number(owner.lost)});
         return rows;
     }
     QString heading() const { return window.findChild<QLabel*>(QStringLiteral("comparisonHeading"))->text(); }

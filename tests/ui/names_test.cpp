@@ -50,20 +50,20 @@ protected:
 TEST(OwnerNamingDialogTest, TheNameFieldHoldsFortyCharactersOfAnyKind)
 {
     const QString emoji = QString::fromUcs4(U"\U0001F600");
-    OwnerNamingDialog dialog(nullptr, 21, {emoji.repeated(40), std::nullopt}, std::nullopt);
+    OwnerNamingDialog dialog(nullptr, 21, {emoji.repeated(40).toStdString(), std::nullopt}, std::nullopt);
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("ownerName"));
-    EXPECT_EQ(dialog.naming().name, emoji.repeated(40));
+    EXPECT_EQ(dialog.naming().name, emoji.repeated(40).toStdString());
     name->setCursorPosition(2);
     name->insert(QStringLiteral("ab"));
-    EXPECT_EQ(dialog.naming().name, emoji.repeated(40));
+    EXPECT_EQ(dialog.naming().name, emoji.repeated(40).toStdString());
 
     name->clear();
     name->insert(emoji.repeated(41));
-    EXPECT_EQ(dialog.naming().name, emoji.repeated(40));
+    EXPECT_EQ(dialog.naming().name, emoji.repeated(40).toStdString());
     name->setText(emoji.repeated(39));
     name->setCursorPosition(2);
     name->insert(QStringLiteral("a") + emoji + QStringLiteral("b"));
-    EXPECT_EQ(dialog.naming().name, emoji + QStringLiteral("a") + emoji.repeated(38));
+    EXPECT_EQ(dialog.naming().name, (emoji + QStringLiteral("a") + emoji.repeated(38)).toStdString());
     EXPECT_FALSE(namingProblem({}, 21, dialog.naming()));
 }
 
@@ -72,7 +72,7 @@ TEST_F(NamesTest, AnOwnerNamedFromTheLegendIsShownEverywhereAndKeptWithTheSave)
     const std::string campaign = twoPowers();
     open(campaign);
     // The outline's colour is refused with the reason, and asked again.
-    dialogs.namingAnswers = {{QStringLiteral("北方連合"), kBorderColour}, {QStringLiteral("北方連合"), 0x3a6ea5}};
+    dialogs.namingAnswers = {{"北方連合", kBorderColour}, {"北方連合", 0x3a6ea5}};
     nameFromLegend(4);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, QStringLiteral("所有者 4 の色 #010101 は地図の境界線の色です"));
@@ -102,11 +102,11 @@ TEST_F(NamesTest, ANamesFileIsUsedSavedIntoAndRefusedWithItsReason)
     EXPECT_EQ(chart()->series(0)->name(), QStringLiteral("工業力"));
 
     // A name given in the legend goes into the file in use.
-    dialogs.namingAnswers = {{QStringLiteral("<b>South</b>"), std::nullopt}};
+    dialogs.namingAnswers = {{"<b>South</b>", std::nullopt}};
     nameFromLegend(4);
     const OwnerNames written = loadOwnerNames(names).value();
-    EXPECT_EQ(written.owners.at(4).name, QStringLiteral("<b>South</b>"));
-    EXPECT_EQ(written.owners.at(8).name, QStringLiteral("Northland"));
+    EXPECT_EQ(written.owners.at(4).name, "<b>South</b>");
+    EXPECT_EQ(written.owners.at(8).name, "Northland");
     EXPECT_EQ(legend().last(), QStringLiteral("<b>South</b> (4): 1 州")) << "markup shown as it is written";
 
     // A file that is refused changes nothing.
@@ -142,7 +142,7 @@ TEST_F(NamesTest, NothingTheWindowWritesReplacesTheSaveOrTheNamesFile)
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("開いているセーブデータです")))
         << boxes()[0].text.toStdString();
-    dialogs.namingAnswers = {{QStringLiteral("北方連合"), std::nullopt}};
+    dialogs.namingAnswers = {{"北方連合", std::nullopt}};
     nameFromLegend(4);
     EXPECT_TRUE(testing::fileBytes(campaign) == saveBytes) << "the save is as it was";
 

@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { eventDates, findWarEvents, warEventsJson } from '../../web/src/chronicle.mjs';
-import { noOwnerNames, readOwnerNames } from '../../web/src/names.mjs';
+import { noOwnerNames, readOwnerNames } from '../../web/src/core_names.mjs';
 import { historyFacts } from '../../web/src/facts.mjs';
 import { Viewer } from '../../web/src/page/viewer.mjs';
 import { ownerPalette as palette } from '../../web/src/province_tables.mjs';
@@ -35,7 +35,7 @@ function warOf({ start, changes }) {
 function namesOf(c) {
     if (!c.names)
         return noOwnerNames();
-    return readOwnerNames(JSON.stringify({ senki: 'names', version: 1, owners: c.names.owners }), palette);
+    return readOwnerNames(JSON.stringify({ senki: 'names', version: 1, owners: c.names.owners }));
 }
 
 test('the shared table of wars: the events the program finds, told as it tells them', () => {

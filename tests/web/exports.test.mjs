@@ -11,7 +11,7 @@ import { i420Of } from '../../web/src/exports/i420.mjs';
 import { contentProblem, gifDelays, movieRequest } from '../../web/src/frames.mjs';
 import { codecFacts } from '../../web/src/facts.mjs';
 import { captionsAt, fittedEventText } from '../../web/src/movie_captions.mjs';
-import { noOwnerNames } from '../../web/src/names.mjs';
+import { noOwnerNames } from '../../web/src/core_names.mjs';
 import { pixelValue } from '../../web/src/pixels.mjs';
 import { escapeHtml, fillTemplate, pageHtml } from '../../web/src/page_file.mjs';
 

@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import { historyFacts } from '../../web/src/facts.mjs';
 import { caughtHalfWritten, openWar, saveLayout } from '../../web/src/core.mjs';
 import { War } from '../../web/src/war.mjs';
-import { noOwnerNames, ownerNamesOfPageData } from '../../web/src/names.mjs';
+import { noOwnerNames, ownerNamesOfPageData } from '../../web/src/core_names.mjs';
 import { decodeOwnerChanges, encodeOwnerChanges, warOfPageData, warPageData } from '../../web/src/war_page_data.mjs';
 
 const { kRecordSize } = historyFacts;

@@ -1,15 +1,15 @@
-// The names file as the program reads and writes it: the shared table of
-// files, the program's way of reading JSON where it is not JSON.parse's, the
-// window's check of a chosen name and colour, and the look of every owner.
+// The names file as the page reads and writes it through the core: the
+// shared table of files, the check of a chosen name and colour, the names a
+// war page carries, and the look of every owner.
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import {
-    nameWithin, namesPageData, namingProblem, noOwnerNames, ownerColour, ownerName, ownerNamesOfPageData, paletteWith,
-    readOwnerNames, shortOwnerName, valueName, writeOwnerNames,
-} from '../../web/src/names.mjs';
+    namesPageData, namingProblem, noOwnerNames, ownerNamesOfPageData, readOwnerNames, writeOwnerNames,
+} from '../../web/src/core_names.mjs';
+import { nameWithin, ownerColour, ownerName, paletteWith, shortOwnerName, valueName } from '../../web/src/names.mjs';
 
 // The game's 33 colours, from the program's own table.
 import { ownerPalette as palette } from '../../web/src/province_tables.mjs';
@@ -30,7 +30,7 @@ function asTable(names) {
 /** What reading `file` gives: the names as the table writes them, or the refusal. */
 function reading(file) {
     try {
-        return asTable(readOwnerNames(file, palette));
+        return asTable(readOwnerNames(file));
     } catch (error) {
         return { refused: error.message };
     }
@@ -56,76 +56,34 @@ test('the shared table of names files: the names, or the refusal word for word; 
         }
         if (c.refused !== undefined)
             continue;
-        const names = readOwnerNames(text, palette);
+        const names = readOwnerNames(text);
         if (c.written)
             assert.equal(writeOwnerNames(names), c.written.join('\n'), `${c.name}: written`);
-        assert.deepEqual(readOwnerNames(writeOwnerNames(names), palette), names, `${c.name}: what is written reads back`);
+        assert.deepEqual(readOwnerNames(writeOwnerNames(names)), names, `${c.name}: what is written reads back`);
     }
 });
 
-// Where the program's JSON reader is not JSON.parse, each checked against
-// the program: what a player's file gives is what the program makes of it.
-test('JSON as the program reads it, where it differs from JSON.parse', () => {
-    const file = (owners, more = '') => `{"senki": "names", "version": 1${more}, "owners": {${owners}}}`;
-    const names = (owners, values = []) => ({ owners, values });
-    const cases = [
-        ['a raw tab in a name is read, then refused as a name', file('"3": {"name": "a\tb"}'),
-            { refused: '1 行目: 所有者 3 の名前は 1〜40 文字の、改行などを含まない文字列にしてください' }],
-        ['an unknown escape is the character itself', file('"3": {"name": "It\\\'s"}'), names({ 3: { name: 'It\'s' } })],
-        ['.5 and 1. are numbers', '{"senki": "names",\n "version": .5}',
-            { refused: '2 行目: バージョン 0.5 の名前ファイルは読めません (読めるのはバージョン 1 です)' }],
-        ['1. is 1', '{"senki": "names", "version": 1.}', names({})],
-        ['a number shown as printf %g shows it', '{"senki": "names", "version": 1234567}',
-            { refused: '1 行目: バージョン 1.23457e+06 の名前ファイルは読めません (読めるのはバージョン 1 です)' }],
-        ['a list or an object shown as compact JSON, keys in order', file('"3": {"colour": {"b": [1, 2.5, "x"], "a": 1e-7}}'),
-            { refused: '1 行目: 所有者 3 の色 {"a":1e-07,"b":[1,2.5,"x"]} は #rrggbb の形ではありません' }],
-        ['a number beyond a double', '{"senki": "names", "version": 1e400}', { refused: '1 行目: JSON として読めません' }],
-        ['no object or list at the top: the line of what stands there', '\n\n5', { refused: '3 行目: JSON として読めません' }],
-        ['a misspelt word, at the letter that differs', '{"senki": "names", "version": tr\nue}', { refused: '2 行目: JSON として読めません' }],
-        ['1,025 lists one inside another', `{"senki": "names", "version":\n${'['.repeat(1024)}${']'.repeat(1024)}}`,
-            { refused: '2 行目: JSON として読めません' }],
-        ['1,024 are read', `{"senki": "names", "version":\n${'['.repeat(1023)}${']'.repeat(1023)}}`,
-            { refused: `1 行目: バージョン ${'['.repeat(1023)}${']'.repeat(1023)} の名前ファイルは読めません (読めるのはバージョン 1 です)` }],
-        ['two byte order marks: the reader skips the second', '\ufeff\ufeff{"senki": "names", "version": 1}', names({})],
-        ['a byte order mark that starts a string without escapes is dropped', file('"\ufeff3": {"name": "\ufeffA"}'),
-            names({ 3: { name: 'A' } })],
-        ['a key written twice: the last value, at the first key\'s line', file('\n"3": {"name": "A"},\n"3": {"name": ""}'),
-            { refused: '2 行目: 所有者 3 の名前は 1〜40 文字の、改行などを含まない文字列にしてください' }],
-        ['on one line, the first problem in the order of the keys as text: 21 before 3', file('"3": {"name": ""}, "21": {"colour": "#12"}'),
-            { refused: '1 行目: 所有者 21 の色 #12 は #rrggbb の形ではありません' }],
-        ['a colour problem found after the names, on the same line', file('"3": {"colour": "#326598"}, "4": {"name": ""}'),
-            { refused: '1 行目: 所有者 4 の名前は 1〜40 文字の、改行などを含まない文字列にしてください' }],
-        ['half a surrogate pair is a character, written as ?', file('"3": {"name": "\\ud800"}'), names({ 3: { name: '\ud800' } })],
-    ];
-    for (const [name, text, expected] of cases)
-        assert.deepEqual(reading(text), 'refused' in expected ? expected : { values: [], ...expected }, name);
-    assert.match(writeOwnerNames(readOwnerNames(file('"3": {"name": "\\ud800"}'), palette)), /"3": \{"name": "\?"\}/);
-});
-
-test('a file\'s bytes: invalid UTF-8 is refused at its line, and a byte after a backslash is a character', () => {
+test('a file\'s bytes that are no UTF-8 are refused at their line', () => {
     const bytes = (...parts) => Uint8Array.from(parts.flatMap((part) => (typeof part === 'string' ? [...new TextEncoder().encode(part)] : part)));
     const head = '{"senki": "names", "version": 1,\n "owners": {\n';
-    assert.deepEqual(reading(bytes(head, '"3": {"name": "a', [0xff], '"}}}')), { refused: '3 行目: JSON として読めません' });
-    assert.deepEqual(reading(bytes(head, '"3": {"name": "', [0xed, 0xa0, 0x80], '"}}}')), { refused: '3 行目: JSON として読めません' },
-        'a surrogate in UTF-8');
-    assert.deepEqual(reading(bytes(head, '"3": {"name": "a\\', [0xed], 'b"}}}')), { owners: { 3: { name: 'aíb' } }, values: [] });
-    assert.deepEqual(reading(bytes(head, '"3": {"name": "\\é"}}}')), { refused: '3 行目: JSON として読めません' });
+    for (const name of [[0x61, 0xff], [0xed, 0xa0, 0x80], [0x5c, 0xed]])
+        assert.deepEqual(reading(bytes(head, '"3": {"name": "', name, '"}}}')), { refused: '3 行目: JSON として読めません' }, `${name}`);
 });
 
 test('a name and a colour chosen on the page keep the rules of the file', () => {
     const names = noOwnerNames();
     names.owners.set(3, { name: '北方連合', colour: 0x123456 });
-    assert.equal(namingProblem(names, 21, { name: 'Northland', colour: 0x3a6ea5 }, palette), null);
-    assert.equal(namingProblem(names, 3, { name: '北方連合', colour: 0x654321 }, palette), null, 'its own colour changed');
-    assert.equal(namingProblem(names, 8, { name: '', colour: 0x326598 }, palette), null, 'its palette colour');
-    assert.equal(namingProblem(names, 21, { name: '', colour: 0x123456 }, palette),
+    assert.equal(namingProblem(names, 21, { name: 'Northland', colour: 0x3a6ea5 }), null);
+    assert.equal(namingProblem(names, 3, { name: '北方連合', colour: 0x654321 }), null, 'its own colour changed');
+    assert.equal(namingProblem(names, 8, { name: '', colour: 0x326598 }), null, 'its palette colour');
+    assert.equal(namingProblem(names, 21, { name: '', colour: 0x123456 }),
         '所有者 21 の色 #123456 は所有者 3 がすでに地図で使っています');
-    assert.equal(namingProblem(names, 3, { name: '', colour: 0xc0c0c0 }, palette), null, 'code 3 gave its colour up');
+    assert.equal(namingProblem(names, 3, { name: '', colour: 0xc0c0c0 }), null, 'code 3 gave its colour up');
     for (const name of ['a'.repeat(41), 'North\u202eland'])
-        assert.equal(namingProblem(names, 21, { name, colour: null }, palette),
+        assert.equal(namingProblem(names, 21, { name, colour: null }),
             '所有者 21 の名前は 1〜40 文字の、改行などを含まない文字列にしてください');
-    assert.equal(namingProblem(names, 40, { name: 'N', colour: 0x010101 }, palette), '所有者 40 は地図に色を持たないため、色は付けられません');
-    assert.equal(namingProblem(names, 5, { name: 'N', colour: 0x010101 }, palette), '所有者 5 の色 #010101 は地図の境界線の色です');
+    assert.equal(namingProblem(names, 40, { name: 'N', colour: 0x010101 }), '所有者 40 は地図に色を持たないため、色は付けられません');
+    assert.equal(namingProblem(names, 5, { name: 'N', colour: 0x010101 }), '所有者 5 の色 #010101 は地図の境界線の色です');
     assert.equal(names.owners.get(21), undefined, 'nothing is changed');
 });
 
@@ -150,7 +108,7 @@ test('a names file of tens of thousands of keys is refused at the first wrong on
 
 test('the look of an owner: its name, the code where there is room, its colour; and the values\' names', () => {
     const names = readOwnerNames('{"senki": "names", "version": 1, "owners": {"3": {"colour": "#123456"}, '
-        + '"21": {"name": "北方連合", "colour": "#3a6ea5"}}, "values": ["工業力"]}', palette);
+        + '"21": {"name": "北方連合", "colour": "#3a6ea5"}}, "values": ["工業力"]}');
     assert.deepEqual([ownerName(names, 21), ownerName(names, 3), ownerName(names, 7)], ['北方連合 (21)', '所有者 3', '所有者 7']);
     assert.deepEqual([shortOwnerName(names, 21), shortOwnerName(names, 3)], ['北方連合', '所有者 3']);
     assert.deepEqual([ownerColour(names, 21, palette), ownerColour(names, 3, palette), ownerColour(names, 8, palette),
@@ -179,13 +137,14 @@ test('a names file larger than the program reads is refused before it is read; o
 
 test('the names a war page carries, as the program writes them, and back', () => {
     const names = readOwnerNames('{"senki": "names", "version": 1, "owners": {"100": {"name": "Neutral"}, '
-        + '"21": {"colour": "#3A6EA5", "name": "Nor\\"th"}, "8": {"colour": "#abcdef"}}, "values": ["工業力"]}', palette);
+        + '"21": {"colour": "#3A6EA5", "name": "Nor\\"th"}, "8": {"colour": "#abcdef"}}, "values": ["工業力"]}');
     // JsonWriter (Compact) in warPageData: owners by code, name before colour.
     assert.equal(JSON.stringify(namesPageData(names)),
         '{"owners":{"8":{"colour":"#abcdef"},"21":{"name":"Nor\\"th","colour":"#3a6ea5"},"100":{"name":"Neutral"}},"values":["工業力"]}');
     assert.deepEqual(ownerNamesOfPageData(namesPageData(names)), names);
     assert.equal(namesPageData(noOwnerNames()), undefined, 'nothing named, no block');
     assert.deepEqual(ownerNamesOfPageData(undefined), noOwnerNames());
-    assert.throws(() => ownerNamesOfPageData({ owners: { 3: { colour: 'red' } } }), /colour "red"/);
-    assert.throws(() => ownerNamesOfPageData({ owners: { 3: { name: 'North\u202eland' } } }), /name "North\\u202eland"/);
+    assert.throws(() => ownerNamesOfPageData({ owners: { 3: { colour: 'red' } } }), { message: '1 行目: 所有者 3 の色 red は #rrggbb の形ではありません' });
+    assert.throws(() => ownerNamesOfPageData({ owners: { 3: { name: 'North\u202eland' } } }),
+        { message: '1 行目: 所有者 3 の名前は 1〜40 文字の、改行などを含まない文字列にしてください' });
 });

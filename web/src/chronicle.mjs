@@ -23,9 +23,18 @@
 
 import { recordDateText } from './calendar.mjs';
 import { chronicleFacts, format, historyFacts, mapFacts } from './facts.mjs';
-import { asUtf8Text, ownerName } from './names.mjs';
+import { ownerName } from './names.mjs';
 
 /** @typedef {import('./names.mjs').OwnerNames} OwnerNames */
+
+/**
+ * `text` as the program writes text in UTF-8: half of a surrogate pair alone is '?'.
+ * @param {string} text
+ */
+function asUtf8Text(text) {
+    return text.replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '?');
+}
+
 /** @typedef {'offensive' | 'fall' | 'return' | 'peak' | 'turning-point'} WarEventKind */
 /**
  * One event: records `from` to `to` (one record for all but an offensive);

@@ -110,6 +110,7 @@ function importsOf(module) {
     return { wasi_snapshot_preview1: wasi };
 }
 
+/** The started module's functions, for the bindings of other areas (core_<area>.mjs). */
 export function core() {
     if (!running)
         throw new Error('the core was not started');
@@ -117,7 +118,7 @@ export function core() {
 }
 
 /** @param {number} at a NUL-terminated UTF-8 text of the module's */
-function textAt(at) {
+export function textAt(at) {
     const bytes = new Uint8Array(core().memory.buffer, at);
     return decoder.decode(bytes.subarray(0, bytes.indexOf(0)));
 }

@@ -6,7 +6,7 @@
 //   heldSince  for each province, the record from which its owner at `first`
 //              has held it, looking back over the whole war
 //   names      the player's names and colours of the owners and the values'
-//              names, when there are any (names.mjs, namesPageData)
+//              names, when there are any (core_names.mjs, namesPageData)
 //   owners     base64 of the first record's owner codes, then for each later
 //              record the number of provinces whose owner changed and a
 //              (province, new owner) byte pair for each
@@ -14,10 +14,10 @@
 // The keys stand in the order of their names, as the program writes them.
 
 import { historyFacts } from './facts.mjs';
-import { namesPageData } from './names.mjs';
+import { namesPageData } from './core_names.mjs';
 import { War } from './war.mjs';
 
-/** @import { OwnerNames, PageNames } from './names.mjs' */
+/** @import { OwnerNames, PageNames } from './core_names.mjs' */
 
 const { kProvinceCount, kSeriesCount } = historyFacts;
 

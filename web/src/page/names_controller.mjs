@@ -8,9 +8,8 @@
 
 import { givenText } from '../given_value.mjs';
 import { mapFacts } from '../facts.mjs';
-import {
-    namesTooLargeText, namingProblem, noOwnerNames, ownerColour, readOwnerNames, writeOwnerNames,
-} from '../names.mjs';
+import { namesTooLargeText, namingProblem, noOwnerNames, readOwnerNames, writeOwnerNames } from '../core_names.mjs';
+import { ownerColour } from '../names.mjs';
 import { element, inputElement, showNotice } from './dom.mjs';
 import { askOwnerNaming } from './naming_dialog.mjs';
 import { saveKey } from './save_key.mjs';
@@ -26,12 +25,11 @@ const kStoragePrefix = 'senki.names.';
 /**
  * The names that a names file's bytes give; throws with the program's reason.
  * @param {Blob} file
- * @param {readonly number[]} palette
  */
-export async function namesOfFile(file, palette) {
+async function namesOfFile(file) {
     if (file.size > mapFacts.kMaxNamesFileBytes)
         throw new Error(namesTooLargeText());
-    return readOwnerNames(new Uint8Array(await file.arrayBuffer()), palette);
+    return readOwnerNames(new Uint8Array(await file.arrayBuffer()));
 }
 
 /**
@@ -106,7 +104,7 @@ export class NamesController {
         try {
             const kept = localStorage.getItem(this.storageKey);
             if (kept !== null)
-                names = readOwnerNames(new TextEncoder().encode(kept), this.palette);
+                names = readOwnerNames(new TextEncoder().encode(kept));
         } catch {
             // Storage the browser does not give this page, or names it no longer reads: none.
         }
@@ -150,7 +148,7 @@ export class NamesController {
      */
     async openFile(file) {
         try {
-            this.take(await namesOfFile(file, this.palette));
+            this.take(await namesOfFile(file));
             showNotice(`名前ファイル「${file.name}」を読み込みました${this.viewer.war ? '' : '。次に開くセーブで使います'}`);
         } catch (error) {
             showNotice(`${file.name}: ${/** @type {Error} */ (error).message}`, true);
@@ -164,7 +162,7 @@ export class NamesController {
      */
     async setFromScript(book) {
         if (book instanceof Blob) {
-            this.take(await namesOfFile(book, this.palette));
+            this.take(await namesOfFile(book));
             return;
         }
         if (typeof book !== 'object' || book === null || Array.isArray(book))
@@ -172,7 +170,7 @@ export class NamesController {
         const why = unwritableProblem(book, []);
         if (why !== null)
             throw new Error(why);
-        this.take(readOwnerNames(new TextEncoder().encode(JSON.stringify(book)), this.palette));
+        this.take(readOwnerNames(new TextEncoder().encode(JSON.stringify(book))));
     }
 
     /** The names in force, in the names file's shape. */
@@ -200,7 +198,7 @@ export class NamesController {
         const current = names.owners.get(owner) ?? { name: '', colour: null };
         const gameColour = ownerColour(noOwnerNames(), owner, this.palette);
         const naming = await askOwnerNaming(owner, current, gameColour,
-            (chosen) => namingProblem(names, owner, chosen, this.palette));
+            (chosen) => namingProblem(names, owner, chosen));
         if (!naming)
             return;
         const owners = new Map(names.owners);

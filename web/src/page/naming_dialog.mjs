@@ -5,7 +5,8 @@
 // the dialog, which asks again.
 
 import { mapFacts, format, uiFacts } from '../facts.mjs';
-import { colourText, nameWithin } from '../names.mjs';
+import { colourText } from '../core_names.mjs';
+import { nameWithin } from '../names.mjs';
 import { cssColour } from './dom.mjs';
 
 /** @import { OwnerNaming } from '../names.mjs' */

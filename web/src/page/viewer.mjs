@@ -14,7 +14,8 @@
 import { findWarEvents } from '../chronicle.mjs';
 import { compareOwners } from '../comparison.mjs';
 import { mapChanges } from '../map_changes.mjs';
-import { noOwnerNames, paletteWith } from '../names.mjs';
+import { noOwnerNames } from '../core_names.mjs';
+import { paletteWith } from '../names.mjs';
 
 /**
  * @import { WarEvent } from '../chronicle.mjs'
