@@ -188,11 +188,11 @@ TEST_F(WarPageTest, IsTheBrowserPageWithTheWarInIt)
     EXPECT_FALSE(testing::pageData(html).isEmpty());
 }
 
-// The page carries its exports and the base map besides the war.
-TEST_F(WarPageTest, AThousandRecordWarStaysUnder512KB)
+// The page carries its exports, the core and the base map besides the war.
+TEST_F(WarPageTest, AThousandRecordWarStaysWithin800KB)
 {
     const QByteArray html = page(testing::savedHistory(dir.file("war.sav"), 1000));
-    EXPECT_LT(html.size(), 512 * 1024);
+    EXPECT_LE(html.size(), 800 * 1024);
     EXPECT_EQ(testing::pageData(html)["last"].toInt(), 999);
 }
 
