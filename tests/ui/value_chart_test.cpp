@@ -158,7 +158,7 @@ TEST_F(ValueChartTest, TheKeyNamesTheValuesAndTheTimeAxisTheYears)
     EXPECT_TRUE(chart.chart()->legend()->isVisible());
     EXPECT_EQ(chart.series(0)->name(), QStringLiteral("値 1"));
     OwnerNames names;
-    names.values = {QStringLiteral("兵力"), QStringLiteral("<b>")};
+    names.values = {"兵力", "<b>"};
     chart.nameValues(OwnerLook(names));
     EXPECT_EQ(chart.series(0)->name(), QStringLiteral("兵力"));
     EXPECT_EQ(chart.series(1)->name(), QStringLiteral("&lt;b&gt;")) << "shown as it is written";
