@@ -122,9 +122,11 @@ QString ComparisonController::describeProvince(int province) const
     const std::uint8_t after = shown.holdings.toOwners[std::size_t(province)];
     const QString dates = comparisonDates(shown);
     if (before == after)
-        return QString::fromUtf8(kComparedUnchangedText).arg(QString::number(province), QString::fromStdString(look.name(after)), dates);
+        return QString::fromUtf8(kComparedUnchangedText)
+            .arg(QString::number(province), QString::fromStdString(look.name(after)), dates);
     return QString::fromUtf8(kComparedChangedText)
-        .arg(QString::number(province), QString::fromStdString(look.name(before)), QString::fromStdString(look.name(after)), dates);
+        .arg(QString::number(province), QString::fromStdString(look.name(before)),
+             QString::fromStdString(look.name(after)), dates);
 }
 
 void ComparisonController::savePicture()

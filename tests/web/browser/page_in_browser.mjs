@@ -20,6 +20,8 @@ const pageUrl = `file://${pageFile}`;
 const scratch = scratchFolder();
 const war = makeSave(scratch.file('war.sav'), { records: 6 });
 const longer = makeSave(scratch.file('longer.sav'), { records: 9, seed: 3 });
+// Long enough that its GIF at ×8 is still being written while another save opens.
+const longestSave = makeSave(scratch.file('longest.sav'), { records: 120, seed: 3 });
 let browser, page, requests;
 
 // The bytes of the file that window.senki.exportFile(options) gives.
@@ -312,7 +314,7 @@ test('an export cancelled half way rejects, offers nothing and keeps the war', a
 });
 
 test('an export keeps the name and the range of its save while another is opened, and asks before the page is left', async () => {
-    const saves = { longer: readFileSync(longer).toString('base64'), war: readFileSync(war).toString('base64') };
+    const saves = { longest: readFileSync(longestSave).toString('base64'), war: readFileSync(war).toString('base64') };
     await page.evaluate(async (saves) => {
         // What the page hands to the downloads, by name, where the browser
         // offers no file picker (Firefox; a headless Chromium's cannot be answered).
@@ -327,7 +329,7 @@ test('an export keeps the name and the range of its save while another is opened
         title.value = 'the choice of war.sav';
         title.dispatchEvent(new Event('change', { bubbles: true }));
         await new Promise((resolve) => { setTimeout(resolve, 700); }); // kept with war.sav
-        await window.senki.open(window.saveFile('longer'));
+        await window.senki.open(window.saveFile('longest'));
     }, saves);
     const leavingAsks = () => page.evaluate(() => {
         const event = new Event('beforeunload', { cancelable: true });
@@ -346,14 +348,14 @@ test('an export keeps the name and the range of its save while another is opened
             notice: document.getElementById('notice').textContent,
         };
     });
-    assert.deepEqual({ ...during, notice: during.notice.split('。')[0] }, { running: true, range: [recordDateText(0), recordDateText(8)],
-        notice: '「longer-1939-09下-1940-01下.gif」の書き出しは続いています' });
+    assert.deepEqual({ ...during, notice: during.notice.split('。')[0] }, { running: true, range: [recordDateText(0), recordDateText(119)],
+        notice: '「longest-1939-09下-1944-09上.gif」の書き出しは続いています' });
     assert.equal(await leavingAsks(), true, 'leaving mid-export asks first');
     await page.waitForSelector('#export-result:not([hidden])', { timeout: 60000 });
     // Saved at once, as a download named by its dates.
-    assert.deepEqual(await page.evaluate(() => window.downloads), ['longer-1939-09下-1940-01下.gif']);
+    assert.deepEqual(await page.evaluate(() => window.downloads), ['longest-1939-09下-1944-09上.gif']);
     assert.match(await page.$eval('#export-result', (e) => e.textContent),
-        /^longer-1939-09下-1940-01下\.gif をダウンロードしました \([\d.]+ [KM]B\)/);
+        /^longest-1939-09下-1944-09上\.gif をダウンロードしました \([\d.]+ [KM]B\)/);
     assert.equal(await page.$eval('#notice', (e) => e.hidden), true, 'the notice of the export under way is gone');
     assert.deepEqual(await page.$$eval('#export-from, #export-to', (fields) => fields.map((f) => f.value)),
         [recordDateText(0), recordDateText(5)], 'the range of the save shown once the export is done');
