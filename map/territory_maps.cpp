@@ -7,19 +7,13 @@ namespace senki {
 TerritoryMaps::TerritoryMaps(const QImage& baseMap)
     : painter_(pixelsOf(baseMap)),
       baseMap_(imageOf(painter_.baseMap())),
-      workMap_(baseMap_.copy()),
-      chartBackMap_(baseMap_.copy())
+      workMap_(baseMap_.copy())
 {
 }
 
 void TerritoryMaps::paintMap(const OwnerCodeArray& ownerCodes, const ProvinceSet& muted)
 {
     workMap_ = imageOf(painter_.paint(ownerCodes, muted));
-}
-
-void TerritoryMaps::copyWorkMapToChartBack()
-{
-    chartBackMap_ = workMap_.copy();
 }
 
 }  // namespace senki

@@ -28,18 +28,15 @@ protected:
     TerritoryMaps maps{loadBaseMap().value()};
 };
 
-TEST_F(TerritoryMapsTest, StartsAsThreeIndependentCopiesOfTheBaseMap)
+TEST_F(TerritoryMapsTest, StartsAsTwoIndependentCopiesOfTheBaseMap)
 {
     EXPECT_EQ(maps.baseMap().size(), QSize(kMapWidth, kMapHeight));
     EXPECT_EQ(maps.workMap(), maps.baseMap());
-    EXPECT_EQ(maps.chartBackMap(), maps.baseMap());
     OwnerCodeArray owners{};
     owners.fill(18);
     maps.paintMap(owners);
     EXPECT_NE(maps.workMap(), maps.baseMap());
-    EXPECT_EQ(maps.chartBackMap(), loadBaseMap().value().convertToFormat(QImage::Format_RGB32));
-    maps.copyWorkMapToChartBack();
-    EXPECT_EQ(maps.chartBackMap(), maps.workMap());
+    EXPECT_EQ(maps.baseMap(), loadBaseMap().value().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(TerritoryMapsTest, RandomRecordsEqualAnIndependentFill)
